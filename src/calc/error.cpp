@@ -1,0 +1,11 @@
+#include "error.h"
+
+namespace segmentor {
+
+std::string ErrorBoxText(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+        message.push_back('.');
+    return message;
+}
+
+} // namespace segmentor

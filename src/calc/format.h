@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace segmentor {
+
+// Fixed-point text with 8 significant digits: the value reduced to 18 significant digits, then rounded (halves away
+// from zero) to `decimals` decimals but no more than 8 significant digits; exponent form when more than 8 integer
+// digits remain. `decimals` is 0 to 18.
+std::string FormatFixed(long double value, int decimals, char decimalSeparator);
+
+namespace detail {
+// The same text through the C library's exact decimal conversion; the reference for the fast path above.
+std::string FormatFixedExact(long double value, int decimals, char decimalSeparator);
+} // namespace detail
+
+} // namespace segmentor

@@ -1,0 +1,75 @@
+#include "geometry.h"
+
+#include "arith.h"
+#include "fpenv.h"
+
+#include <cmath>
+
+namespace segmentor {
+
+namespace {
+
+// pi/180 rounded to extended precision.
+constexpr long double kRadiansPerDegree = 0.0174532925199432957692369076848861271344L;
+// The circumference factor of the development: the decimal 3.14159265, not the full pi.
+constexpr long double kCircumferenceFactor = 3.14159265L;
+// The tangent is defined only for arguments below 2^63 in magnitude.
+constexpr long double kTangentLimit = 0x1p63L;
+
+long double radians(long double degrees) {
+    return degrees * kRadiansPerDegree;
+}
+
+long double tangentOf(long double degrees) {
+    const long double x = radians(degrees);
+    if (!(std::fabs(x) < kTangentLimit))
+        throw CalcError(kInvalidOperation);
+    return std::tan(x);
+}
+
+// S_k = sin(15k deg) * D / 2 - S_1 - ... - S_(k-1), each increment stored before the next is formed.
+void computeSineIncrements(long double diameter, ElbowResult& r) {
+    for (int k = 1; k <= 6; ++k) {
+        long double s = std::sin(radians(15 * k)) * diameter / 2;
+        for (int j = 0; j < k - 1; ++j)
+            s -= r.SineIncrementsMm[j];
+        r.SineIncrementsMm[k - 1] = detail::store(s);
+    }
+}
+
+// Sum i of the drop table, left to right: the doubled increments 2*S_1 ... first (i > 6), then the single ones.
+long double dropSum(const ElbowResult& r, int i) {
+    const auto& s = r.SineIncrementsMm;
+    long double sum = 0;
+    const int doubled = i > 6 ? i - 6 : 0;
+    for (int j = 0; j < doubled; ++j)
+        sum += 2 * static_cast<long double>(s[j]);
+    for (int j = i > 6 ? doubled : 6 - i; j < 6; ++j)
+        sum += s[j];
+    return sum;
+}
+
+} // namespace
+
+void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& r) {
+    detail::FloatingPointScope scope;
+    const long double d = input.DiameterMm;
+    const long double bendRadius = input.BendRadiusMm;
+    const std::int32_t q = detail::wrapping(2 * static_cast<std::int64_t>(input.FullSegmentCount) + 2);
+
+    r.HalfSegmentAngleDeg = detail::store(detail::divide(input.BendAngleDeg, q));
+    const long double t = tangentOf(r.HalfSegmentAngleDeg);
+    r.LongSideMm = detail::store(t * (bendRadius + d / 2));
+    r.ShortSideMm = detail::store(t * (bendRadius - d / 2));
+    r.DevelopmentLengthMm = detail::store(d * kCircumferenceFactor);
+    computeSineIncrements(d, r);
+    r.OrdinateSpanMm = detail::store(static_cast<long double>(r.LongSideMm) - r.ShortSideMm);
+    for (int i = 1; i <= 11; ++i)
+        r.OrdinateDropsMm[i - 1] = detail::store(detail::divide(dropSum(r, i) * r.OrdinateSpanMm, d));
+    r.MarkingOrdinates[0] = r.LongSideMm;
+    for (int i = 1; i <= 11; ++i)
+        r.MarkingOrdinates[i] = detail::store(static_cast<long double>(r.LongSideMm) - r.OrdinateDropsMm[i - 1]);
+    r.MarkingOrdinates[12] = r.ShortSideMm;
+}
+
+} // namespace segmentor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "elbow.h"
+
+namespace segmentor {
+
+// Fills the half-segment geometry of `result` from D, R, A and n, storing each quantity in turn.
+// An arithmetic fault throws CalcError and leaves the quantities after it untouched.
+void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result);
+
+} // namespace segmentor

@@ -1,0 +1,32 @@
+#include "material.h"
+
+#include "arith.h"
+#include "fpenv.h"
+
+namespace segmentor {
+
+namespace {
+constexpr float kSteelDensityKgPerM3 = 7850.0f;
+constexpr long double kCubicMetresPerCubicMm = 1e-9L;
+} // namespace
+
+long double SheetWidthMm(const ElbowInput& input, const ElbowResult& result) {
+    return (static_cast<long double>(result.LongSideMm) + input.CutAllowanceMm) + result.ShortSideMm;
+}
+
+std::int32_t SheetsPerSection(const ElbowInput& input) {
+    return detail::wrapping(static_cast<std::int64_t>(input.FullSegmentCount) + 1);
+}
+
+long double SectionMassKg(const ElbowInput& input, const ElbowResult& result) {
+    return static_cast<long double>(SheetsPerSection(input)) * result.SheetMassKg;
+}
+
+void ComputeSheetMaterial(const ElbowInput& input, ElbowResult& result) {
+    detail::FloatingPointScope scope;
+    const long double volume =
+        (static_cast<long double>(input.WallThicknessMm) * result.DevelopmentLengthMm) * SheetWidthMm(input, result);
+    result.SheetMassKg = detail::store((volume * kSteelDensityKgPerM3) * kCubicMetresPerCubicMm);
+}
+
+} // namespace segmentor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "elbow.h"
+#include "parse.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace segmentor {
+
+// One value label of the section window: its name ("Label24") and its text.
+struct LabelText {
+    std::string_view name;
+    std::string text;
+};
+
+inline constexpr std::size_t kSchemeLabelCount = 34;
+inline constexpr std::size_t kReportLineCount = 32;
+
+// The label texts in the order in which they are set; the last one (Label51) is the sheet mass.
+using SchemeLabels = std::array<LabelText, kSchemeLabelCount>;
+using ReportLines = std::array<std::string, kReportLineCount>;
+
+// The 34 label texts; only the last (Label51) depends on SheetMassKg.
+SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
+
+// The sheet mass label alone ("( 2,050 кг )"), as FormatSchemeLabels gives it.
+std::string FormatMassLabel(const ElbowResult& result, char decimalSeparator);
+
+// The 32 report lines. `texts` are the six box texts as they stand, `mainTitle` the main window's text.
+ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const ElbowInput& input,
+                             const ElbowResult& result, char decimalSeparator);
+
+// The same, reusing label texts that were already formatted for this result, so the two never differ.
+ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const SchemeLabels& labels,
+                             const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
+
+} // namespace segmentor
