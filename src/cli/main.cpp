@@ -1,0 +1,102 @@
+#include "calc/command.h"
+#include "calc/cp1251.h"
+#include "calc/error.h"
+#include "cli/options.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using segmentor::cli::Options;
+using segmentor::cli::OutputEncoding;
+
+// Keeps what the calculation shows as output lines: the labels as "name<TAB>text" in the order they are set, and
+// the report.
+class CollectingDisplay final : public segmentor::CalculationDisplay {
+public:
+    void showSchemeLabels(std::span<const segmentor::LabelText> labels) override {
+        for (const auto& label : labels) {
+            addLabel(label);
+        }
+    }
+
+    void showMassAndReport(const segmentor::LabelText& massLabel, const segmentor::ReportLines& lines) override {
+        addLabel(massLabel);
+        reportLines_.assign(lines.begin(), lines.end());
+    }
+
+    const std::vector<std::string>& labelLines() const { return labelLines_; }
+    const std::vector<std::string>& reportLines() const { return reportLines_; }
+
+private:
+    void addLabel(const segmentor::LabelText& label) {
+        labelLines_.push_back(std::string(label.name) + '\t' + label.text);
+    }
+
+    std::vector<std::string> labelLines_;
+    std::vector<std::string> reportLines_;
+};
+
+// The lines, each with its line end, in the output encoding.
+std::string Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
+    const bool cp1251 = encoding == OutputEncoding::Cp1251;
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += cp1251 ? "\r\n" : "\n";
+    }
+    return cp1251 ? segmentor::Utf8ToCp1251(text) : text;
+}
+
+// Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.
+std::string Calculate(const Options& options) {
+    const char separator = options.separator ? *options.separator : segmentor::cli::LocaleDecimalSeparator();
+    segmentor::ElbowInput input;
+    segmentor::ElbowResult result;
+    CollectingDisplay display;
+    segmentor::RunCalculation(options.texts, separator, options.title, input, result, display);
+    return Encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
+}
+
+bool Write(std::FILE* stream, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+}
+
+int Run(const Options& options) {
+    std::string output;
+    try {
+        output = Calculate(options);
+    } catch (const std::exception& error) {
+        Write(stderr, Encode({segmentor::ErrorBoxText(error.what())}, options.encoding));
+        return 1;
+    }
+    if (!Write(stdout, output)) {
+        std::fputs("segmentor-calc: cannot write the output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+Options ParseArguments(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return segmentor::cli::ParseCommandLine(args);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseArguments(argc, argv);
+    } catch (const segmentor::cli::UsageError& error) {
+        std::fprintf(stderr, "segmentor-calc: %s\n%s", error.what(), segmentor::cli::UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        return Write(stdout, segmentor::cli::UsageText()) ? 0 : 1;
+    }
+    return Run(options);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "calc/parse.h"
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace segmentor::cli {
+
+// How the output is written: UTF-8 with LF line ends, or code page 1251 with CR LF, as a saved report file holds it.
+enum class OutputEncoding { Utf8, Cp1251 };
+
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    bool labels = false;             // print the label texts instead of the report
+    std::optional<char> separator;   // none: the decimal separator of the user's locale
+    std::string title = "Сегментор"; // report line 2
+    OutputEncoding encoding = OutputEncoding::Utf8;
+    ElbowTexts texts;
+};
+
+// A command line that cannot be run; what() says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments that follow the program name. Options may stand anywhere before a "--"; every other argument,
+// and every argument after "--", is a box text. "--help" ends the reading at once. Throws UsageError.
+Options ParseCommandLine(std::span<const std::string_view> args);
+
+// The decimal separator of the user's numeric locale, normalised to "." or ","; LC_NUMERIC is "C" again afterwards.
+char LocaleDecimalSeparator();
+
+// The usage text, ending with a line feed.
+std::string UsageText();
+
+} // namespace segmentor::cli
