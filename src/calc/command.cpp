@@ -1,5 +1,6 @@
 #include "command.h"
 
+#include "fpenv.h"
 #include "geometry.h"
 #include "material.h"
 
@@ -7,6 +8,7 @@ namespace segmentor {
 
 void RunCalculation(const ElbowTexts& texts, char sep, const std::string& mainTitle, ElbowInput& input,
                     ElbowResult& result, CalculationDisplay& display) {
+    detail::FloatingPointScope scope;
     ParseElbowInput(texts, sep, input);
     ComputeHalfSegmentGeometry(input, result);
     SchemeLabels labels = FormatSchemeLabels(input, result, sep);

@@ -6,12 +6,19 @@
 namespace segmentor {
 
 namespace {
+
 constexpr float kSteelDensityKgPerM3 = 7850.0f;
 constexpr long double kCubicMetresPerCubicMm = 1e-9L;
+
+long double sheetWidth(const ElbowInput& input, const ElbowResult& result) {
+    return (static_cast<long double>(result.LongSideMm) + input.CutAllowanceMm) + result.ShortSideMm;
+}
+
 } // namespace
 
 long double SheetWidthMm(const ElbowInput& input, const ElbowResult& result) {
-    return (static_cast<long double>(result.LongSideMm) + input.CutAllowanceMm) + result.ShortSideMm;
+    detail::FloatingPointScope scope;
+    return sheetWidth(input, result);
 }
 
 std::int32_t SheetsPerSection(const ElbowInput& input) {
@@ -19,13 +26,14 @@ std::int32_t SheetsPerSection(const ElbowInput& input) {
 }
 
 long double SectionMassKg(const ElbowInput& input, const ElbowResult& result) {
+    detail::FloatingPointScope scope;
     return static_cast<long double>(SheetsPerSection(input)) * result.SheetMassKg;
 }
 
 void ComputeSheetMaterial(const ElbowInput& input, ElbowResult& result) {
     detail::FloatingPointScope scope;
     const long double volume =
-        (static_cast<long double>(input.WallThicknessMm) * result.DevelopmentLengthMm) * SheetWidthMm(input, result);
+        (static_cast<long double>(input.WallThicknessMm) * result.DevelopmentLengthMm) * sheetWidth(input, result);
     result.SheetMassKg = detail::store((volume * kSteelDensityKgPerM3) * kCubicMetresPerCubicMm);
 }
 

@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "format.h"
+#include "fpenv.h"
 #include "material.h"
 
 namespace segmentor {

@@ -1,0 +1,152 @@
+// The fixed-point number text of labels and report lines.
+
+#include "calc/format.h"
+
+#include <QByteArray>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace segmentor;
+
+Q_DECLARE_METATYPE(long double)
+
+class TestFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fixed_data();
+    void fixed();
+    void separatorIsTheGivenOne_data();
+    void separatorIsTheGivenOne();
+};
+
+void TestFormat::fixed_data() {
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QByteArray>("expected"); // with a decimal comma
+
+    // The numbers of the default calculation.
+    QTest::newRow("development, 2 decimals") << 314.159265L << 2 << QByteArray("314,16");
+    QTest::newRow("development, 1 decimal") << 314.159265L << 1 << QByteArray("314,2");
+    QTest::newRow("development, no decimals") << 314.159265L << 0 << QByteArray("314");
+    QTest::newRow("marking step") << static_cast<long double>(314.159265 / 24) << 3 << QByteArray("13,090");
+    QTest::newRow("half development") << static_cast<long double>(314.159265 / 2) << 2 << QByteArray("157,08");
+    QTest::newRow("diameter") << 100.0L << 2 << QByteArray("100,00");
+    QTest::newRow("long side") << 434.92424049174980124L << 1 << QByteArray("434,9");
+    QTest::newRow("sheet width") << 831.4271247461900976L << 0 << QByteArray("831");
+    QTest::newRow("sheet mass") << 2.050424195128912182L << 3 << QByteArray("2,050");
+    QTest::newRow("section mass") << 4.100848390257824364L << 3 << QByteArray("4,101");
+
+    // Zero and the sign of values that round to zero.
+    QTest::newRow("zero, no decimals") << 0.0L << 0 << QByteArray("0");
+    QTest::newRow("zero, 3 decimals") << 0.0L << 3 << QByteArray("0,000");
+    QTest::newRow("negative zero") << -0.0L << 1 << QByteArray("0,0");
+    QTest::newRow("small negative rounds to 0,0") << -0.04L << 1 << QByteArray("0,0");
+    QTest::newRow("short side just below zero") << -0.0196450535038L << 1 << QByteArray("0,0");
+    QTest::newRow("just under half a tenth") << -0.049L << 1 << QByteArray("0,0");
+    QTest::newRow("negative rounds to -0,1") << static_cast<long double>(-0.05) << 1 << QByteArray("-0,1");
+    QTest::newRow("tiny negative, 3 decimals") << -0.0004L << 3 << QByteArray("0,000");
+    QTest::newRow("negative half a thousandth") << static_cast<long double>(-0.0005) << 3 << QByteArray("-0,001");
+    QTest::newRow("far below a thousandth") << -1e-300L << 3 << QByteArray("0,000");
+    QTest::newRow("small negative, no decimals") << -0.4L << 0 << QByteArray("0");
+
+    // Halves go away from zero, also where rounding to even would go the other way.
+    QTest::newRow("0.5") << 0.5L << 0 << QByteArray("1");
+    QTest::newRow("-0.5") << -0.5L << 0 << QByteArray("-1");
+    QTest::newRow("1.5") << 1.5L << 0 << QByteArray("2");
+    QTest::newRow("2.5") << 2.5L << 0 << QByteArray("3");
+    QTest::newRow("-2.5") << -2.5L << 0 << QByteArray("-3");
+    QTest::newRow("0.125") << 0.125L << 2 << QByteArray("0,13");
+    QTest::newRow("-0.125") << -0.125L << 2 << QByteArray("-0,13");
+    QTest::newRow("0.0625") << 0.0625L << 3 << QByteArray("0,063");
+
+    // The value is reduced to 18 significant digits before it is rounded.
+    QTest::newRow("just below 2.5 reduces to 2.5") << std::nextafter(2.5L, 0.0L) << 0 << QByteArray("3");
+    QTest::newRow("just above -2.5 reduces to -2.5") << std::nextafter(-2.5L, 0.0L) << 0 << QByteArray("-3");
+    QTest::newRow("just below 0.125 reduces to 0.125") << std::nextafter(0.125L, 0.0L) << 2 << QByteArray("0,13");
+    QTest::newRow("below 2.5 at the 17th digit stays below") << (2.5L - std::ldexp(1.0L, -55)) << 0 << QByteArray("2");
+
+    // No more than 8 significant digits; the positions after them are written as zeros.
+    QTest::newRow("6 integer digits, 3 decimals") << 123456.789L << 3 << QByteArray("123456,790");
+    QTest::newRow("7 integer digits, 2 decimals") << 1234567.891L << 2 << QByteArray("1234567,90");
+    QTest::newRow("7 integer digits, 3 decimals") << 1234567.891L << 3 << QByteArray("1234567,900");
+    QTest::newRow("8 integer digits, 2 decimals") << 12345678.9L << 2 << QByteArray("12345679,00");
+    QTest::newRow("8 integer digits, 1 decimal") << 12345678.4L << 1 << QByteArray("12345678,0");
+    QTest::newRow("half at the 8th digit") << 1234567.25L << 2 << QByteArray("1234567,30");
+    QTest::newRow("negative half at the 8th digit") << -1234567.25L << 2 << QByteArray("-1234567,30");
+    QTest::newRow("half at the 8th digit, 8 integer digits") << 12345678.5L << 1 << QByteArray("12345679,0");
+    QTest::newRow("half, 8th digit even") << 12345676.5L << 0 << QByteArray("12345677");
+    QTest::newRow("carry to 8 integer digits") << 9999999.96L << 1 << QByteArray("10000000,0");
+    QTest::newRow("fraction only") << 0.123456789L << 3 << QByteArray("0,123");
+    QTest::newRow("one integer digit") << 1.23456789L << 3 << QByteArray("1,235");
+    QTest::newRow("carry into a new digit") << 9.99999995L << 3 << QByteArray("10,000");
+    QTest::newRow("largest without exponent") << 99999999.4L << 0 << QByteArray("99999999");
+    QTest::newRow("8 integer digits, 3 zero decimals") << 99999999.0L << 3 << QByteArray("99999999,000");
+    QTest::newRow("more decimals than digits") << 3.14159265358979L << 10 << QByteArray("3,1415927000");
+    QTest::newRow("decimals limit before the digits do") << 0.000123456789L << 10 << QByteArray("0,0001234568");
+    QTest::newRow("five decimals") << 1.5L << 5 << QByteArray("1,50000");
+
+    // More than 8 integer digits: exponent form, the power written with at least `decimals` digits.
+    QTest::newRow("123456789, no decimals") << 123456789.0L << 0 << QByteArray("1,2345679E8");
+    QTest::newRow("123456789, 2 decimals") << 123456789.0L << 2 << QByteArray("1,2345679E08");
+    QTest::newRow("negative, 1 decimal") << -123456789.0L << 1 << QByteArray("-1,2345679E8");
+    QTest::newRow("negative, 3 decimals") << -123456789.0L << 3 << QByteArray("-1,2345679E008");
+    QTest::newRow("rounds up to 9 integer digits") << 99999999.5L << 0 << QByteArray("1E8");
+    QTest::newRow("rounds up to 9 integer digits, 2 decimals") << 99999999.5L << 2 << QByteArray("1E08");
+    QTest::newRow("rounds up to 9 integer digits, 1 decimal") << 99999999.96L << 1 << QByteArray("1E8");
+    QTest::newRow("power of ten") << 100000000.0L << 0 << QByteArray("1E8");
+    QTest::newRow("trailing zeros dropped") << 120000000.0L << 2 << QByteArray("1,2E08");
+    QTest::newRow("half, 8th digit even, exponent form") << 123456765.0L << 0 << QByteArray("1,2345677E8");
+    QTest::newRow("half, 8th digit odd, exponent form") << 123456775.0L << 0 << QByteArray("1,2345678E8");
+    QTest::newRow("ten digits") << 999999999.5L << 0 << QByteArray("1E9");
+    QTest::newRow("thirteen digits") << 1234567890123.0L << 0 << QByteArray("1,2345679E12");
+    QTest::newRow("1e20") << 1e20L << 1 << QByteArray("1E20");
+    QTest::newRow("1.5e22, 3 decimals") << 1.5e22L << 3 << QByteArray("1,5E022");
+    QTest::newRow("1e100") << 1e100L << 0 << QByteArray("1E100");
+    QTest::newRow("1e300") << 1e300L << 1 << QByteArray("1E300");
+    QTest::newRow("beyond double range") << 1e4000L << 3 << QByteArray("1E4000");
+    QTest::newRow("largest double") << static_cast<long double>(std::numeric_limits<double>::max()) << 1
+                                    << QByteArray("1,7976931E308");
+}
+
+// Both the fast formatter and the exact reference follow the rule.
+void TestFormat::fixed() {
+    QFETCH(long double, value);
+    QFETCH(int, decimals);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(QByteArray::fromStdString(FormatFixed(value, decimals, ',')), expected);
+    QCOMPARE(QByteArray::fromStdString(detail::FormatFixedExact(value, decimals, ',')), expected);
+
+    QByteArray withStop = expected;
+    withStop.replace(',', '.');
+    QCOMPARE(QByteArray::fromStdString(FormatFixed(value, decimals, '.')), withStop);
+}
+
+void TestFormat::separatorIsTheGivenOne_data() {
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("comma") << 2.5L << 1 << ',' << QByteArray("2,5");
+    QTest::newRow("full stop") << 2.5L << 1 << '.' << QByteArray("2.5");
+    QTest::newRow("no separator without decimals") << 2.5L << 0 << ',' << QByteArray("3");
+    QTest::newRow("no grouping") << 1234567.0L << 0 << '.' << QByteArray("1234567");
+    QTest::newRow("exponent form with full stop") << 123456789.0L << 2 << '.' << QByteArray("1.2345679E08");
+    QTest::newRow("exponent form with comma") << 123456789.0L << 2 << ',' << QByteArray("1,2345679E08");
+}
+
+void TestFormat::separatorIsTheGivenOne() {
+    QFETCH(long double, value);
+    QFETCH(int, decimals);
+    QFETCH(char, separator);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(QByteArray::fromStdString(FormatFixed(value, decimals, separator)), expected);
+}
+
+QTEST_APPLESS_MAIN(TestFormat)
+#include "tst_format.moc"

@@ -1,0 +1,667 @@
+// Half-segment geometry and sheet material.
+
+#include "calc/elbow.h"
+#include "calc/error.h"
+#include "calc/geometry.h"
+#include "calc/material.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QtTest>
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace segmentor;
+
+namespace {
+
+template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const CalcError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+QByteArray bytes(const std::optional<std::string>& s) {
+    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
+}
+
+QByteArray hexFloat(long double v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%La (%.21Lg)", v, v);
+    return buf;
+}
+
+std::uint64_t bitsOf(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+bool sameBits(double a, double b) {
+    return bitsOf(a) == bitsOf(b);
+}
+
+bool closeRelative(long double actual, long double expected, long double tolerance) {
+    return std::fabs(actual - expected) <= tolerance * std::fabs(expected);
+}
+
+class TrapScope {
+public:
+    TrapScope() {
+        std::fegetenv(&saved_);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    ~TrapScope() { std::fesetenv(&saved_); }
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
+// Every real of the result record by name, in declaration order.
+std::vector<std::pair<QString, double>> fieldsOf(const ElbowResult& r) {
+    std::vector<std::pair<QString, double>> f;
+    f.emplace_back("SheetMassKg", r.SheetMassKg);
+    f.emplace_back("HalfSegmentAngleDeg", r.HalfSegmentAngleDeg);
+    f.emplace_back("LongSideMm", r.LongSideMm);
+    f.emplace_back("ShortSideMm", r.ShortSideMm);
+    f.emplace_back("DevelopmentLengthMm", r.DevelopmentLengthMm);
+    for (std::size_t i = 0; i < r.MarkingOrdinates.size(); ++i)
+        f.emplace_back(QString("MarkingOrdinates[%1]").arg(i), r.MarkingOrdinates[i]);
+    for (std::size_t i = 0; i < r.SineIncrementsMm.size(); ++i)
+        f.emplace_back(QString("SineIncrementsMm[%1]").arg(i), r.SineIncrementsMm[i]);
+    f.emplace_back("OrdinateSpanMm", r.OrdinateSpanMm);
+    for (std::size_t i = 0; i < r.OrdinateDropsMm.size(); ++i)
+        f.emplace_back(QString("OrdinateDropsMm[%1]").arg(i), r.OrdinateDropsMm[i]);
+    return f;
+}
+
+// A result whose every real holds a distinct value that no calculation here produces.
+ElbowResult sentinelResult() {
+    ElbowResult r;
+    double v = -98765.4375;
+    const auto next = [&v] { return v -= 1.0625; };
+    r.SheetMassKg = next();
+    r.HalfSegmentAngleDeg = next();
+    r.LongSideMm = next();
+    r.ShortSideMm = next();
+    r.DevelopmentLengthMm = next();
+    for (auto& x : r.MarkingOrdinates)
+        x = next();
+    for (auto& x : r.SineIncrementsMm)
+        x = next();
+    r.OrdinateSpanMm = next();
+    for (auto& x : r.OrdinateDropsMm)
+        x = next();
+    return r;
+}
+
+// Names of the fields whose bits differ.
+QStringList changedFields(const ElbowResult& before, const ElbowResult& after) {
+    const auto a = fieldsOf(before);
+    const auto b = fieldsOf(after);
+    QStringList changed;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameBits(a[i].second, b[i].second))
+            changed << a[i].first;
+    changed.sort();
+    return changed;
+}
+
+// Names of the geometry fields written up to and including `last`, sorted like changedFields().
+QStringList geometryFieldsUpTo(const QString& last) {
+    QStringList all;
+    for (const auto& [name, value] : fieldsOf(ElbowResult{}))
+        if (name != "SheetMassKg")
+            all << name;
+    // Declaration order is not the order of the steps: the ordinates are written last.
+    QStringList stepOrder;
+    for (const auto& n : all)
+        if (!n.startsWith("MarkingOrdinates"))
+            stepOrder << n;
+    for (const auto& n : all)
+        if (n.startsWith("MarkingOrdinates"))
+            stepOrder << n;
+    QStringList out;
+    for (const auto& n : stepOrder) {
+        out << n;
+        if (n == last)
+            break;
+    }
+    out.sort();
+    return out;
+}
+
+ElbowInput elbow(int d, int r, double a, int n, double t = 1, double k = 3) {
+    ElbowInput in;
+    in.DiameterMm = d;
+    in.WallThicknessMm = t;
+    in.BendRadiusMm = r;
+    in.BendAngleDeg = a;
+    in.FullSegmentCount = n;
+    in.CutAllowanceMm = k;
+    return in;
+}
+
+// pi/180 as an extended-precision constant.
+constexpr long double kRadPerDeg = 0.0174532925199432957692369076848861271L;
+
+} // namespace
+
+class TestGeometry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void knownSides_data();
+    void knownSides();
+    void ordinatesFollowClosedForm_data();
+    void ordinatesFollowClosedForm();
+    void defaultOrdinatesToOneDecimal();
+    void ordinatesBelowZeroWhenRadiusIsSmall();
+    void developmentUsesTheShortPi_data();
+    void developmentUsesTheShortPi();
+    void sameHalfAngleGivesSameGeometry();
+    void negativeAngleMirrorsSigns();
+    void negativeDiameter();
+    void zeroAngle();
+    void quarterTurnHalfSegment();
+    void tangentJustInsideItsRange();
+    void faults_data();
+    void faults();
+    void faultsLeaveNoFlagsAndNeverTrap_data();
+    void faultsLeaveNoFlagsAndNeverTrap();
+
+    void material_data();
+    void material();
+    void materialWritesOnlyTheMass();
+    void materialZeroAndNegative_data();
+    void materialZeroAndNegative();
+    void materialOverflow_data();
+    void materialOverflow();
+    void materialLargestMassFits();
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Geometry
+
+void TestGeometry::knownSides_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("beta");
+    QTest::addColumn<double>("longSide");
+    QTest::addColumn<double>("shortSide");
+
+    QTest::newRow("defaults") << 100 << 1000 << 90.0 << 1 << 22.5 << 434.92424049174980124 << 393.50288425444029636;
+    QTest::newRow("odd diameter uses the exact half")
+        << 101 << 1000 << 90.0 << 1 << 22.5 << 435.13134727293634877 << 393.29577747325374884;
+    QTest::newRow("radius below half the diameter")
+        << 100 << 30 << 90.0 << 1 << 22.5 << 33.137084989847603904 << -8.284271247461900976;
+    QTest::newRow("no full segments, 45") << 100 << 1000 << 90.0 << 0 << 45.0 << 1050.0 << 950.0;
+    QTest::newRow("large pipe, two segments")
+        << 1000 << 1500 << 90.0 << 2 << 15.0 << 535.89838486224541295 << 267.94919243112270647;
+    QTest::newRow("n below -1 gives a negative angle")
+        << 100 << 1000 << 90.0 << -3 << -22.5 << -434.92424049174980124 << -393.50288425444029636;
+}
+
+void TestGeometry::knownSides() {
+    QFETCH(int, d);
+    QFETCH(int, r);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(double, beta);
+    QFETCH(double, longSide);
+    QFETCH(double, shortSide);
+
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(d, r, a, n), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY2(res.HalfSegmentAngleDeg == beta, hexFloat(res.HalfSegmentAngleDeg));
+    QVERIFY2(closeRelative(res.LongSideMm, longSide, 1e-15L), hexFloat(res.LongSideMm));
+    QVERIFY2(closeRelative(res.ShortSideMm, shortSide, 1e-15L), hexFloat(res.ShortSideMm));
+    QVERIFY2(sameBits(res.OrdinateSpanMm, res.LongSideMm - res.ShortSideMm), hexFloat(res.OrdinateSpanMm));
+}
+
+void TestGeometry::ordinatesFollowClosedForm_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+
+    QTest::newRow("defaults") << 100 << 1000 << 90.0 << 1;
+    QTest::newRow("odd diameter") << 101 << 1000 << 90.0 << 1;
+    QTest::newRow("radius below half the diameter") << 100 << 30 << 90.0 << 1;
+    QTest::newRow("zero radius") << 100 << 0 << 90.0 << 1;
+    QTest::newRow("no full segments") << 100 << 1000 << 45.0 << 0;
+    QTest::newRow("large pipe") << 1000 << 1500 << 90.0 << 2;
+    QTest::newRow("odd values") << 325 << 1200 << 37.3 << 3;
+    QTest::newRow("small angle, many segments") << 219 << 457 << 1.5 << 4;
+    QTest::newRow("steep half-segment") << 630 << 700 << 150.0 << 0;
+    QTest::newRow("many segments") << 2000 << 3000 << 5.0 << 10;
+    QTest::newRow("negative diameter") << -100 << 1000 << 90.0 << 1;
+    QTest::newRow("negative angle") << 100 << 1000 << -90.0 << 1;
+    QTest::newRow("negative radius") << 100 << -1000 << 90.0 << 1;
+    QTest::newRow("n below -1") << 100 << 1000 << 90.0 << -3;
+    QTest::newRow("extreme integers") << 2147483647 << 2147483647 << 90.0 << 1;
+    QTest::newRow("smallest integers") << INT_MIN << INT_MIN << 60.0 << 1;
+}
+
+// The stepwise construction must agree with T*(R + (D/2)cos(15i degrees)) to the last bits, and the two ends are
+// copies of the stored sides.
+void TestGeometry::ordinatesFollowClosedForm() {
+    QFETCH(int, d);
+    QFETCH(int, r);
+    QFETCH(double, a);
+    QFETCH(int, n);
+
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(d, r, a, n), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    const long double q = 2.0L * n + 2;
+    QVERIFY2(std::fabs(res.HalfSegmentAngleDeg - a / q) <= std::fabs(a / q) * 0x1p-53L,
+             hexFloat(res.HalfSegmentAngleDeg));
+
+    QVERIFY2(sameBits(res.MarkingOrdinates[0], res.LongSideMm), hexFloat(res.MarkingOrdinates[0]));
+    QVERIFY2(sameBits(res.MarkingOrdinates[12], res.ShortSideMm), hexFloat(res.MarkingOrdinates[12]));
+
+    const long double t = std::tan(res.HalfSegmentAngleDeg * kRadPerDeg);
+    const long double half = d / 2.0L;
+    const long double scale = std::max(std::fabs(res.LongSideMm), std::fabs(res.ShortSideMm));
+    const long double tolerance = 4 * (std::nextafter(double(scale), INFINITY) - double(scale));
+
+    QVERIFY2(std::fabs(res.LongSideMm - t * (r + half)) <= tolerance, hexFloat(res.LongSideMm));
+    QVERIFY2(std::fabs(res.ShortSideMm - t * (r - half)) <= tolerance, hexFloat(res.ShortSideMm));
+    for (int i = 0; i <= 12; ++i) {
+        const long double expected = t * (r + half * std::cos(15 * i * kRadPerDeg));
+        const double actual = res.MarkingOrdinates[std::size_t(i)];
+        QVERIFY2(std::fabs(actual - expected) <= tolerance, QByteArray("ordinate ") + QByteArray::number(i) + ": " +
+                                                                hexFloat(actual) + " vs " + hexFloat(expected));
+    }
+    // The six increments add up to half the diameter, partial sums following the sine.
+    long double partial = 0;
+    for (int k = 1; k <= 6; ++k) {
+        partial += res.SineIncrementsMm[std::size_t(k - 1)];
+        const long double expected = half * std::sin(15 * k * kRadPerDeg);
+        QVERIFY2(std::fabs(partial - expected) <= 4 * std::ldexp(std::fabs(half), -52),
+                 QByteArray("increment sum ") + QByteArray::number(k) + ": " + hexFloat(partial));
+    }
+}
+
+void TestGeometry::defaultOrdinatesToOneDecimal() {
+    ElbowResult res;
+    ComputeHalfSegmentGeometry(elbow(100, 1000, 90, 1), res);
+    const double expected[13] = {434.9, 434.2, 432.1, 428.9, 424.6, 419.6, 414.2,
+                                 408.9, 403.9, 399.6, 396.3, 394.2, 393.5};
+    for (int i = 0; i < 13; ++i)
+        QVERIFY2(std::fabs(res.MarkingOrdinates[std::size_t(i)] - expected[i]) < 0.05,
+                 QByteArray::number(i) + ": " + hexFloat(res.MarkingOrdinates[std::size_t(i)]));
+    QVERIFY(closeRelative(res.HalfSegmentAngleDeg, 22.5, 0));
+    QVERIFY(closeRelative(std::tan(res.HalfSegmentAngleDeg * kRadPerDeg), 0.414213562373095048801688724L, 1e-18L));
+}
+
+void TestGeometry::ordinatesBelowZeroWhenRadiusIsSmall() {
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(100, 30, 90, 1), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    const double expected[4] = {-2.2, -5.5, -7.6, -8.3}; // ordinates 9 to 12
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::fabs(res.MarkingOrdinates[std::size_t(9 + i)] - expected[i]) < 0.05,
+                 hexFloat(res.MarkingOrdinates[std::size_t(9 + i)]));
+    for (int i = 0; i <= 8; ++i)
+        QVERIFY(res.MarkingOrdinates[std::size_t(i)] > 0);
+}
+
+void TestGeometry::developmentUsesTheShortPi_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("100") << 100 << 314.159265;
+    QTest::newRow("1000") << 1000 << 3141.59265;
+    QTest::newRow("1") << 1 << 3.14159265;
+    QTest::newRow("2000") << 2000 << 6283.1853;
+    QTest::newRow("-100") << -100 << -314.159265;
+}
+
+void TestGeometry::developmentUsesTheShortPi() {
+    QFETCH(int, d);
+    QFETCH(double, expected);
+
+    ElbowResult res;
+    ComputeHalfSegmentGeometry(elbow(d, 1000, 90, 1), res);
+    QVERIFY2(res.DevelopmentLengthMm == expected, hexFloat(res.DevelopmentLengthMm));
+    // Not the circumference with the full pi.
+    QVERIFY(std::fabs(res.DevelopmentLengthMm - d * 3.14159265358979323846L) > std::fabs(d) * 3e-9L);
+}
+
+void TestGeometry::sameHalfAngleGivesSameGeometry() {
+    ElbowResult a = sentinelResult();
+    ElbowResult b = sentinelResult();
+    ComputeHalfSegmentGeometry(elbow(100, 1000, 45, 0), a);
+    ComputeHalfSegmentGeometry(elbow(100, 1000, 90, 1), b);
+    QCOMPARE(changedFields(a, b), QStringList());
+}
+
+void TestGeometry::negativeAngleMirrorsSigns() {
+    ElbowResult pos;
+    ElbowResult neg;
+    ComputeHalfSegmentGeometry(elbow(100, 1000, 90, 1), pos);
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(100, 1000, -90, 1), neg); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    QVERIFY(sameBits(neg.HalfSegmentAngleDeg, -pos.HalfSegmentAngleDeg));
+    QVERIFY(sameBits(neg.LongSideMm, -pos.LongSideMm));
+    QVERIFY(sameBits(neg.ShortSideMm, -pos.ShortSideMm));
+    QVERIFY(sameBits(neg.DevelopmentLengthMm, pos.DevelopmentLengthMm));
+    for (std::size_t i = 0; i < 13; ++i)
+        QVERIFY2(sameBits(neg.MarkingOrdinates[i], -pos.MarkingOrdinates[i]), QByteArray::number(int(i)));
+    QVERIFY(neg.LongSideMm < 0 && neg.ShortSideMm < 0);
+}
+
+void TestGeometry::negativeDiameter() {
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(-100, 1000, 90, 1), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY(res.LongSideMm < res.ShortSideMm);
+    QVERIFY(closeRelative(res.LongSideMm, 393.50288425444029636, 1e-15L));
+    QVERIFY(closeRelative(res.ShortSideMm, 434.92424049174980124, 1e-15L));
+    QVERIFY(res.DevelopmentLengthMm < 0);
+}
+
+void TestGeometry::zeroAngle() {
+    ElbowResult res = sentinelResult();
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(100, 1000, 0, 1), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY(res.HalfSegmentAngleDeg == 0);
+    QVERIFY(res.LongSideMm == 0);
+    QVERIFY(res.ShortSideMm == 0);
+    QVERIFY(res.OrdinateSpanMm == 0);
+    for (std::size_t i = 0; i < 13; ++i)
+        QVERIFY2(res.MarkingOrdinates[i] == 0, QByteArray::number(int(i)));
+    QVERIFY(res.DevelopmentLengthMm == 314.159265);
+    QCOMPARE(changedFields(sentinelResult(), res), geometryFieldsUpTo("MarkingOrdinates[12]"));
+}
+
+// A half-segment angle of 90 degrees: the tangent is finite and huge, and nothing fails.
+void TestGeometry::quarterTurnHalfSegment() {
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(100, 1000, 180, 0), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY(res.HalfSegmentAngleDeg == 90);
+    for (const auto& [name, value] : fieldsOf(res))
+        QVERIFY2(std::isfinite(value), name.toUtf8());
+    const double tangent = res.LongSideMm / 1050;
+    QVERIFY2(std::fabs(tangent) > 1e17 && std::fabs(tangent) < 1e21, hexFloat(tangent));
+    QVERIFY(sameBits(res.MarkingOrdinates[0], res.LongSideMm));
+    QVERIFY(sameBits(res.MarkingOrdinates[12], res.ShortSideMm));
+    QVERIFY(std::fabs(res.MarkingOrdinates[6]) > 1e20);
+}
+
+// Just below 2^63 radians the tangent still works.
+void TestGeometry::tangentJustInsideItsRange() {
+    ElbowResult res;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(100, 1000, 4 * 5.2e20, 1), res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY(res.HalfSegmentAngleDeg == 5.2e20);
+    for (const auto& [name, value] : fieldsOf(res))
+        QVERIFY2(std::isfinite(value), name.toUtf8());
+    QVERIFY(sameBits(res.MarkingOrdinates[12], res.ShortSideMm));
+}
+
+void TestGeometry::faults_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("lastStored"); // last field written before the fault; empty: none
+
+    QTest::newRow("n = -1, angle 90") << 100 << 90.0 << -1 << QByteArray(kDivisionByZero) << QString();
+    QTest::newRow("n = -1, negative angle") << 100 << -5.0 << -1 << QByteArray(kDivisionByZero) << QString();
+    QTest::newRow("n = -1, tiny angle") << 100 << 1e-300 << -1 << QByteArray(kDivisionByZero) << QString();
+    QTest::newRow("n = -1 and D = 0") << 0 << 90.0 << -1 << QByteArray(kDivisionByZero) << QString();
+    QTest::newRow("n = -1, angle 0") << 100 << 0.0 << -1 << QByteArray(kInvalidOperation) << QString();
+    QTest::newRow("D = 0") << 0 << 90.0 << 1 << QByteArray(kInvalidOperation) << QString("OrdinateSpanMm");
+    QTest::newRow("D = 0, angle 0") << 0 << 0.0 << 1 << QByteArray(kInvalidOperation) << QString("OrdinateSpanMm");
+    QTest::newRow("tangent beyond 2^63 radians")
+        << 100 << 4 * 5.3e20 << 1 << QByteArray(kInvalidOperation) << QString("HalfSegmentAngleDeg");
+    QTest::newRow("huge angle") << 100 << 1e22 << 1 << QByteArray(kInvalidOperation) << QString("HalfSegmentAngleDeg");
+    QTest::newRow("huge negative angle") << 100 << -1e22 << 1 << QByteArray(kInvalidOperation)
+                                         << QString("HalfSegmentAngleDeg");
+    QTest::newRow("largest angle") << 100 << 1.7e308 << 0 << QByteArray(kInvalidOperation)
+                                   << QString("HalfSegmentAngleDeg");
+}
+
+// What the fault leaves behind: the fields of the finished steps are new, everything after keeps its old bits.
+void TestGeometry::faults() {
+    QFETCH(int, d);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, lastStored);
+
+    const ElbowResult old = sentinelResult();
+    ElbowResult res = old;
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(d, 1000, a, n), res); });
+    QCOMPARE(bytes(error), message);
+
+    const QStringList expectedChanged = lastStored.isEmpty() ? QStringList() : geometryFieldsUpTo(lastStored);
+    QCOMPARE(changedFields(old, res), expectedChanged);
+
+    if (!lastStored.isEmpty())
+        QVERIFY2(res.HalfSegmentAngleDeg == a / (2 * n + 2), hexFloat(res.HalfSegmentAngleDeg));
+    if (lastStored == "OrdinateSpanMm") {
+        // D = 0: both sides are T*R, the strip has no length and the increments are zero.
+        QVERIFY(sameBits(res.LongSideMm, res.ShortSideMm));
+        const long double t = std::tan(res.HalfSegmentAngleDeg * kRadPerDeg);
+        QVERIFY2(std::fabs(res.LongSideMm - t * 1000) <= 1e-12L * std::max(1.0L, std::fabs(t * 1000)),
+                 hexFloat(res.LongSideMm));
+        QVERIFY(res.DevelopmentLengthMm == 0);
+        for (const double s : res.SineIncrementsMm)
+            QVERIFY(s == 0);
+        QVERIFY(res.OrdinateSpanMm == 0);
+    }
+}
+
+void TestGeometry::faultsLeaveNoFlagsAndNeverTrap_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("division by zero") << 100 << 90.0 << -1 << QByteArray(kDivisionByZero);
+    QTest::newRow("zero by zero") << 100 << 0.0 << -1 << QByteArray(kInvalidOperation);
+    QTest::newRow("zero diameter") << 0 << 90.0 << 1 << QByteArray(kInvalidOperation);
+    QTest::newRow("tangent out of range") << 100 << 1e22 << 1 << QByteArray(kInvalidOperation);
+}
+
+void TestGeometry::faultsLeaveNoFlagsAndNeverTrap() {
+    QFETCH(int, d);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(QByteArray, message);
+
+    const ElbowInput in = elbow(d, 1000, a, n);
+    {
+        ElbowResult res;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
+        const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+        QCOMPARE(bytes(error), message);
+        QCOMPARE(flags, 0);
+    }
+    {
+        ElbowResult res;
+        std::optional<std::string> error;
+        {
+            TrapScope traps;
+            error = calcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
+        }
+        QCOMPARE(bytes(error), message);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Material
+
+void TestGeometry::material_data() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<double>("sectionMass");
+
+    QTest::newRow("defaults") << 100 << 1.0 << 1000 << 90.0 << 1 << 3.0 << 831.4271247461900976 << 2.050424195128912182
+                              << 2 << 4.100848390257824364;
+    QTest::newRow("no full segments") << 100 << 1.0 << 1000 << 90.0 << 0 << 3.0 << 2003.0 << 4.93969891119075 << 1
+                                      << 4.93969891119075;
+    QTest::newRow("large pipe") << 1000 << 5.0 << 1500 << 90.0 << 2 << 3.0 << 806.84757729336811942
+                                << 99.490366925934722975 << 3 << 298.47110077780416892;
+    QTest::newRow("zero angle") << 100 << 1.0 << 1000 << 0.0 << 1 << 3.0 << 3.0 << 0.00739845069075 << 2
+                                << 0.0147969013815;
+    QTest::newRow("no allowance") << 100 << 1.0 << 1000 << 90.0 << 1 << 0.0 << 828.4271247461900976
+                                  << 2.043025744438162182 << 2 << 4.086051488876324364;
+    QTest::newRow("thickness 1.5") << 100 << 1.5 << 1000 << 90.0 << 1 << 3.0 << 831.4271247461900976
+                                   << 3.075636292693368273 << 2 << 6.151272585386736546;
+    QTest::newRow("n = -2") << 100 << 1.0 << 1000 << 90.0 << -2 << 3.0 << -1997.0 << -4.92490200980925 << -1
+                            << 4.92490200980925;
+}
+
+void TestGeometry::material() {
+    QFETCH(int, d);
+    QFETCH(double, t);
+    QFETCH(int, r);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(double, k);
+    QFETCH(double, width);
+    QFETCH(double, mass);
+    QFETCH(int, sheets);
+    QFETCH(double, sectionMass);
+
+    const ElbowInput in = elbow(d, r, a, n, t, k);
+    ElbowResult res;
+    const auto error = calcErrorOf([&] {
+        ComputeHalfSegmentGeometry(in, res);
+        ComputeSheetMaterial(in, res);
+    });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    const long double w = SheetWidthMm(in, res);
+    QVERIFY2(closeRelative(w, width, 1e-15L), hexFloat(w));
+    QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg));
+    QCOMPARE(SheetsPerSection(in), sheets);
+    const long double section = SectionMassKg(in, res);
+    QVERIFY2(closeRelative(section, sectionMass, 1e-14L), hexFloat(section));
+    // The section mass is the count times the stored mass, exactly.
+    QVERIFY2(section == static_cast<long double>(sheets) * res.SheetMassKg, hexFloat(section));
+    // The width is not rounded to an 8-byte real: it equals the sum formed in extended precision.
+    QVERIFY(w == (static_cast<long double>(res.LongSideMm) + k) + res.ShortSideMm);
+}
+
+void TestGeometry::materialWritesOnlyTheMass() {
+    const ElbowInput in = elbow(100, 1000, 90, 1);
+    ElbowResult res = sentinelResult();
+    ComputeHalfSegmentGeometry(in, res);
+    const ElbowResult geometry = res;
+    ComputeSheetMaterial(in, res);
+    QCOMPARE(changedFields(geometry, res), QStringList{"SheetMassKg"});
+}
+
+void TestGeometry::materialZeroAndNegative_data() {
+    QTest::addColumn<double>("t");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<double>("mass");
+
+    QTest::newRow("zero thickness") << 0.0 << 1000 << 3.0 << 0.0;
+    QTest::newRow("negative thickness") << -1.0 << 1000 << 3.0 << -2.050424195128912182;
+    QTest::newRow("negative allowance") << 1.0 << 1000 << -1000.0 << -0.42312448581183781799;
+    QTest::newRow("negative short side") << 1.0 << 30 << 3.0 << 0.06868922302389486546;
+}
+
+void TestGeometry::materialZeroAndNegative() {
+    QFETCH(double, t);
+    QFETCH(int, r);
+    QFETCH(double, k);
+    QFETCH(double, mass);
+
+    const ElbowInput in = elbow(100, r, 90, 1, t, k);
+    ElbowResult res;
+    const auto error = calcErrorOf([&] {
+        ComputeHalfSegmentGeometry(in, res);
+        ComputeSheetMaterial(in, res);
+    });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    if (mass == 0) {
+        QVERIFY(res.SheetMassKg == 0);
+        QVERIFY(SectionMassKg(in, res) == 0);
+    } else {
+        QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg));
+    }
+}
+
+void TestGeometry::materialOverflow_data() {
+    QTest::addColumn<double>("t");
+    QTest::addColumn<double>("k");
+
+    // About 2.05e308 and -2.05e308 kg with the default pipe.
+    QTest::newRow("thickness 1e308") << 1e308 << 3.0;
+    QTest::newRow("thickness -1e308") << -1e308 << 3.0;
+    QTest::newRow("allowance 1e300, thickness 1e20") << 1e20 << 1e300;
+}
+
+// The mass does not fit an 8-byte real: the old mass stays and nothing else is written.
+void TestGeometry::materialOverflow() {
+    QFETCH(double, t);
+    QFETCH(double, k);
+
+    const ElbowInput in = elbow(100, 1000, 90, 1, t, k);
+    ElbowResult res = sentinelResult();
+    ComputeHalfSegmentGeometry(in, res);
+    const ElbowResult before = res;
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const auto error = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    QCOMPARE(bytes(error), QByteArray(kOverflow));
+    QCOMPARE(flags, 0);
+    QCOMPARE(changedFields(before, res), QStringList());
+
+    std::optional<std::string> trapped;
+    {
+        TrapScope traps;
+        trapped = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
+    }
+    QCOMPARE(bytes(trapped), QByteArray(kOverflow));
+    QCOMPARE(changedFields(before, res), QStringList());
+}
+
+// An absurd thickness whose mass still fits is stored without an error.
+void TestGeometry::materialLargestMassFits() {
+    const ElbowInput in = elbow(100, 1000, 90, 1, 1e300);
+    ElbowResult res;
+    ComputeHalfSegmentGeometry(in, res);
+    const auto error = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY2(closeRelative(res.SheetMassKg, 2.050424195128912182e300, 1e-14L), hexFloat(res.SheetMassKg));
+}
+
+QTEST_APPLESS_MAIN(TestGeometry)
+#include "tst_geometry.moc"

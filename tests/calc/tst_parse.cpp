@@ -1,0 +1,631 @@
+// Input conversion: integer and real box texts, the store of a real, the six-field conversion and the key filter.
+
+#include "calc/elbow.h"
+#include "calc/error.h"
+#include "calc/parse.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QtTest>
+
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+
+using namespace segmentor;
+
+Q_DECLARE_METATYPE(long double)
+
+namespace {
+
+// Runs `f` and gives back the message of the CalcError it throws; nothing when it returns normally.
+template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const CalcError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+QByteArray bytes(const std::optional<std::string>& s) {
+    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
+}
+
+QByteArray hexFloat(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Distance in representable doubles between two finite values of the same sign.
+std::uint64_t ulpDistance(double a, double b) {
+    const auto ia = std::bit_cast<std::int64_t>(a);
+    const auto ib = std::bit_cast<std::int64_t>(b);
+    return ia > ib ? std::uint64_t(ia - ib) : std::uint64_t(ib - ia);
+}
+
+QByteArray integerMessage(const QByteArray& text) {
+    return "'" + text + "' is not a valid integer value";
+}
+QByteArray realMessage(const QByteArray& text) {
+    return "'" + text + "' is not a valid floating point value";
+}
+
+// Enables the traps for the faults of the calculation for as long as it lives, and gives the previous environment
+// back afterwards. Nothing but library calls may run inside it.
+class TrapScope {
+public:
+    TrapScope() {
+        std::fegetenv(&saved_);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    ~TrapScope() { std::fesetenv(&saved_); }
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
+// A record whose every field holds a value no calculation produces, so any write shows.
+ElbowInput sentinelInput() {
+    ElbowInput in;
+    in.DiameterMm = -70707;
+    in.WallThicknessMm = -7.0625;
+    in.BendRadiusMm = -90909;
+    in.BendAngleDeg = -9.1875;
+    in.FullSegmentCount = -11111;
+    in.CutAllowanceMm = -11.3125;
+    return in;
+}
+
+const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
+
+} // namespace
+
+class TestParse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void integerAccepted_data();
+    void integerAccepted();
+    void integerRejected_data();
+    void integerRejected();
+
+    void realAccepted_data();
+    void realAccepted();
+    void realRejected_data();
+    void realRejected();
+    void realBeyondDoubleRange_data();
+    void realBeyondDoubleRange();
+
+    void storeReal_data();
+    void storeReal();
+    void storeRealOverflow_data();
+    void storeRealOverflow();
+
+    void elbowInputDefaults_data();
+    void elbowInputDefaults();
+    void elbowInputForms();
+    void elbowInputStopsAtFailingField_data();
+    void elbowInputStopsAtFailingField();
+
+    void faultsLeaveNoFlagsAndNeverTrap_data();
+    void faultsLeaveNoFlagsAndNeverTrap();
+
+    void keyFilter_data();
+    void keyFilter();
+    void separatorFromLocale_data();
+    void separatorFromLocale();
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Integer boxes
+
+void TestParse::integerAccepted_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("plain") << QByteArray("100") << 100;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("minus zero") << QByteArray("-0") << 0;
+    QTest::newRow("leading spaces") << QByteArray("   100") << 100;
+    QTest::newRow("one leading space") << QByteArray(" 100") << 100;
+    QTest::newRow("plus sign") << QByteArray("+100") << 100;
+    QTest::newRow("minus sign") << QByteArray("-100") << -100;
+    QTest::newRow("spaces before sign") << QByteArray("  -5") << -5;
+    QTest::newRow("leading zeros are not octal") << QByteArray("0010") << 10;
+    QTest::newRow("leading zeros, 08") << QByteArray("08") << 8;
+    QTest::newRow("many leading zeros at the limit") << QByteArray("000000000002147483647") << INT_MAX;
+    QTest::newRow("largest") << QByteArray("2147483647") << INT_MAX;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << INT_MIN;
+    QTest::newRow("dollar 64") << QByteArray("$64") << 100;
+    QTest::newRow("0x64") << QByteArray("0x64") << 100;
+    QTest::newRow("0X64") << QByteArray("0X64") << 100;
+    QTest::newRow("x64") << QByteArray("x64") << 100;
+    QTest::newRow("X64") << QByteArray("X64") << 100;
+    QTest::newRow("hex letters lower case") << QByteArray("$abcdef") << 0xabcdef;
+    QTest::newRow("hex letters upper case") << QByteArray("0XABCDEF") << 0xabcdef;
+    QTest::newRow("hex letters mixed case") << QByteArray("x1fA") << 0x1fa;
+    QTest::newRow("space then hex") << QByteArray(" $10") << 16;
+    QTest::newRow("minus hex") << QByteArray("-$10") << -16;
+    QTest::newRow("plus hex") << QByteArray("+0x10") << 16;
+    QTest::newRow("space, minus, hex") << QByteArray("  -0x10") << -16;
+    QTest::newRow("hex all ones is -1") << QByteArray("$FFFFFFFF") << -1;
+    QTest::newRow("0x all ones is -1") << QByteArray("0xffffffff") << -1;
+    QTest::newRow("minus all ones is 1") << QByteArray("-$FFFFFFFF") << 1;
+    QTest::newRow("hex top bit") << QByteArray("$80000000") << INT_MIN;
+    QTest::newRow("hex largest positive") << QByteArray("$7FFFFFFF") << INT_MAX;
+    QTest::newRow("hex leading zeros are not significant") << QByteArray("$0000000064") << 100;
+    QTest::newRow("hex 16 digits, 8 significant") << QByteArray("$00000000FFFFFFFF") << -1;
+    QTest::newRow("hex zero") << QByteArray("0x0") << 0;
+}
+
+void TestParse::integerAccepted() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, expected);
+
+    std::int32_t value = 0;
+    const auto error = calcErrorOf([&] { value = ParseInteger(text.toStdString()); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QCOMPARE(value, expected);
+}
+
+void TestParse::integerRejected_data() {
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("spaces only") << QByteArray("   ");
+    QTest::newRow("sign only, plus") << QByteArray("+");
+    QTest::newRow("sign only, minus") << QByteArray("-");
+    QTest::newRow("prefix only, dollar") << QByteArray("$");
+    QTest::newRow("prefix only, 0x") << QByteArray("0x");
+    QTest::newRow("prefix only, X") << QByteArray("X");
+    QTest::newRow("sign and prefix only") << QByteArray("-$");
+    QTest::newRow("trailing space") << QByteArray("100 ");
+    QTest::newRow("hex with trailing space") << QByteArray("$64 ");
+    QTest::newRow("space as digit group") << QByteArray("1 000");
+    QTest::newRow("decimal comma") << QByteArray("2,5");
+    QTest::newRow("decimal point") << QByteArray("2.5");
+    QTest::newRow("exponent") << QByteArray("1e3");
+    QTest::newRow("leading tab") << QByteArray("\t100");
+    QTest::newRow("leading new line") << QByteArray("\n100");
+    QTest::newRow("space between sign and digits") << QByteArray("- 1");
+    QTest::newRow("two signs") << QByteArray("+-1");
+    QTest::newRow("double minus") << QByteArray("--1");
+    QTest::newRow("sign after prefix") << QByteArray("$-1");
+    QTest::newRow("space after prefix") << QByteArray("$ 1");
+    QTest::newRow("letter after digits") << QByteArray("12a");
+    QTest::newRow("hex digit out of range") << QByteArray("$1G");
+    QTest::newRow("hex letters without prefix") << QByteArray("FF");
+    QTest::newRow("binary prefix") << QByteArray("0b1");
+    QTest::newRow("above the largest") << QByteArray("2147483648");
+    QTest::newRow("plus above the largest") << QByteArray("+2147483648");
+    QTest::newRow("below the smallest") << QByteArray("-2147483649");
+    QTest::newRow("far above the range") << QByteArray("99999999999999999999");
+    QTest::newRow("hex with 9 significant digits") << QByteArray("$100000000");
+    QTest::newRow("0x with 9 significant digits") << QByteArray("0x123456789");
+    QTest::newRow("cyrillic letter") << QByteArray("100ж");
+    QTest::newRow("full-width digits") << QByteArray("１００");
+}
+
+void TestParse::integerRejected() {
+    QFETCH(QByteArray, text);
+
+    const auto error = calcErrorOf([&] { ParseInteger(text.toStdString()); });
+    QCOMPARE(bytes(error), integerMessage(text));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Real boxes
+
+void TestParse::realAccepted_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("ulps"); // 0: exactly this double; otherwise the allowed distance
+
+    for (const char sep : {',', '.'}) {
+        const auto row = [sep](const char* name) {
+            return &QTest::newRow(QByteArray(name).append(sep == ',' ? " (comma)" : " (full stop)").constData());
+        };
+        const auto t = [sep](const char* text) { return QByteArray(text).replace('#', sep); };
+
+        *row("integer") << t("90") << sep << 90.0 << 0;
+        *row("one") << t("1") << sep << 1.0 << 0;
+        *row("fraction") << t("2#5") << sep << 2.5 << 0;
+        *row("plus sign") << t("+2#5") << sep << 2.5 << 0;
+        *row("minus sign") << t("-2#5") << sep << -2.5 << 0;
+        *row("leading and trailing spaces") << t("  1#5  ") << sep << 1.5 << 0;
+        *row("leading space") << t(" 100") << sep << 100.0 << 0;
+        *row("trailing space") << t("100 ") << sep << 100.0 << 0;
+        *row("separator first") << t("#5") << sep << 0.5 << 0;
+        *row("separator last") << t("5#") << sep << 5.0 << 0;
+        *row("separator alone") << t("#") << sep << 0.0 << 0;
+        *row("plus and separator") << t("+#") << sep << 0.0 << 0;
+        *row("minus and separator") << t("-#") << sep << 0.0 << 0;
+        *row("separator alone with spaces") << t(" # ") << sep << 0.0 << 0;
+        *row("exponent") << t("1e3") << sep << 1000.0 << 0;
+        *row("upper-case exponent") << t("1E3") << sep << 1000.0 << 0;
+        *row("exponent with plus") << t("1e+03") << sep << 1000.0 << 0;
+        *row("negative exponent") << t("25e-1") << sep << 2.5 << 0;
+        *row("fraction and exponent") << t("1#5e1") << sep << 15.0 << 0;
+        *row("exponent without digits") << t("7e") << sep << 7.0 << 0;
+        *row("exponent sign without digits") << t("7e-") << sep << 7.0 << 0;
+        *row("exponent plus without digits") << t("7E+") << sep << 7.0 << 0;
+        *row("separator and empty exponent") << t("#e") << sep << 0.0 << 0;
+        *row("separator then exponent") << t("5#e1") << sep << 50.0 << 0;
+        *row("exponent then trailing spaces") << t("1e3   ") << sep << 1000.0 << 0;
+        *row("leading zeros") << t("007#250") << sep << 7.25 << 0;
+        *row("a tenth") << t("0#1") << sep << 0.1 << 1;
+        *row("a thousandth") << t("1e-3") << sep << 0.001 << 1;
+        *row("many digits") << t("123456789012345678901234567890") << sep << 1.2345678901234568e29 << 1;
+        *row("many fraction digits") << t("0#000000000000000000000000000001") << sep << 1e-30 << 1;
+        *row("largest double") << t("1#7976931348623157e308") << sep << DBL_MAX << 0;
+        *row("rounds down to the largest double") << t("1#7976931348623158e308") << sep << DBL_MAX << 0;
+        *row("smallest normal double") << t("2#2250738585072014e-308") << sep << DBL_MIN << 0;
+        *row("subnormal") << t("1e-310") << sep << 1e-310 << 0;
+        *row("smallest subnormal") << t("4#9406564584124654e-324") << sep << std::numeric_limits<double>::denorm_min()
+                                   << 0;
+        *row("rounds up to the smallest subnormal")
+            << t("3e-324") << sep << std::numeric_limits<double>::denorm_min() << 0;
+        *row("rounds down to zero") << t("2e-324") << sep << 0.0 << 0;
+        *row("far below double range") << t("1e-400") << sep << 0.0 << 0;
+        *row("negative far below double range") << t("-1e-400") << sep << 0.0 << 0;
+    }
+}
+
+void TestParse::realAccepted() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(double, expected);
+    QFETCH(int, ulps);
+
+    double stored = -12345.0;
+    const auto error = calcErrorOf([&] { stored = StoreReal(ParseReal(text.toStdString(), separator)); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    if (ulps == 0) {
+        // == rather than bits: "-#" may give either zero.
+        QVERIFY2(stored == expected, hexFloat(stored) + " != " + hexFloat(expected));
+    } else {
+        QVERIFY2(ulpDistance(stored, expected) <= std::uint64_t(ulps), hexFloat(stored) + " vs " + hexFloat(expected));
+    }
+}
+
+void TestParse::realRejected_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+
+    for (const char sep : {',', '.'}) {
+        const char other = sep == ',' ? '.' : ',';
+        const auto row = [sep](const char* name) {
+            return &QTest::newRow(QByteArray(name).append(sep == ',' ? " (comma)" : " (full stop)").constData());
+        };
+        const auto t = [sep, other](const char* text) {
+            return QByteArray(text).replace('#', sep).replace('~', other);
+        };
+
+        *row("empty") << t("") << sep;
+        *row("spaces only") << t("   ") << sep;
+        *row("sign only") << t("-") << sep;
+        *row("plus only") << t("+") << sep;
+        *row("the other separator") << t("2~5") << sep;
+        *row("the other separator alone") << t("~") << sep;
+        *row("grouping with the other separator") << t("1~000#5") << sep;
+        *row("space as digit group") << t("1 000") << sep;
+        *row("two separators") << t("1#5#") << sep;
+        *row("separator twice") << t("##") << sep;
+        *row("exponent without mantissa") << t("e5") << sep;
+        *row("sign and exponent without mantissa") << t("+e5") << sep;
+        *row("separator in exponent") << t("1e5#5") << sep;
+        *row("two exponents") << t("1e5e5") << sep;
+        *row("two exponent signs") << t("1e+-5") << sep;
+        *row("space before exponent") << t("1 e5") << sep;
+        *row("space inside exponent") << t("1e 5") << sep;
+        *row("space between sign and digits") << t("- 1") << sep;
+        *row("two signs") << t("+-1") << sep;
+        *row("text after trailing space") << t("1 x") << sep;
+        *row("digit after trailing space") << t("1 5") << sep;
+        *row("leading tab") << t("\t1") << sep;
+        *row("trailing tab") << t("1\t") << sep;
+        *row("trailing new line") << t("1\n") << sep;
+        *row("hex dollar") << t("$10") << sep;
+        *row("hex 0x") << t("0x10") << sep;
+        *row("infinity") << t("inf") << sep;
+        *row("not a number") << t("nan") << sep;
+        *row("cyrillic letter") << t("1ж") << sep;
+        *row("beyond extended range") << t("1#2e4932") << sep;
+        *row("negative beyond extended range") << t("-1#2e4932") << sep;
+        *row("just beyond the largest extended") << t("1#19e4932") << sep;
+        *row("far beyond extended range") << t("1e5000") << sep;
+        *row("exponent too long for any integer") << t("1e99999999999999999999") << sep;
+    }
+}
+
+void TestParse::realRejected() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+
+    const auto error = calcErrorOf([&] { ParseReal(text.toStdString(), separator); });
+    QCOMPARE(bytes(error), realMessage(text));
+}
+
+void TestParse::realBeyondDoubleRange_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<long double>("approx");
+
+    QTest::newRow("1e309") << QByteArray("1e309") << ',' << 1e309L;
+    QTest::newRow("-1e309") << QByteArray("-1e309") << '.' << -1e309L;
+    QTest::newRow("1,8e308") << QByteArray("1,8e308") << ',' << 1.8e308L;
+    QTest::newRow("1e4932") << QByteArray("1e4932") << '.' << 1e4932L;
+    QTest::newRow("1,18e4932") << QByteArray("1,18e4932") << ',' << 1.18e4932L;
+}
+
+// Within the extended range the text converts; only the store into an 8-byte field fails.
+void TestParse::realBeyondDoubleRange() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(long double, approx);
+
+    long double value = 0;
+    const auto parseError = calcErrorOf([&] { value = ParseReal(text.toStdString(), separator); });
+    QCOMPARE(bytes(parseError), QByteArray("<no error>"));
+    QVERIFY(std::isfinite(value));
+    QVERIFY2(std::fabs(value / approx - 1) < 1e-15L, QByteArray::number(double(value / approx - 1)));
+
+    const auto storeError = calcErrorOf([&] { StoreReal(value); });
+    QCOMPARE(bytes(storeError), QByteArray(kOverflow));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Store of an extended value into an 8-byte field
+
+void TestParse::storeReal_data() {
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<double>("expected");
+
+    const long double dblMax = DBL_MAX;
+    const long double denormMin = std::numeric_limits<double>::denorm_min();
+
+    QTest::newRow("exact") << 2.5L << 2.5;
+    QTest::newRow("negative exact") << -1050.0L << -1050.0;
+    QTest::newRow("zero") << 0.0L << 0.0;
+    QTest::newRow("half way rounds to even, down") << (1.0L + std::ldexp(1.0L, -53)) << 1.0;
+    QTest::newRow("above half way rounds up")
+        << (1.0L + std::ldexp(1.0L, -53) + std::ldexp(1.0L, -63)) << 1.0 + std::ldexp(1.0, -52);
+    QTest::newRow("below half way rounds down") << (1.0L + std::ldexp(1.0L, -53) - std::ldexp(1.0L, -63)) << 1.0;
+    QTest::newRow("half way rounds to even, up") << (1.0L + 3 * std::ldexp(1.0L, -53)) << 1.0 + std::ldexp(1.0, -51);
+    QTest::newRow("largest double") << dblMax << DBL_MAX;
+    QTest::newRow("negative largest double") << -dblMax << -DBL_MAX;
+    QTest::newRow("just above the largest double rounds to it") << std::nextafter(dblMax, 2 * dblMax) << DBL_MAX;
+    QTest::newRow("smallest normal") << static_cast<long double>(DBL_MIN) << DBL_MIN;
+    QTest::newRow("three quarters of the smallest subnormal")
+        << 0.75L * denormMin << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("half the smallest subnormal rounds to zero") << 0.5L * denormMin << 0.0;
+    QTest::newRow("quarter of the smallest subnormal") << 0.25L * denormMin << 0.0;
+    QTest::newRow("far below double range") << 1e-400L << 0.0;
+    QTest::newRow("smallest extended") << std::numeric_limits<long double>::denorm_min() << 0.0;
+}
+
+void TestParse::storeReal() {
+    QFETCH(long double, value);
+    QFETCH(double, expected);
+
+    double stored = -12345.0;
+    const auto error = calcErrorOf([&] { stored = StoreReal(value); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY2(stored == expected, hexFloat(stored) + " != " + hexFloat(expected));
+}
+
+void TestParse::storeRealOverflow_data() {
+    QTest::addColumn<long double>("value");
+
+    const long double dblMax = DBL_MAX;
+    QTest::newRow("1e309") << 1e309L;
+    QTest::newRow("-1e309") << -1e309L;
+    QTest::newRow("half an ulp above the largest double rounds away") << dblMax + std::ldexp(1.0L, 970);
+    QTest::newRow("negative half an ulp beyond") << -(dblMax + std::ldexp(1.0L, 970));
+    QTest::newRow("twice the largest double") << 2 * dblMax;
+    QTest::newRow("largest extended") << std::numeric_limits<long double>::max();
+    QTest::newRow("negative largest extended") << -std::numeric_limits<long double>::max();
+}
+
+void TestParse::storeRealOverflow() {
+    QFETCH(long double, value);
+
+    const auto error = calcErrorOf([&] { StoreReal(value); });
+    QCOMPARE(bytes(error), QByteArray(kOverflow));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The six boxes
+
+void TestParse::elbowInputDefaults_data() {
+    QTest::addColumn<char>("separator");
+    QTest::newRow("comma") << ',';
+    QTest::newRow("full stop") << '.';
+}
+
+void TestParse::elbowInputDefaults() {
+    QFETCH(char, separator);
+
+    ElbowInput in = sentinelInput();
+    const auto error = calcErrorOf([&] { ParseElbowInput(kDefaultTexts, separator, in); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QCOMPARE(in.DiameterMm, 100);
+    QVERIFY(in.WallThicknessMm == 1.0);
+    QCOMPARE(in.BendRadiusMm, 1000);
+    QVERIFY(in.BendAngleDeg == 90.0);
+    QCOMPARE(in.FullSegmentCount, 1);
+    QVERIFY(in.CutAllowanceMm == 3.0);
+}
+
+// Each box goes through its own grammar: the integer boxes take hexadecimal, the real boxes exponents and spaces.
+void TestParse::elbowInputForms() {
+    const ElbowTexts texts{" $64", " 1,50 ", "0x3E8", "1e3", "-0X1", ","};
+    ElbowInput in = sentinelInput();
+    const auto error = calcErrorOf([&] { ParseElbowInput(texts, ',', in); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QCOMPARE(in.DiameterMm, 100);
+    QVERIFY(in.WallThicknessMm == 1.5);
+    QCOMPARE(in.BendRadiusMm, 1000);
+    QVERIFY(in.BendAngleDeg == 1000.0);
+    QCOMPARE(in.FullSegmentCount, -1);
+    QVERIFY(in.CutAllowanceMm == 0.0);
+}
+
+void TestParse::elbowInputStopsAtFailingField_data() {
+    QTest::addColumn<int>("field"); // index of the box holding `text`; the others hold the default texts
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("diameter abc") << 0 << QByteArray("abc") << ',' << integerMessage("abc");
+    QTest::newRow("diameter empty") << 0 << QByteArray("") << ',' << integerMessage("");
+    QTest::newRow("diameter 2,5") << 0 << QByteArray("2,5") << ',' << integerMessage("2,5");
+    QTest::newRow("diameter trailing space") << 0 << QByteArray("100 ") << ',' << integerMessage("100 ");
+    QTest::newRow("diameter 1e3") << 0 << QByteArray("1e3") << '.' << integerMessage("1e3");
+    QTest::newRow("thickness empty") << 1 << QByteArray("") << ',' << realMessage("");
+    QTest::newRow("thickness pasted full stop") << 1 << QByteArray("2.5") << ',' << realMessage("2.5");
+    QTest::newRow("thickness pasted comma") << 1 << QByteArray("2,5") << '.' << realMessage("2,5");
+    QTest::newRow("thickness overflow") << 1 << QByteArray("1e309") << ',' << QByteArray(kOverflow);
+    QTest::newRow("thickness beyond extended") << 1 << QByteArray("1e5000") << ',' << realMessage("1e5000");
+    QTest::newRow("radius digit group") << 2 << QByteArray("1 000") << ',' << integerMessage("1 000");
+    QTest::newRow("radius 9 hex digits") << 2 << QByteArray("$100000000") << ',' << integerMessage("$100000000");
+    QTest::newRow("angle abc") << 3 << QByteArray("abc") << ',' << realMessage("abc");
+    QTest::newRow("angle overflow") << 3 << QByteArray("-2e308") << '.' << QByteArray(kOverflow);
+    QTest::newRow("segments separator") << 4 << QByteArray(",") << ',' << integerMessage(",");
+    QTest::newRow("segments beyond range") << 4 << QByteArray("2147483648") << ',' << integerMessage("2147483648");
+    QTest::newRow("allowance deleted") << 5 << QByteArray("") << ',' << realMessage("");
+    QTest::newRow("allowance overflow") << 5 << QByteArray("1,5e400") << ',' << QByteArray(kOverflow);
+}
+
+// The fields before the failing box hold their new values; the failing one and those after it keep the old ones.
+void TestParse::elbowInputStopsAtFailingField() {
+    QFETCH(int, field);
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(QByteArray, message);
+
+    ElbowTexts texts = kDefaultTexts;
+    texts[std::size_t(field)] = text.toStdString();
+    const ElbowInput old = sentinelInput();
+    ElbowInput in = old;
+    const auto error = calcErrorOf([&] { ParseElbowInput(texts, separator, in); });
+    QCOMPARE(bytes(error), message);
+
+    QCOMPARE(in.DiameterMm, field > 0 ? 100 : old.DiameterMm);
+    QVERIFY(sameBits(in.WallThicknessMm, field > 1 ? 1.0 : old.WallThicknessMm));
+    QCOMPARE(in.BendRadiusMm, field > 2 ? 1000 : old.BendRadiusMm);
+    QVERIFY(sameBits(in.BendAngleDeg, field > 3 ? 90.0 : old.BendAngleDeg));
+    QCOMPARE(in.FullSegmentCount, field > 4 ? 1 : old.FullSegmentCount);
+    QVERIFY(sameBits(in.CutAllowanceMm, old.CutAllowanceMm));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Floating-point environment
+
+void TestParse::faultsLeaveNoFlagsAndNeverTrap_data() {
+    QTest::addColumn<QByteArray>("thickness");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("overflow on store") << QByteArray("1e309") << QByteArray(kOverflow);
+    QTest::newRow("negative overflow on store") << QByteArray("-1e4000") << QByteArray(kOverflow);
+    QTest::newRow("beyond extended range") << QByteArray("1,2e4932") << realMessage("1,2e4932");
+    QTest::newRow("huge exponent") << QByteArray("9e99999999999") << realMessage("9e99999999999");
+}
+
+void TestParse::faultsLeaveNoFlagsAndNeverTrap() {
+    QFETCH(QByteArray, thickness);
+    QFETCH(QByteArray, message);
+
+    const ElbowTexts texts{"100", thickness.toStdString(), "1000", "90", "1", "3"};
+
+    // Flags: a fault is reported as an error, not left behind in the status word.
+    {
+        ElbowInput in;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const auto error = calcErrorOf([&] { ParseElbowInput(texts, ',', in); });
+        const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+        QCOMPARE(bytes(error), message);
+        QCOMPARE(flags, 0);
+    }
+    // Traps: with the exceptions unmasked the fault still arrives as CalcError.
+    {
+        ElbowInput in;
+        std::optional<std::string> error;
+        std::optional<std::string> storeError;
+        {
+            TrapScope traps;
+            error = calcErrorOf([&] { ParseElbowInput(texts, ',', in); });
+            storeError = calcErrorOf([] { StoreReal(1e309L); });
+        }
+        QCOMPARE(bytes(error), message);
+        QCOMPARE(bytes(storeError), QByteArray(kOverflow));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Key filter and separator
+
+void TestParse::keyFilter_data() {
+    QTest::addColumn<uint>("typed");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<uint>("expected");
+
+    QTest::newRow("full stop, comma system") << uint('.') << ',' << uint(',');
+    QTest::newRow("comma, comma system") << uint(',') << ',' << uint(',');
+    QTest::newRow("comma, full stop system") << uint(',') << '.' << uint('.');
+    QTest::newRow("full stop, full stop system") << uint('.') << '.' << uint('.');
+    QTest::newRow("digit") << uint('5') << ',' << uint('5');
+    QTest::newRow("minus") << uint('-') << ',' << uint('-');
+    QTest::newRow("exponent letter") << uint('e') << '.' << uint('e');
+    QTest::newRow("space") << uint(' ') << ',' << uint(' ');
+    QTest::newRow("backspace") << uint('\b') << ',' << uint('\b');
+    QTest::newRow("semicolon") << uint(';') << ',' << uint(';');
+    QTest::newRow("cyrillic letter") << uint(U'ю') << ',' << uint(U'ю');
+    QTest::newRow("cyrillic letter on the full stop key") << uint(U'б') << '.' << uint(U'б');
+    QTest::newRow("full-width comma") << uint(U'，') << '.' << uint(U'，');
+}
+
+void TestParse::keyFilter() {
+    QFETCH(uint, typed);
+    QFETCH(char, separator);
+    QFETCH(uint, expected);
+
+    QCOMPARE(uint(FilterKey(char32_t(typed), separator)), expected);
+}
+
+void TestParse::separatorFromLocale_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<char>("expected");
+
+    QTest::newRow("comma") << QByteArray(",") << ',';
+    QTest::newRow("full stop") << QByteArray(".") << '.';
+    QTest::newRow("none named") << QByteArray("") << '.';
+    QTest::newRow("arabic separator") << QByteArray("٫") << '.';
+}
+
+void TestParse::separatorFromLocale() {
+    QFETCH(QByteArray, locale);
+    QFETCH(char, expected);
+
+    QCOMPARE(NormalizeSeparator(locale.toStdString()), expected);
+}
+
+QTEST_APPLESS_MAIN(TestParse)
+#include "tst_parse.moc"
