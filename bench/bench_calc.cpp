@@ -1,0 +1,118 @@
+// Timings of the calculation core. After the table it prints how many times the bare geometry the whole
+// calculation command costs (parsing, geometry, material, labels and report).
+#include "calc/command.h"
+#include "calc/format.h"
+#include "calc/geometry.h"
+#include "calc/material.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace segmentor;
+
+const ElbowTexts kDefaultTexts = {"100", "1", "1000", "90", "1", "3"};
+
+void BM_Geometry(benchmark::State& state) {
+    ElbowInput input;
+    input.DiameterMm = 100;
+    input.WallThicknessMm = 1;
+    input.BendRadiusMm = 1000;
+    input.BendAngleDeg = 90;
+    input.FullSegmentCount = 1;
+    input.CutAllowanceMm = 3;
+    ElbowResult result;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(input);
+        ComputeHalfSegmentGeometry(input, result);
+        ComputeSheetMaterial(input, result);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_Geometry);
+
+// Values as the labels and the report show them: ordinates, lengths, the marking step, a negative ordinate, the
+// mass, one in exponent form and one that rounds to zero.
+const long double kFormatValues[] = {434.92424049300287L, 314.159265L,  13.089969375L, -8.2842712474619L,
+                                     2.0504241950L,       123456789.0L, 0.0004L};
+
+template <std::string (*Format)(long double, int, char)> void formatBenchmark(benchmark::State& state) {
+    const int decimals = static_cast<int>(state.range(0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = Format(kFormatValues[i], decimals, ',');
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == std::size(kFormatValues) ? 0 : i + 1;
+    }
+}
+
+void BM_FormatFixed(benchmark::State& state) {
+    formatBenchmark<FormatFixed>(state);
+}
+void BM_FormatFixedExact(benchmark::State& state) {
+    formatBenchmark<detail::FormatFixedExact>(state);
+}
+BENCHMARK(BM_FormatFixed)->DenseRange(1, 3);
+BENCHMARK(BM_FormatFixedExact)->DenseRange(1, 3);
+
+class StoringDisplay : public CalculationDisplay {
+public:
+    void showSchemeLabels(std::span<const LabelText> labels) override { labels_.assign(labels.begin(), labels.end()); }
+    void showMassAndReport(const LabelText& massLabel, const ReportLines& lines) override {
+        labels_.push_back(massLabel);
+        lines_ = lines;
+    }
+
+private:
+    std::vector<LabelText> labels_;
+    ReportLines lines_;
+};
+
+void BM_CalculationCommand(benchmark::State& state) {
+    const std::string title = "Сегментор - [Участок 1]";
+    ElbowInput input;
+    ElbowResult result;
+    StoringDisplay display;
+    for (auto _ : state) {
+        RunCalculation(kDefaultTexts, ',', title, input, result, display);
+        benchmark::DoNotOptimize(display);
+    }
+}
+BENCHMARK(BM_CalculationCommand);
+
+// The console table, remembering the time per iteration of each benchmark (in nanoseconds) for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median, which comes after the single runs, has the last word.
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto geometry = reporter.nanoseconds.find("BM_Geometry");
+    const auto command = reporter.nanoseconds.find("BM_CalculationCommand");
+    if (geometry != reporter.nanoseconds.end() && command != reporter.nanoseconds.end())
+        std::printf("\nBM_CalculationCommand / BM_Geometry = %.1f (goal: at most 10)\n",
+                    command->second / geometry->second);
+    return 0;
+}
