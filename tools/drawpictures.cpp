@@ -1,0 +1,770 @@
+// segmentor-drawpictures: draws every picture of the program anew and writes them into one folder
+// (the program keeps them in res/ and compiles them in through res/segmentor.qrc).
+//
+//   segmentor-drawpictures OUTDIR [--overlay FILE]
+//
+// It writes
+//   development.jpg  844 x 231   development scheme of a half-segment, under the section window's ordinate labels
+//   halfsegment.jpg  282 x 233   half-segment scheme, under the side and width labels
+//   logo.jpg          80 x 32    the small logo in the section window's corner
+//   segmentor.png     32 x 32    the program icon
+//   icons/*.png       16 x 16    the tool pictures of the main window's actions
+//
+// The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
+// where those labels are. The geometry below is given in picture pixels; the comments tell which label each
+// value serves. With --overlay the tool also draws the section window's group box with the pictures at their
+// places and the labels (with typical values) laid over them, to check the fit by eye.
+//
+// Needs no display: run it with QT_QPA_PLATFORM=offscreen.
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------------------------------------------------------
+// Development scheme, 844 x 231. The section window shows it scaled by 965 / 844 with its top-left corner at
+// (18, 271) of the group box. Its 25 ordinate labels stand at left = 16 + 40 * tick (ticks 11 to 23 eight pixels
+// further left, tick 24 at 960), top 280 or 288, that is between y = 8 and y = 26 here; the ticks below are fitted
+// to the centres of those labels when they show a value such as "434,9".
+
+constexpr int kDevWidth = 844;
+constexpr int kDevHeight = 231;
+constexpr int kDevTicks = 25;            // tick 0 is the left end, tick 12 the centre, tick 24 the right end
+constexpr double kDevTick0X = 10.0;      // x of tick 0
+constexpr double kDevTickStep = 34.5;    // 24 equal intervals: tick 24 at 838
+constexpr double kDevMarkTopY = 16.5;    // top of the extension marks, hidden under the labels (lower row: y 15 ..)
+constexpr double kDevEdgeY = 46.0;       // the straight edge, a fifth of the height below the top
+constexpr double kDevCurveEndY = 52.0;   // the curve at both ends, just below the edge
+constexpr double kDevCurveDepth = 44.0;  // how much deeper the curve lies under the centre (at y = 96)
+constexpr double kDevStepDimY = 113.0;   // dimension line tick 0 .. tick 1; its label at top 384 -> y 99 .. 110
+constexpr double kDevStepLeaderX = 96.0; // the leader of that line runs on to here, under the label (x 61 .. 91)
+constexpr double kDevHalfDimY = 155.0;   // dimension line tick 0 .. tick 12; its label at (232, 432) -> y 141 .. 152
+constexpr double kDevFullDimY = 211.0;   // dimension line tick 0 .. tick 24; its label at (488, 496) -> y 197 .. 208
+constexpr double kDevOverrun = 5.0;      // how far an ordinate runs on past the dimension line it bounds
+constexpr double kDevArrowLength = 8.0;
+constexpr double kDevArrowHalfWidth = 2.4;
+constexpr int kDevCurveSteps = 24 * 16; // points of the drawn curve
+
+// ------------------------------------------------------------------------------------------------------------
+// Half-segment scheme, 282 x 233. Shown unscaled with its top-left corner at (640, 16) of the group box; its labels,
+// in picture pixels: long side (-8, 96), axis side (88, 112), short side (256, 136), width (120, 208), all 13 high
+// and about 27 wide with a value; the title at (88, 8), 184 x 13. The corners of the outline sit on pixel centres,
+// so that its straight sides stay sharp.
+
+constexpr int kHsWidth = 282;
+constexpr int kHsHeight = 233;
+constexpr double kHsLeftX = 36.5;        // the tall left side
+constexpr double kHsRightX = 240.5;      // the short right side
+constexpr double kHsTopLeftY = 10.5;     // top of the left side, where the slanted edge starts
+constexpr double kHsTopRightY = 90.5;    // top of the right side, where the slanted edge ends
+constexpr double kHsBottomY = 195.5;     // the bottom side
+constexpr double kHsOutlineWidth = 3.0;  // pen of the outline
+constexpr double kHsLeftDimX = 24.0;     // dimension line of the left side; its label just left of it
+constexpr double kHsAxisDimGap = 11.0;   // the axis dimension line stands this far left of the axis; label left of it
+constexpr double kHsRightDimX = 266.0;   // dimension line of the right side; its label lies on it
+constexpr double kHsBottomDimY = 225.0;  // dimension line of the width; its label above its middle
+constexpr double kHsAxisTopY = 32.0;     // the dash-dot axis runs from here ...
+constexpr double kHsAxisBottomY = 208.0; // ... to here
+constexpr double kHsExtensionGap = 2.0;  // gap between the outline and an extension line
+constexpr double kHsOverrun = 4.0;       // how far an extension line runs on past its dimension line
+constexpr double kHsArrowLength = 8.0;
+constexpr double kHsArrowHalfWidth = 2.5;
+
+// ------------------------------------------------------------------------------------------------------------
+
+constexpr int kJpegQuality = 90;
+constexpr int kDotsPerMeter = 3780; // 96 dots per inch
+
+const QColor kInk(0, 0, 0);
+const QColor kPaper(255, 255, 255);
+const QColor kWindowGrey(0xEF, 0xEF, 0xEF); // the section window's background
+
+// The middle of the pixel column or row that holds v: a 1-pixel line drawn there stays sharp.
+double pixel(double v) {
+    return std::floor(v) + 0.5;
+}
+
+QImage newPicture(int width, int height, const QColor& fill) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    image.fill(fill);
+    return image;
+}
+
+QImage newIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void beginPainting(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+// A filled arrow head whose tip touches `tip`, pointing the way from `from` to `tip`.
+void arrowHead(QPainter& painter, QPointF from, QPointF tip, double length, double halfWidth) {
+    const QPointF d = tip - from;
+    const double n = std::hypot(d.x(), d.y());
+    if (n == 0)
+        return;
+    const QPointF u = d / n;
+    const QPointF v(-u.y(), u.x());
+    const QPointF base = tip - u * length;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawPolygon(QPolygonF{tip, base + v * halfWidth, base - v * halfWidth});
+    painter.restore();
+}
+
+// A dimension line from a to b with an arrow head at each end, pointing outwards to the extension lines.
+void dimensionLine(QPainter& painter, QPointF a, QPointF b, double length, double halfWidth) {
+    painter.drawLine(a, b);
+    arrowHead(painter, b, a, length, halfWidth);
+    arrowHead(painter, a, b, length, halfWidth);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Development scheme
+
+double devTickX(int tick) {
+    return pixel(kDevTick0X + kDevTickStep * tick);
+}
+
+// Depth of the curve under position t (in ticks, 0 .. 24): a cosine trough, deepest under tick 12.
+double devCurveY(double t) {
+    return kDevCurveEndY + kDevCurveDepth * (1.0 - std::cos(std::numbers::pi * t / 12.0)) / 2.0;
+}
+
+QImage drawDevelopment() {
+    QImage image = newPicture(kDevWidth, kDevHeight, kPaper);
+    QPainter painter(&image);
+    beginPainting(painter);
+    painter.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+
+    const double left = devTickX(0);
+    const double centre = devTickX(12);
+    const double right = devTickX(kDevTicks - 1);
+    const double edgeY = pixel(kDevEdgeY);
+
+    // The straight edge.
+    painter.drawLine(QPointF(left, edgeY), QPointF(right, edgeY));
+
+    // The smooth curve through the lower ends of the ordinates.
+    QPolygonF curve;
+    for (int k = 0; k <= kDevCurveSteps; ++k) {
+        const double t = 24.0 * k / kDevCurveSteps;
+        const double x = left + (right - left) * t / 24.0;
+        curve << QPointF(x, devCurveY(t));
+    }
+    painter.drawPolyline(curve);
+
+    // Extension marks above the edge and the ordinates below it, one line per tick. Four of them run on to bound
+    // the dimension lines: the ends to the bottom line, the centre to the middle line, tick 1 to the step line.
+    for (int tick = 0; tick < kDevTicks; ++tick) {
+        double bottom = devCurveY(tick);
+        if (tick == 0 || tick == kDevTicks - 1)
+            bottom = kDevFullDimY + kDevOverrun;
+        else if (tick == 12)
+            bottom = kDevHalfDimY + kDevOverrun;
+        else if (tick == 1)
+            bottom = kDevStepDimY + kDevOverrun;
+        painter.drawLine(QPointF(devTickX(tick), kDevMarkTopY), QPointF(devTickX(tick), bottom));
+    }
+
+    // The three dimension lines, all from the left end.
+    const double stepY = pixel(kDevStepDimY);
+    dimensionLine(painter, QPointF(left, stepY), QPointF(devTickX(1), stepY), kDevArrowLength, kDevArrowHalfWidth);
+    painter.drawLine(QPointF(devTickX(1), stepY), QPointF(kDevStepLeaderX, stepY));
+    const double halfY = pixel(kDevHalfDimY);
+    dimensionLine(painter, QPointF(left, halfY), QPointF(centre, halfY), kDevArrowLength, kDevArrowHalfWidth);
+    const double fullY = pixel(kDevFullDimY);
+    dimensionLine(painter, QPointF(left, fullY), QPointF(right, fullY), kDevArrowLength, kDevArrowHalfWidth);
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Half-segment scheme
+
+double hsSlantY(double x) {
+    return kHsTopLeftY + (kHsTopRightY - kHsTopLeftY) * (x - kHsLeftX) / (kHsRightX - kHsLeftX);
+}
+
+QImage drawHalfSegment() {
+    QImage image = newPicture(kHsWidth, kHsHeight, kPaper);
+    QPainter painter(&image);
+    beginPainting(painter);
+
+    const double half = kHsOutlineWidth / 2.0;
+    const double axisX = pixel((kHsLeftX + kHsRightX) / 2.0);
+
+    // The outline: tall left side, bottom, short right side, slanted top edge.
+    painter.setPen(QPen(kInk, kHsOutlineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolygon(QPolygonF{QPointF(kHsLeftX, kHsTopLeftY), QPointF(kHsLeftX, kHsBottomY),
+                                  QPointF(kHsRightX, kHsBottomY), QPointF(kHsRightX, kHsTopRightY)});
+
+    // The axis, dash-dot.
+    QPen axisPen(kInk, 1.0, Qt::CustomDashLine, Qt::FlatCap);
+    axisPen.setDashPattern({14.0, 3.0, 2.0, 3.0});
+    painter.setPen(axisPen);
+    painter.drawLine(QPointF(axisX, kHsAxisTopY), QPointF(axisX, kHsAxisBottomY));
+
+    painter.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::FlatCap));
+
+    // Left side: extension lines from both ends of the side, then the dimension line.
+    const double leftDimX = pixel(kHsLeftDimX);
+    const double outerLeft = kHsLeftX - half - kHsExtensionGap;
+    for (double y : {kHsTopLeftY, kHsBottomY})
+        painter.drawLine(QPointF(outerLeft, pixel(y)), QPointF(leftDimX - kHsOverrun, pixel(y)));
+    dimensionLine(painter, QPointF(leftDimX, pixel(kHsTopLeftY)), QPointF(leftDimX, pixel(kHsBottomY)), kHsArrowLength,
+                  kHsArrowHalfWidth);
+
+    // The side on the axis: inside the figure, from the bottom up to the slanted edge.
+    const double axisDimX = pixel(axisX - kHsAxisDimGap);
+    const double slope = (kHsTopRightY - kHsTopLeftY) / (kHsRightX - kHsLeftX);
+    const double slantInner = half * std::sqrt(1.0 + slope * slope);
+    dimensionLine(painter, QPointF(axisDimX, hsSlantY(axisDimX) + slantInner), QPointF(axisDimX, kHsBottomY - half),
+                  kHsArrowLength, kHsArrowHalfWidth);
+
+    // Right side.
+    const double rightDimX = pixel(kHsRightDimX);
+    const double outerRight = kHsRightX + half + kHsExtensionGap;
+    for (double y : {kHsTopRightY, kHsBottomY})
+        painter.drawLine(QPointF(outerRight, pixel(y)), QPointF(rightDimX + kHsOverrun, pixel(y)));
+    dimensionLine(painter, QPointF(rightDimX, pixel(kHsTopRightY)), QPointF(rightDimX, pixel(kHsBottomY)),
+                  kHsArrowLength, kHsArrowHalfWidth);
+
+    // Width, below the figure.
+    const double bottomDimY = pixel(kHsBottomDimY);
+    const double outerBottom = kHsBottomY + half + kHsExtensionGap;
+    for (double x : {kHsLeftX, kHsRightX})
+        painter.drawLine(QPointF(pixel(x), outerBottom), QPointF(pixel(x), bottomDimY + kHsOverrun));
+    dimensionLine(painter, QPointF(pixel(kHsLeftX), bottomDimY), QPointF(pixel(kHsRightX), bottomDimY), kHsArrowLength,
+                  kHsArrowHalfWidth);
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// A segmented bend: two half-segments at the ends and `fullSegments` full ones between, every piece a straight
+// bit of pipe whose axis touches the bend circle of radius `radius`. Angles run counter-clockwise on the screen
+// from the direction to the right; the bend runs from `from` to `to` degrees around `centre`. Straight pipe ends
+// may continue both ends.
+
+struct BendLook {
+    std::vector<QColor> pieceColours; // used in turn, piece by piece
+    QColor outline;
+    double outlineWidth = 1.0;
+    double straightEnd = 0.0; // length of the straight pipe drawn on at each end
+};
+
+QPointF polar(QPointF centre, double radius, double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
+}
+
+// Paints one piece as a cylinder seen from the side: dark at both edges, light in the middle.
+void pipePiece(QPainter& painter, const QPolygonF& piece, QPointF innerEdge, QPointF outerEdge, const QColor& colour,
+               const BendLook& look) {
+    QLinearGradient shade(innerEdge, outerEdge);
+    shade.setColorAt(0.0, colour.darker(150));
+    shade.setColorAt(0.35, colour.lighter(135));
+    shade.setColorAt(0.55, colour.lighter(115));
+    shade.setColorAt(1.0, colour.darker(170));
+    painter.setBrush(shade);
+    painter.setPen(QPen(look.outline, look.outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPolygon(piece);
+}
+
+void drawBend(QPainter& painter, QPointF centre, double radius, double diameter, double from, double to,
+              int fullSegments, const BendLook& look) {
+    const double halfAngle = (to - from) / (2.0 * (fullSegments + 1));
+    const double inner = radius - diameter / 2.0;
+    const double outer = radius + diameter / 2.0;
+    std::vector<double> cuts{from};
+    for (int k = 0; k <= fullSegments; ++k)
+        cuts.push_back(from + halfAngle * (2 * k + 1));
+    cuts.push_back(to);
+
+    std::size_t colour = 0;
+    auto nextColour = [&] { return look.pieceColours[colour++ % look.pieceColours.size()]; };
+    // A straight end at the cut `angle`, running on the way `sign` (-1 backwards, +1 forwards along the bend).
+    auto straightEnd = [&](double angle, double sign) {
+        const double a = angle * std::numbers::pi / 180.0;
+        const QPointF run = QPointF(-std::sin(a), -std::cos(a)) * (sign * look.straightEnd);
+        const QPointF p = polar(centre, inner, angle), q = polar(centre, outer, angle);
+        pipePiece(painter, QPolygonF{p, q, q + run, p + run}, p, q, nextColour(), look);
+    };
+
+    if (look.straightEnd > 0)
+        straightEnd(from, -1.0);
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double a = cuts[k], b = cuts[k + 1];
+        // The piece's axis is square to the direction `mid`: a half-segment is cut square at the end of the bend,
+        // a full segment makes equal angles with both its cuts.
+        const double mid = k == 0 ? from : (k + 2 == cuts.size() ? to : (a + b) / 2.0);
+        auto at = [&](double r, double angle) {
+            return polar(centre, r / std::cos((angle - mid) * std::numbers::pi / 180.0), angle);
+        };
+        const QPolygonF piece{at(inner, a), at(outer, a), at(outer, b), at(inner, b)};
+        pipePiece(painter, piece, polar(centre, inner, mid), polar(centre, outer, mid), nextColour(), look);
+    }
+    if (look.straightEnd > 0)
+        straightEnd(to, 1.0);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The word of the logo after its capital, in strokes of our own: the letters е г м е н т о р on a grid where the
+// x-height is 1 and the descender 0.4 (y grows downwards, the baseline at 0).
+
+struct Glyph {
+    double width;
+    std::function<void(QPainterPath&, double)> add; // adds the strokes with the glyph's left edge at x
+};
+
+void letterE(QPainterPath& p, double x) {
+    p.moveTo(x + 0.04, -0.5);
+    p.lineTo(x + 0.78, -0.5);
+    p.arcTo(QRectF(x, -1.0, 0.78, 1.0), 0.0, 300.0);
+}
+
+const std::vector<Glyph>& logoGlyphs() {
+    static const std::vector<Glyph> glyphs{
+        {0.78, letterE},
+        {0.58,
+         [](QPainterPath& p, double x) {
+             p.moveTo(x + 0.06, 0.0);
+             p.lineTo(x + 0.06, -1.0);
+             p.lineTo(x + 0.58, -1.0);
+         }},
+        {0.92,
+         [](QPainterPath& p, double x) {
+             p.moveTo(x + 0.06, 0.0);
+             p.lineTo(x + 0.06, -1.0);
+             p.lineTo(x + 0.46, -0.3);
+             p.lineTo(x + 0.86, -1.0);
+             p.lineTo(x + 0.86, 0.0);
+         }},
+        {0.78, letterE},
+        {0.76,
+         [](QPainterPath& p, double x) {
+             p.moveTo(x + 0.06, 0.0);
+             p.lineTo(x + 0.06, -1.0);
+             p.moveTo(x + 0.70, 0.0);
+             p.lineTo(x + 0.70, -1.0);
+             p.moveTo(x + 0.06, -0.5);
+             p.lineTo(x + 0.70, -0.5);
+         }},
+        {0.76,
+         [](QPainterPath& p, double x) {
+             p.moveTo(x, -1.0);
+             p.lineTo(x + 0.76, -1.0);
+             p.moveTo(x + 0.38, -1.0);
+             p.lineTo(x + 0.38, 0.0);
+         }},
+        {0.8, [](QPainterPath& p, double x) { p.addEllipse(QRectF(x, -1.0, 0.8, 1.0)); }},
+        {0.8,
+         [](QPainterPath& p, double x) {
+             p.moveTo(x + 0.06, 0.4);
+             p.lineTo(x + 0.06, -1.0);
+             p.addEllipse(QRectF(x + 0.06, -1.0, 0.74, 1.0));
+         }},
+    };
+    return glyphs;
+}
+
+constexpr double kLogoLetterGap = 0.24;
+
+constexpr double kLogoWordLeft = 26.5; // the lower-case letters fill x 26.5 .. 78.5
+constexpr double kLogoWordRight = 78.5;
+constexpr double kLogoBaseline = 26.0;
+constexpr double kLogoXHeight = 9.0;
+
+// ------------------------------------------------------------------------------------------------------------
+// Logo, program icon
+
+// The logo: the capital С is itself a segmented bend, the rest of the word follows in strokes.
+QImage drawLogo() {
+    QImage image = newPicture(80, 32, kWindowGrey);
+    QPainter painter(&image);
+    beginPainting(painter);
+
+    BendLook look;
+    look.pieceColours = {QColor(0xE8, 0x6A, 0x17), QColor(0x27, 0x7D, 0xD2)};
+    look.outline = QColor(0x1B, 0x25, 0x48);
+    look.outlineWidth = 0.8;
+    drawBend(painter, QPointF(15.5, 16.0), 10.0, 7.0, 50.0, 310.0, 5, look);
+
+    QPainterPath word;
+    double x = 0;
+    for (const Glyph& g : logoGlyphs()) {
+        g.add(word, x);
+        x += g.width + kLogoLetterGap;
+    }
+    x -= kLogoLetterGap;
+    QTransform t;
+    t.translate(kLogoWordLeft, kLogoBaseline);
+    t.scale((kLogoWordRight - kLogoWordLeft) / x, kLogoXHeight);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x14, 0x2D, 0x7A), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(t.map(word));
+    return image;
+}
+
+QImage drawProgramIcon() {
+    QImage image = newIcon(32);
+    QPainter painter(&image);
+    beginPainting(painter);
+    BendLook look;
+    look.pieceColours = {QColor(0x27, 0x7D, 0xD2), QColor(0xE8, 0x6A, 0x17)};
+    look.outline = QColor(0x10, 0x22, 0x50);
+    look.outlineWidth = 1.0;
+    look.straightEnd = 8.5;
+    drawBend(painter, QPointF(9.5, 22.5), 14.0, 11.0, 0.0, 90.0, 2, look);
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Tool pictures, 16 x 16 with transparency. Shapes sit on pixel centres (x.5) so that their 1-pixel outlines
+// stay sharp.
+
+const QColor kIconOutline(0x30, 0x30, 0x38);
+const QColor kPageFill(0xFF, 0xFF, 0xFF);
+const QColor kPageLines(0x6A, 0x82, 0xB0);
+const QColor kTitleBar(0x22, 0x55, 0xB8);
+
+void iconPen(QPainter& painter, const QColor& colour = kIconOutline, double width = 1.0) {
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+}
+
+void textLines(QPainter& painter, double x0, double x1, std::initializer_list<double> ys) {
+    painter.setPen(QPen(kPageLines, 1.0, Qt::SolidLine, Qt::FlatCap));
+    for (double y : ys)
+        painter.drawLine(QPointF(x0, y), QPointF(x1, y));
+}
+
+// A sheet with its top right corner folded down.
+void page(QPainter& painter, double left, double top, double right, double bottom, double fold) {
+    iconPen(painter);
+    painter.setBrush(kPageFill);
+    painter.drawPolygon(QPolygonF{QPointF(left, top), QPointF(right - fold, top), QPointF(right, top + fold),
+                                  QPointF(right, bottom), QPointF(left, bottom)});
+    painter.setBrush(QColor(0xD8, 0xDC, 0xE4));
+    painter.drawPolygon(
+        QPolygonF{QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)});
+}
+
+// A window with a title bar, filling the pixels left .. right, top .. bottom (inclusive), all sharp.
+void window(QPainter& painter, int left, int top, int right, int bottom, const QColor& bar) {
+    painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), kIconOutline);
+    painter.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1)), kPageFill);
+    painter.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, top + 3)), bar);
+}
+
+QImage drawCut() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    // Blades: from the handles up, crossing at the pivot, to the points at the top.
+    for (int side : {-1, 1}) {
+        const QPointF root(8.0 - side * 2.6, 10.6);
+        const QPointF point(8.0 + side * 3.4, 0.8);
+        painter.setPen(QPen(QColor(0x4A, 0x52, 0x5E), 2.2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(root, point);
+        painter.setPen(QPen(QColor(0xD0, 0xD6, 0xDE), 0.7, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(root + (point - root) * 0.15, point + (root - point) * 0.12);
+    }
+    // Handles.
+    painter.setPen(QPen(QColor(0xB8, 0x14, 0x14), 1.7));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(4.4, 12.6), 2.45, 2.45);
+    painter.drawEllipse(QPointF(11.6, 12.6), 2.45, 2.45);
+    // Pivot screw where the blades cross.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x22, 0x28));
+    painter.drawEllipse(QPointF(8.0, 7.3), 1.1, 1.1);
+    return image;
+}
+
+QImage drawCopy() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    page(painter, 1.5, 0.5, 9.5, 11.5, 3.0);
+    textLines(painter, 3.0, 6.0, {4.5, 6.5, 8.5});
+    page(painter, 6.5, 4.5, 14.5, 15.5, 3.0);
+    textLines(painter, 8.0, 13.0, {8.5, 10.5, 12.5});
+    return image;
+}
+
+QImage drawPaste() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    // The board.
+    painter.setPen(QPen(QColor(0x5A, 0x38, 0x12), 1.0));
+    painter.setBrush(QColor(0xC0, 0x84, 0x3A));
+    painter.drawRoundedRect(QRectF(1.5, 2.5, 10.0, 12.0), 1.0, 1.0);
+    // The clip.
+    painter.setPen(QPen(QColor(0x40, 0x44, 0x4C), 1.0));
+    painter.setBrush(QColor(0xB8, 0xBE, 0xC8));
+    painter.drawRoundedRect(QRectF(4.5, 1.5, 4.0, 3.0), 0.8, 0.8);
+    // The page laid on it.
+    page(painter, 6.5, 6.5, 14.5, 15.5, 2.5);
+    textLines(painter, 8.0, 13.0, {10.5, 12.5});
+    return image;
+}
+
+QImage drawNew() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    page(painter, 2.5, 0.5, 13.5, 15.5, 4.0);
+    return image;
+}
+
+QImage drawOpen() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    const QColor outline(0x7A, 0x56, 0x08);
+    // Back of the folder with its tab.
+    iconPen(painter, outline);
+    painter.setBrush(QColor(0xE0, 0xA8, 0x28));
+    painter.drawPolygon(QPolygonF{QPointF(0.5, 14.5), QPointF(0.5, 2.5), QPointF(5.0, 2.5), QPointF(6.5, 4.0),
+                                  QPointF(12.5, 4.0), QPointF(12.5, 14.5)});
+    // A sheet standing in it.
+    painter.setBrush(kPageFill);
+    iconPen(painter, QColor(0x70, 0x70, 0x78));
+    painter.drawRect(QRectF(3.5, 5.5, 7.0, 6.0));
+    // The front flap, swung open.
+    iconPen(painter, outline);
+    painter.setBrush(QColor(0xF8, 0xD8, 0x5A));
+    painter.drawPolygon(QPolygonF{QPointF(0.5, 14.5), QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(12.5, 14.5)});
+    return image;
+}
+
+QImage drawSave() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    // The case, with one corner cut.
+    iconPen(painter, QColor(0x14, 0x20, 0x50));
+    painter.setBrush(QColor(0x2E, 0x52, 0xA8));
+    painter.drawPolygon(
+        QPolygonF{QPointF(1.5, 1.5), QPointF(13.0, 1.5), QPointF(14.5, 3.0), QPointF(14.5, 14.5), QPointF(1.5, 14.5)});
+    // The metal shutter with its window.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xC8, 0xCE, 0xD8));
+    painter.drawRect(QRectF(4.0, 2.0, 8.0, 4.5));
+    painter.setBrush(QColor(0x2E, 0x52, 0xA8));
+    painter.drawRect(QRectF(9.0, 3.0, 2.0, 2.5));
+    // The label.
+    iconPen(painter, QColor(0x14, 0x20, 0x50));
+    painter.setBrush(kPageFill);
+    painter.drawRect(QRectF(3.5, 8.5, 9.0, 6.0));
+    textLines(painter, 5.0, 11.0, {10.5, 12.5});
+    return image;
+}
+
+QImage drawTileHorizontal() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    window(painter, 0, 0, 15, 7, kTitleBar);
+    window(painter, 0, 8, 15, 15, kTitleBar);
+    return image;
+}
+
+QImage drawTileVertical() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    window(painter, 0, 0, 7, 15, kTitleBar);
+    window(painter, 8, 0, 15, 15, kTitleBar);
+    return image;
+}
+
+QImage drawCascade() {
+    QImage image = newIcon(16);
+    QPainter painter(&image);
+    beginPainting(painter);
+    window(painter, 0, 0, 9, 8, kTitleBar.lighter(150));
+    window(painter, 3, 3, 12, 11, kTitleBar.lighter(125));
+    window(painter, 6, 6, 15, 15, kTitleBar);
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The check picture: the section window's group box with the two schemes at their places and the labels laid
+// over them, each with a typical value and, in red, the outline of its designed size.
+
+struct LabelBox {
+    int left, top, width, height; // designed place and size in group box coordinates
+    QString text;                 // a typical value
+};
+
+struct ControlBox {
+    int left, top, width, height;
+};
+
+QImage drawOverlay(const QString& folder) {
+    QImage box = newPicture(993, 561, kWindowGrey);
+    QPainter painter(&box);
+    beginPainting(painter);
+
+    const QImage development(folder + "/development.jpg");
+    const QImage halfSegment(folder + "/halfsegment.jpg");
+    painter.drawImage(QRectF(18, 271, 965, 264), development);
+    painter.drawImage(QPointF(640, 16), halfSegment);
+
+    std::vector<LabelBox> labels;
+    for (int tick = 0; tick < 25; ++tick) {
+        int left = tick <= 10 ? 16 + 40 * tick : 8 + 40 * tick;
+        if (tick == 24)
+            left = 960;
+        const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * tick / 12.0);
+        labels.push_back({left, tick % 2 ? 280 : 288, 18, 13, QString::number(value, 'f', 1).replace('.', ',')});
+    }
+    labels.push_back({88, 384, 30, 13, "13,090"});
+    labels.push_back({232, 432, 30, 13, "157,08"});
+    labels.push_back({488, 496, 30, 13, "314,2"});
+    labels.push_back({632, 112, 18, 13, "434,9"});
+    labels.push_back({728, 128, 18, 13, "414,2"});
+    labels.push_back({896, 152, 18, 13, "393,5"});
+    labels.push_back({760, 224, 18, 13, "100,00"});
+    labels.push_back({728, 24, 184, 13, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")});
+    labels.push_back(
+        {24, 256, 284, 13, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")});
+
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const LabelBox& l : labels) {
+        const int width = std::max(l.width, metrics.horizontalAdvance(l.text));
+        painter.fillRect(QRect(l.left, l.top, width, l.height), kWindowGrey);
+        painter.setPen(QColor(0, 0, 0x80));
+        painter.drawText(QRect(l.left, l.top, width, l.height), Qt::AlignLeft | Qt::AlignVCenter, l.text);
+        painter.setPen(QPen(QColor(255, 0, 0, 160), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(l.left + 0.5, l.top + 0.5, l.width - 1, l.height - 1));
+    }
+
+    // How far each tick stands from the middle of its label, with the designed text and with the value.
+    const double scale = 965.0 / kDevWidth;
+    for (int tick = 0; tick < kDevTicks; ++tick) {
+        const LabelBox& l = labels[tick];
+        const double x = 18 + devTickX(tick) * scale;
+        std::printf("tick %2d at x %6.1f: off the middle of \"000\" by %+5.1f, of \"%s\" by %+5.1f\n", tick, x,
+                    x - (l.left + l.width / 2.0), qPrintable(l.text),
+                    x - (l.left + metrics.horizontalAdvance(l.text) / 2.0));
+    }
+    // The lower right part must be blank where the controls stand.
+    int dark = 0;
+    const QImage scaled = development.scaled(965, 264, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 384; y < 510; ++y)
+        for (int x = 616; x < 965; ++x)
+            dark += qGray(scaled.pixel(x - 18, y - 271)) < 224;
+    std::printf("dark pixels in the lower right part (616..965, 384..510): %d\n", dark);
+
+    // The controls of the lower right part, which must find the development picture blank under them.
+    const std::vector<ControlBox> controls{{616, 392, 181, 13}, {808, 384, 57, 21}, {616, 432, 249, 16},
+                                           {616, 456, 245, 16}, {616, 480, 16, 16}, {864, 480, 97, 25},
+                                           {352, 248, 13, 13}};
+    painter.setPen(QPen(QColor(0, 0xA0, 0), 1.0));
+    painter.setBrush(QColor(0, 0xC0, 0, 60));
+    for (const ControlBox& c : controls)
+        painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1));
+    return box;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+
+bool save(const QImage& image, const QString& path) {
+    QImageWriter writer(path);
+    if (path.endsWith(".jpg")) {
+        writer.setFormat("jpeg");
+        writer.setQuality(kJpegQuality);
+        writer.setOptimizedWrite(false);
+        writer.setProgressiveScanWrite(false);
+    } else {
+        writer.setFormat("png");
+    }
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "segmentor-drawpictures: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    QString overlay;
+    const qsizetype at = args.indexOf("--overlay");
+    if (at >= 0 && at + 1 < args.size()) {
+        overlay = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: segmentor-drawpictures OUTDIR [--overlay FILE]\n");
+        return 2;
+    }
+    const QString folder = args[0];
+    if (!QDir().mkpath(folder + "/icons")) {
+        std::fprintf(stderr, "segmentor-drawpictures: cannot make %s/icons\n", qPrintable(folder));
+        return 1;
+    }
+
+    struct Picture {
+        const char* name;
+        QImage (*draw)();
+    };
+    const Picture pictures[] = {
+        {"development.jpg", drawDevelopment},
+        {"halfsegment.jpg", drawHalfSegment},
+        {"logo.jpg", drawLogo},
+        {"segmentor.png", drawProgramIcon},
+        {"icons/cut.png", drawCut},
+        {"icons/copy.png", drawCopy},
+        {"icons/paste.png", drawPaste},
+        {"icons/new.png", drawNew},
+        {"icons/open.png", drawOpen},
+        {"icons/save.png", drawSave},
+        {"icons/tilehorizontal.png", drawTileHorizontal},
+        {"icons/tilevertical.png", drawTileVertical},
+        {"icons/cascade.png", drawCascade},
+    };
+    bool ok = true;
+    for (const Picture& p : pictures)
+        ok = save(p.draw(), folder + "/" + p.name) && ok;
+    if (ok && !overlay.isEmpty())
+        ok = save(drawOverlay(folder), overlay);
+    return ok ? 0 : 1;
+}
