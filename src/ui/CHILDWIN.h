@@ -1,0 +1,109 @@
+#pragma once
+
+#include "calc/command.h"
+#include "calc/parse.h"
+
+#include <QScrollArea>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace segmentor::ui {
+
+class PictureBox;
+
+// A section window: one calculation sheet for one pipe elbow, with the six inputs, the two schemes with their value
+// labels, the report box and the command buttons. It scrolls when it is smaller than its content.
+class TMDIChild : public QScrollArea, private CalculationDisplay {
+    Q_OBJECT
+public:
+    explicit TMDIChild(QWidget* parent = nullptr);
+    ~TMDIChild() override;
+
+    // The six input texts as the boxes hold them, in the order of the calculation.
+    ElbowTexts inputTexts() const;
+
+    // Designed size of the content, and of the window when it is not maximized.
+    static constexpr QSize kContentSize{1009, 625};
+    static constexpr QSize kDesignedSize{1024, 664};
+
+    QGroupBox* RadioGroup1; // kind of section: always "Колено", disabled
+    QGroupBox* GroupBox1;   // " К о л е н о ": everything of the elbow
+    QLabel* Label1;         // input captions
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QComboBox* ComboBox1;  // diameter
+    QComboBox* ComboBox2;  // wall thickness
+    QComboBox* ComboBox3;  // bend radius
+    QComboBox* ComboBox4;  // bend angle
+    QPushButton* Button1;  // calculate
+    QPushButton* Button2;  // sketch in the CAD program
+    QPushButton* Button3;  // save the report
+    PictureBox* Image1;    // logo
+    QLabel* Label7;        // window heading
+    QLabel* Label8;        // caption of the segment count
+    QComboBox* ComboBox7;  // number of full segments
+    QCheckBox* CheckBox3;  // automatic segment count: disabled
+    QPushButton* Button7;  // pick a standard pipe: disabled
+    QTimer* Timer1;        // delay before the outline is drawn
+    PictureBox* Image2;    // development scheme
+    QPlainTextEdit* Memo1; // the report box
+    QLabel *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21, *Label22,
+        *Label23, *Label24, *Label25, *Label26, *Label27, *Label28, *Label29, *Label30, *Label31, *Label32, *Label33,
+        *Label34, *Label35, *Label36; // the 25 ordinates, left to right
+    QLabel* Label37;                  // development length
+    QLabel* Label38;                  // half the development length
+    QLabel* Label39;                  // marking step
+    PictureBox* Image3;               // half-segment scheme
+    QLabel* Label40;                  // long side
+    QLabel* Label41;                  // diameter (width of the half-segment)
+    QLabel* Label42;                  // short side
+    QLabel* Label44;                  // ordinate on the axis
+    QLabel* Label45;                  // title of the development scheme
+    QLabel* Label46;                  // status line of the sketch request
+    QLabel* Label9;                   // title of the half-segment scheme
+    QLabel* Label47;                  // "(+2_полусегмента)"
+    QLabel* Label48;                  // caption of the cut allowance
+    QComboBox* ComboBox9;             // cut allowance
+    QLabel* Label49;                  // caption of the material
+    QLabel* Label50;                  // sheet size
+    QPushButton* Button9;             // show the cutting layout
+    QLabel* Label51;                  // sheet mass
+
+public slots:
+    void Button1Click();
+    void Button9Click();
+    void ComboBox9Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose(QCloseEvent* event);
+    bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
+
+    void showSchemeLabels(std::span<const LabelText> labels) override;
+    void showMassAndReport(const LabelText& massLabel, const ReportLines& lines) override;
+
+    void createHeading(QWidget* content);
+    void createInputs();
+    void createButtonsAndReport();
+    void createHalfSegmentScheme();
+    void createDevelopmentScheme();
+    void createMaterial();
+    void setTabOrder();
+    void collectValueLabels();
+
+    std::array<QLabel*, kSchemeLabelCount> valueLabels_{}; // in the order the calculation sets them
+};
+
+} // namespace segmentor::ui

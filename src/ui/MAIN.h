@@ -1,0 +1,105 @@
+#pragma once
+
+#include "application.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+
+namespace segmentor::ui {
+
+class TMDIChild;
+
+// The main window: the multiple-document frame that holds the section windows, with its menu, tool bar, status bar
+// and actions. Its title carries the active section window's caption while that window is maximized.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The one way a section window comes into being: created maximized and active, captioned `caption`.
+    TMDIChild* OpenSectionWindow(const QString& caption);
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    TMDIChild* activeSectionWindow() const;
+    QList<TMDIChild*> sectionWindows() const;
+
+    // Replaces the box that shows the usage hint (tests read the text that would be shown).
+    void setHintPresenter(MessagePresenter presenter);
+
+    // The usage hint: six lines separated by a lone carriage return.
+    static const QString kUsageHint;
+    static constexpr QSize kRestoredSize{635, 672};
+
+    QToolBar* ToolBar2;
+    QPushButton* Button1; // the wide "new section" button of the tool bar
+    QLabel* Label1;       // version text, never visible
+    QLabel* Label2;       // release date, never visible
+    QMenuBar* MainMenu1;
+    QObject* ActionList1; // owns the actions below
+
+    QAction* FileNew1;
+    QAction* FileOpen1;
+    QAction* FileClose1;
+    QAction* FileSave1;
+    QAction* FileSaveAs1;
+    QAction* FileExit1;
+    QAction* EditCut1;
+    QAction* EditCopy1;
+    QAction* EditPaste1;
+    QAction* WindowCascade1;
+    QAction* WindowTileHorizontal1;
+    QAction* WindowTileVertical1;
+    QAction* WindowMinimizeAll1;
+    QAction* WindowArrangeAll1;
+    QAction* HelpAbout1;
+    QAction* N2; // "О пользовании": the usage hint
+    QAction* N3; // "Раскрой": the cutting-layout window
+
+public slots:
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileExit1Execute();
+    void HelpAbout1Execute();
+    void N2Click();
+    void N3Click();
+    // Brings every action's enabled state up to date; runs whenever the event loop falls idle.
+    void updateActions();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void updateWindowMenu();
+    void updateTitle();
+    void watchSectionWindow(QMdiSubWindow* window);
+    QFileDialog* openDialog();
+    void tileSubWindows(Qt::Orientation stacking);
+    void arrangeIcons();
+    void editFocusedReport(void (*edit)(QPlainTextEdit*));
+
+    QMdiArea* mdiArea_;
+    QMenu* windowMenu_;
+    QPointer<QFileDialog> OpenDialog;
+    bool clipboardHasText_ = false;
+    MessagePresenter hintPresenter_;
+};
+
+extern TMainForm* MainForm;
+
+} // namespace segmentor::ui

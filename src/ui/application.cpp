@@ -1,0 +1,52 @@
+#include "application.h"
+
+#include "calc/error.h"
+#include "calc/parse.h"
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace segmentor::ui {
+
+namespace {
+
+void showErrorBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok);
+    box.exec();
+}
+
+MessagePresenter& errorPresenter() {
+    static MessagePresenter presenter = showErrorBox;
+    return presenter;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(kAppTitle);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TApplication::showError(const QString& message) {
+    errorPresenter()(QString::fromStdString(ErrorBoxText(message.toStdString())));
+}
+
+void TApplication::setErrorPresenter(MessagePresenter presenter) {
+    errorPresenter() = presenter ? std::move(presenter) : MessagePresenter(showErrorBox);
+}
+
+char decimalSeparator() {
+    return NormalizeSeparator(QLocale().decimalPoint().toStdString());
+}
+
+} // namespace segmentor::ui

@@ -1,0 +1,91 @@
+#include "pictures.h"
+
+#include <QPainter>
+
+#include <map>
+#include <utility>
+
+static void initPictureResources() {
+    Q_INIT_RESOURCE(segmentor);
+}
+
+namespace segmentor::ui {
+
+namespace {
+
+QString resourcePath(Picture which) {
+    switch (which) {
+    case Picture::Logo:
+        return QStringLiteral(":/logo.jpg");
+    case Picture::Development:
+        return QStringLiteral(":/development.jpg");
+    case Picture::HalfSegment:
+        return QStringLiteral(":/halfsegment.jpg");
+    }
+    return {};
+}
+
+void ensureResources() {
+    static const bool done = (initPictureResources(), true);
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+const QPixmap& picture(Picture which) {
+    static std::map<Picture, QPixmap> decoded;
+    auto it = decoded.find(which);
+    if (it == decoded.end()) {
+        ensureResources();
+        it = decoded.emplace(which, QPixmap(resourcePath(which), "JPG")).first;
+    }
+    return it->second;
+}
+
+QSize fitSize(QSize picture, QSize box) {
+    if (picture.isEmpty())
+        return {};
+    const double factor = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+    return {int(picture.width() * factor), int(picture.height() * factor)};
+}
+
+const QPixmap& scaledPicture(Picture which, QSize box) {
+    static std::map<std::pair<Picture, std::pair<int, int>>, QPixmap> scaled;
+    const auto key = std::make_pair(which, std::make_pair(box.width(), box.height()));
+    auto it = scaled.find(key);
+    if (it == scaled.end()) {
+        const QPixmap& original = picture(which);
+        const QSize size = fitSize(original.size(), box);
+        QPixmap result =
+            size == original.size() ? original : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        it = scaled.emplace(key, std::move(result)).first;
+    }
+    return it->second;
+}
+
+QIcon toolIcon(int index) {
+    static const std::map<int, QString> names = {
+        {0, "cut"},      {1, "copy"}, {2, "paste"},           {6, "new"},
+        {7, "open"},     {8, "save"}, {15, "tilehorizontal"}, {16, "tilevertical"},
+        {17, "cascade"},
+    };
+    const auto it = names.find(index);
+    if (it == names.end())
+        return {};
+    ensureResources();
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(it->second));
+}
+
+QIcon programIcon() {
+    ensureResources();
+    return QIcon(QStringLiteral(":/segmentor.png"));
+}
+
+PictureBox::PictureBox(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap_);
+}
+
+} // namespace segmentor::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QWidget>
+
+namespace segmentor::ui {
+
+enum class Picture { Logo, Development, HalfSegment };
+
+// Each picture is decoded once per process and shared by every window that shows it (QPixmap shares its data).
+const QPixmap& picture(Picture which);
+
+// The picture scaled by one factor to the largest size that fits `box`, width and height truncated; decoded and
+// scaled once per process for each box size.
+const QPixmap& scaledPicture(Picture which, QSize box);
+
+// Largest size of `picture` scaled by one factor that fits in `box`, truncated to whole pixels.
+QSize fitSize(QSize picture, QSize box);
+
+// A tool picture by its image-list index; a null icon where the list has none.
+QIcon toolIcon(int index);
+QIcon programIcon();
+
+// A picture control: draws its pixmap unscaled from the top-left corner.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(const QPixmap& pixmap, QWidget* parent);
+    const QPixmap& pixmap() const { return pixmap_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+};
+
+} // namespace segmentor::ui

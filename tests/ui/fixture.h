@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/About.h"
+#include "ui/CHILDWIN.h"
+#include "ui/MAIN.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace segmentor::ui::test {
+
+// The windows of a running program, made in the start-up order, and the texts the message boxes would show.
+class ProgramWindows {
+public:
+    ProgramWindows() {
+        TApplication::setErrorPresenter([this](const QString& text) { errors << text; });
+        main_ = std::make_unique<TMainForm>();
+        MainForm = main_.get();
+        MainForm->setHintPresenter([this](const QString& text) { hints << text; });
+        form1_ = std::make_unique<TForm1>();
+        Form1 = form1_.get();
+        form2_ = std::make_unique<TForm2>();
+        Form2 = form2_.get();
+        AboutBox = new TAboutBox(MainForm);
+        MainForm->showMaximized();
+    }
+
+    ~ProgramWindows() {
+        AboutBox = nullptr;
+        Form2 = nullptr;
+        Form1 = nullptr;
+        MainForm = nullptr;
+        TApplication::setErrorPresenter({});
+    }
+
+    TMainForm* main() const { return main_.get(); }
+
+    // Opens a new section window through the New command, as the user does.
+    TMDIChild* newSection() {
+        main_->FileNew1->trigger();
+        return main_->activeSectionWindow();
+    }
+
+    QStringList errors;
+    QStringList hints;
+
+private:
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+};
+
+// The decimal separator that the windows use under the current locale.
+inline QString separator() {
+    return QString(QChar(decimalSeparator()));
+}
+
+// Replaces "," in a number text by the user's separator.
+inline QString localised(QString text) {
+    return text.replace(QLatin1Char(','), separator());
+}
+
+// The report box as lines, without the empty line after the final line break.
+inline QStringList reportLines(const TMDIChild* child) {
+    QStringList lines = child->Memo1->toPlainText().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+inline QString labelText(const TMDIChild* child, const QString& name) {
+    const auto* label = child->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
+}
+
+// Top-level widgets that are still open; a test must leave none but the program's own windows.
+inline QStringList strayTopLevels() {
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != MainForm)
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names;
+}
+
+} // namespace segmentor::ui::test
+
+// A test main whose application is the program's own, so that errors reach the error box through its dispatch.
+#define SEGMENTOR_UI_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char** argv) {                                                                                  \
+        segmentor::ui::TApplication app(argc, argv);                                                                   \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

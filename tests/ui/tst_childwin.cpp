@@ -1,0 +1,407 @@
+#include "fixture.h"
+
+#include "ui/pictures.h"
+#include "ui/records.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+
+namespace {
+
+// The report of the default inputs, numbers written with a decimal comma.
+const QStringList kDefaultReport = {
+    " - Расчет участка трубопровода -",
+    "Сегментор - [Участок 1]",
+    "--- Исходные данные ---",
+    "Диаметр трубы, мм = 100",
+    "Толщина стенки, мм = 1",
+    "Радиус поворота, мм = 1000",
+    "Угол поворота, градусы = 90",
+    "Количество полных сегментов = 1",
+    "Припуск на толщину реза, мм = 3",
+    "--- Расчет ---",
+    "Длина развертки полусегмента = 314,16 мм",
+    "Шаг разметки = 13,090 мм",
+    "Координаты разметки:",
+    "393,5",
+    "394,2",
+    "396,3",
+    "399,6",
+    "403,9",
+    "408,9",
+    "414,2",
+    "419,6",
+    "424,6",
+    "428,9",
+    "432,1",
+    "434,2",
+    "434,9",
+    "--- Расход мматериалов ---",
+    "Расход материала на 2 полусегмента:",
+    "Лист 1,0 x 314,2 x 831 мм",
+    "( 2,050 кг )",
+    "Количество листов на участок: 2 шт.",
+    "( 4,101 кг )",
+};
+
+// The input lines (4 to 9) quote the boxes and keep their commas; every other comma is a decimal separator.
+QStringList localisedReport(const QStringList& lines) {
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out << (i >= 3 && i <= 8 ? lines[i] : localised(lines[i]));
+    return out;
+}
+
+void setText(QComboBox* box, const QString& text) {
+    box->setEditText(text);
+}
+
+} // namespace
+
+class TstChildWin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramWindows> program;
+
+private slots:
+    void init() { program = std::make_unique<ProgramWindows>(); }
+    void cleanup() {
+        program.reset();
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+    }
+
+    void designedTextsBeforeCalculation() {
+        TMDIChild* child = program->newSection();
+        for (int n = 12; n <= 36; ++n)
+            QCOMPARE(labelText(child, QStringLiteral("Label%1").arg(n)), QStringLiteral("000"));
+        for (const char* name : {"Label40", "Label41", "Label42", "Label44"})
+            QCOMPARE(labelText(child, QLatin1String(name)), QStringLiteral("000"));
+        for (const char* name : {"Label37", "Label38", "Label39"})
+            QCOMPARE(labelText(child, QLatin1String(name)), QStringLiteral("00000"));
+        QCOMPARE(child->Label50->text(), QStringLiteral("Лист -----------------------------------------"));
+        QCOMPARE(child->Label51->text(), QStringLiteral("---"));
+        QCOMPARE(child->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QCOMPARE(child->inputTexts(), (segmentor::ElbowTexts{"100", "1", "1000", "90", "1", "3"}));
+    }
+
+    void defaultCalculation_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        const char* rows[][2] = {
+            {"Label24", "434,9"},
+            {"Label40", "434,9"},
+            {"Label23", "434,2"},
+            {"Label25", "434,2"},
+            {"Label18", "414,2"},
+            {"Label30", "414,2"},
+            {"Label44", "414,2"},
+            {"Label12", "393,5"},
+            {"Label36", "393,5"},
+            {"Label42", "393,5"},
+            {"Label13", "394,2"},
+            {"Label35", "394,2"},
+            {"Label37", "314,2"},
+            {"Label38", "157,08"},
+            {"Label39", "13,090"},
+            {"Label41", "100,00"},
+            {"Label50", "Лист 1,0 x 314,2 x 831 мм"},
+            {"Label51", "( 2,050 кг )"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << localised(QString::fromUtf8(row[1]));
+    }
+
+    void defaultCalculation() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        TMDIChild* child = program->newSection();
+        QTest::mouseClick(child->Button1, Qt::LeftButton);
+        QCOMPARE(labelText(child, label), text);
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    void defaultReport() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        QCOMPARE(reportLines(child), localisedReport(kDefaultReport));
+        QVERIFY(child->Memo1->toPlainText().endsWith(QLatin1Char('\n')));
+        const auto& r = records();
+        QCOMPARE(r.input.DiameterMm, 100);
+        QCOMPARE(r.result.DevelopmentLengthMm, double(100 * 3.14159265L));
+    }
+
+    void labelsKeepTheirCornerAndFitTheirText() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        QCOMPARE(child->Label50->pos(), QPoint(616, 456));
+        QCOMPARE(child->Label50->width(), child->Label50->sizeHint().width());
+        QCOMPARE(child->Label38->pos(), QPoint(232, 432));
+    }
+
+    void errorKeepsWhatWasShown_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters in the diameter") << "ComboBox1"
+                                                 << "abc"
+                                                 << "'abc' is not a valid integer value.";
+        QTest::newRow("empty thickness") << "ComboBox2"
+                                         << ""
+                                         << "'' is not a valid floating point value.";
+        QTest::newRow("separator in an integer")
+            << "ComboBox3" << localised("2,5")
+            << QStringLiteral("'%1' is not a valid integer value.").arg(localised("2,5"));
+        QTest::newRow("trailing space in an integer") << "ComboBox7"
+                                                      << "1 "
+                                                      << "'1 ' is not a valid integer value.";
+        QTest::newRow("no segments at all") << "ComboBox7"
+                                            << "-1"
+                                            << "Floating point division by zero.";
+        QTest::newRow("zero diameter") << "ComboBox1"
+                                       << "0"
+                                       << "Invalid floating point operation.";
+        QTest::newRow("angle beyond 8 bytes") << "ComboBox4"
+                                              << "1e309"
+                                              << "Floating point overflow.";
+    }
+
+    void errorKeepsWhatWasShown() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QString report = child->Memo1->toPlainText();
+        const QString long_ = child->Label24->text();
+        setText(child->findChild<QComboBox*>(box), text);
+        QTest::mouseClick(child->Button1, Qt::LeftButton); // through the event dispatch, as the user clicks
+        QCOMPARE(program->errors, QStringList{message});
+        QCOMPARE(child->Memo1->toPlainText(), report);
+        QCOMPARE(child->Label24->text(), long_);
+        QVERIFY(child->isVisible());
+    }
+
+    void massOverflowShowsTheNewSchemeButTheOldReport() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QString report = child->Memo1->toPlainText();
+        setText(child->ComboBox2, localised("1,7e308"));
+        QTest::mouseClick(child->Button1, Qt::LeftButton);
+        QCOMPARE(program->errors, QStringList{"Floating point overflow."});
+        QVERIFY(child->Label50->text().startsWith(localised("Лист 1,7E308 x")));
+        QCOMPARE(child->Label51->text(), localised("( 2,050 кг )"));
+        QCOMPARE(child->Memo1->toPlainText(), report);
+    }
+
+    void cutAllowanceRecalculatesOnEveryChange() {
+        TMDIChild* child = program->newSection();
+        child->ComboBox9->setFocus();
+        child->ComboBox9->lineEdit()->selectAll();
+        QTest::keyClick(child->ComboBox9, Qt::Key_Backspace);
+        QCOMPARE(program->errors, QStringList{"'' is not a valid floating point value."});
+        QCOMPARE(child->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QTest::keyClicks(child->ComboBox9, QStringLiteral("10"));
+        QCOMPARE(program->errors.size(), 1);
+        QCOMPARE(reportLines(child).value(8), QStringLiteral("Припуск на толщину реза, мм = 10"));
+        QCOMPARE(child->Label50->text(), localised("Лист 1,0 x 314,2 x 838 мм"));
+        child->ComboBox9->setCurrentIndex(child->ComboBox9->findText(QStringLiteral("5")));
+        QCOMPARE(reportLines(child).value(8), QStringLiteral("Припуск на толщину реза, мм = 5"));
+    }
+
+    void typedSeparatorBecomesTheUsersOne_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop") << "2.5" << localised("2,5");
+        QTest::newRow("comma") << "2,5" << localised("2,5");
+        QTest::newRow("other keys pass") << "1e3"
+                                         << "1e3";
+    }
+
+    void typedSeparatorBecomesTheUsersOne() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TMDIChild* child = program->newSection();
+        for (QComboBox* box : {child->ComboBox2, child->ComboBox1}) {
+            box->setFocus();
+            box->clearEditText();
+            QTest::keyClicks(box, typed);
+            QCOMPARE(box->currentText(), shown);
+        }
+    }
+
+    void pastedTextKeepsItsCharacters() {
+        TMDIChild* child = program->newSection();
+        const QString other = separator() == QLatin1String(",") ? QStringLiteral("2.5") : QStringLiteral("2,5");
+        QGuiApplication::clipboard()->setText(other);
+        child->ComboBox2->setFocus();
+        child->ComboBox2->lineEdit()->selectAll();
+        child->ComboBox2->lineEdit()->paste();
+        QCOMPARE(child->ComboBox2->currentText(), other);
+        QTest::mouseClick(child->Button1, Qt::LeftButton);
+        QCOMPARE(program->errors, QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(other)});
+    }
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        const std::pair<const char*, QRect> rows[] = {
+            {"Image1", {24, 8, 129, 41}},      {"RadioGroup1", {816, 8, 97, 57}}, {"GroupBox1", {16, 64, 993, 561}},
+            {"Button7", {152, 16, 81, 41}},    {"ComboBox1", {240, 16, 60, 21}},  {"ComboBox2", {240, 40, 60, 21}},
+            {"ComboBox3", {240, 80, 60, 21}},  {"ComboBox4", {240, 104, 60, 21}}, {"CheckBox3", {160, 136, 49, 17}},
+            {"ComboBox7", {240, 136, 57, 21}}, {"Button1", {16, 192, 113, 49}},   {"Button3", {144, 216, 169, 25}},
+            {"Memo1", {328, 15, 281, 178}},    {"Button2", {328, 200, 281, 41}},  {"Image3", {640, 16, 329, 233}},
+            {"Image2", {18, 271, 965, 274}},   {"ComboBox9", {808, 384, 57, 21}}, {"Button9", {864, 480, 97, 25}},
+        };
+        for (const auto& [name, geometry] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << geometry;
+    }
+
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        TMDIChild* child = program->newSection();
+        auto* widget = child->findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void labelsStandAtTheirMarks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("corner");
+        QTest::addColumn<QString>("text");
+        const std::tuple<const char*, QPoint, const char*> rows[] = {
+            {"Label1", {16, 24}, "Диаметр трубы, мм"},
+            {"Label8", {16, 136}, "Количество полных сегментов"},
+            {"Label47", {200, 160}, "(+2_полусегмента)"},
+            {"Label9", {728, 24}, "С Х Е М А    П О Л У С Е Г М Е Н Т А"},
+            {"Label45", {24, 256}, "С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"},
+            {"Label12", {16, 288}, "000"},
+            {"Label13", {56, 280}, "000"},
+            {"Label23", {448, 280}, "000"},
+            {"Label24", {488, 288}, "000"},
+            {"Label36", {960, 288}, "000"},
+            {"Label37", {488, 496}, "00000"},
+            {"Label39", {88, 384}, "00000"},
+            {"Label40", {632, 112}, "000"},
+            {"Label41", {760, 224}, "000"},
+            {"Label48", {616, 392}, "Припуск на толщину реза, мм"},
+            {"Label49", {616, 432}, "Расход материала на 2 полусегмента:"},
+            {"Label51", {616, 480}, "---"},
+        };
+        for (const auto& [name, corner, text] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << corner << QString::fromUtf8(text);
+    }
+
+    void labelsStandAtTheirMarks() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, corner);
+        QFETCH(QString, text);
+        TMDIChild* child = program->newSection();
+        auto* label = child->GroupBox1->findChild<QLabel*>(name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->pos(), corner);
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->autoFillBackground());
+        QVERIFY2(label->geometry().right() < child->GroupBox1->width(), "clipped by the group box");
+    }
+
+    void controlsLieAboveLabelsAndLabelsAbovePictures() {
+        TMDIChild* child = program->newSection();
+        const QObjectList order = child->GroupBox1->children();
+        const auto at = [&](QObject* o) { return order.indexOf(o); };
+        QVERIFY(at(child->Image2) < at(child->Label24));
+        QVERIFY(at(child->Image3) < at(child->Label40));
+        QVERIFY(at(child->Label48) < at(child->ComboBox9));
+        QVERIFY(at(child->Label51) < at(child->Button9));
+    }
+
+    void disabledControlsNeverChange() {
+        TMDIChild* child = program->newSection();
+        QVERIFY(!child->RadioGroup1->isEnabled());
+        QVERIFY(!child->CheckBox3->isEnabled());
+        QVERIFY(!child->Button7->isEnabled());
+        QTest::mouseClick(child->CheckBox3, Qt::LeftButton);
+        QVERIFY(!child->CheckBox3->isChecked());
+        QVERIFY(!child->Label46->isVisible());
+        QVERIFY(!child->Timer1->isActive());
+        QCOMPARE(child->Timer1->interval(), 2500);
+    }
+
+    void picturesAreScaledOnceAndShared() {
+        TMDIChild* first = program->newSection();
+        TMDIChild* second = program->newSection();
+        QCOMPARE(first->Image2->pixmap().size(), QSize(965, 264));
+        QCOMPARE(first->Image3->pixmap().size(), QSize(282, 233));
+        QCOMPARE(first->Image1->pixmap().size(), QSize(80, 32));
+        QCOMPARE(first->Image2->pixmap().cacheKey(), second->Image2->pixmap().cacheKey());
+        QCOMPARE(first->Image3->pixmap().cacheKey(), second->Image3->pixmap().cacheKey());
+        QCOMPARE(fitSize({844, 231}, {965, 274}), QSize(965, 264));
+        QCOMPARE(fitSize({282, 233}, {329, 233}), QSize(282, 233));
+    }
+
+    void focusStartsOnCalculateAndTabRunsThroughTheOrder() {
+        TMDIChild* child = program->newSection();
+        QApplication::setActiveWindow(program->main());
+        QTRY_COMPARE(QApplication::focusWidget(), child->Button1);
+        const QList<QWidget*> order = {child->ComboBox1, child->ComboBox2, child->ComboBox3, child->ComboBox4,
+                                       child->Button2,   child->Button3,   child->ComboBox7, child->Memo1,
+                                       child->ComboBox9, child->Button9,   child->Button1};
+        for (QWidget* expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QVERIFY(!child->Memo1->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    void enterAndSpacePressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void enterAndSpacePressTheFocusedButton() {
+        QFETCH(int, key);
+        TMDIChild* child = program->newSection();
+        QApplication::setActiveWindow(program->main());
+        QTRY_COMPARE(QApplication::focusWidget(), child->Button1);
+        QTest::keyClick(child->Button1, Qt::Key(key));
+        QCOMPARE(reportLines(child).size(), 32);
+    }
+
+    void cuttingLayoutButtonShowsAndFocusesItsWindow() {
+        TMDIChild* child = program->newSection();
+        QVERIFY(!Form2->isVisible());
+        QTest::mouseClick(child->Button9, Qt::LeftButton);
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(Form2->windowTitle(), QStringLiteral("Раскрой"));
+        Form2->hide();
+    }
+
+    void onlyTheCalculatingWindowChanges() {
+        TMDIChild* first = program->newSection();
+        TMDIChild* second = program->newSection();
+        second->Button1->click();
+        QCOMPARE(first->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QCOMPARE(reportLines(second).value(1), QStringLiteral("Сегментор - [Участок 2]"));
+    }
+
+    void windowScrollsWhenSmallerThanItsContent() {
+        TMDIChild* child = program->newSection();
+        QMdiSubWindow* window = program->main()->mdiArea()->currentSubWindow();
+        window->showNormal();
+        window->resize(400, 300);
+        QTRY_VERIFY(child->horizontalScrollBar()->isVisible());
+        QVERIFY(child->verticalScrollBar()->isVisible());
+        QCOMPARE(child->widget()->size(), TMDIChild::kContentSize);
+    }
+};
+
+SEGMENTOR_UI_TEST_MAIN(TstChildWin)
+#include "tst_childwin.moc"

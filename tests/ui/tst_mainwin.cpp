@@ -1,0 +1,350 @@
+#include "fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+
+namespace {
+
+QStringList captions(const TMainForm* main) {
+    QStringList list;
+    for (const TMDIChild* child : main->sectionWindows())
+        list << child->windowTitle();
+    return list;
+}
+
+QMenu* menu(const TMainForm* main, const char* name) {
+    return main->MainMenu1->findChild<QMenu*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TstMainWin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramWindows> program;
+
+    TMainForm* main() const { return program->main(); }
+
+private slots:
+    void init() {
+        program = std::make_unique<ProgramWindows>();
+        QApplication::setActiveWindow(main());
+        QVERIFY(QTest::qWaitForWindowExposed(main()));
+    }
+    void cleanup() {
+        program.reset();
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+    }
+
+    void startsMaximizedAndEmpty() {
+        QVERIFY(main()->isMaximized());
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор"));
+        QVERIFY(main()->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(!main()->Label1->isVisible());
+        QCOMPARE(main()->Label1->text(), QStringLiteral(" V_1.1"));
+        QCOMPARE(main()->Label2->text(), QStringLiteral("09.2012"));
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Сегментор"));
+    }
+
+    void actionTable_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("hasImage");
+        auto row = [](const char* name, const char* category, const char* caption, const char* tooltip,
+                      const char* status, QKeySequence shortcut, bool image) {
+            QTest::newRow(name) << name << category << caption << tooltip << status << shortcut << image;
+        };
+        row("FileNew1", "File", "&New", "New", "Create a new file", QKeySequence("Ctrl+N"), true);
+        row("FileOpen1", "File", "&Open", "Open", "Open a file", QKeySequence("Ctrl+O"), true);
+        row("FileClose1", "File", "&Close", "Close", "Close current file", {}, false);
+        row("FileSave1", "File", "&Save", "Save", "Save current file", QKeySequence("Ctrl+S"), true);
+        row("FileSaveAs1", "File", "Save &As...", "Save As", "Save current file with different name", {}, false);
+        row("FileExit1", "File", "E&xit", "Exit", "Exit application", {}, false);
+        row("EditCut1", "Edit", "Cu&t", "Cut", "Cuts the selection and puts it on the Clipboard",
+            QKeySequence("Ctrl+X"), true);
+        row("EditCopy1", "Edit", "&Copy", "Copy", "Copies the selection and puts it on the Clipboard",
+            QKeySequence("Ctrl+C"), true);
+        row("EditPaste1", "Edit", "&Paste", "Paste", "Inserts Clipboard contents", QKeySequence("Ctrl+V"), true);
+        row("WindowCascade1", "Window", "&Cascade", "Cascade", "Cascade", {}, true);
+        row("WindowTileHorizontal1", "Window", "Tile &Horizontally", "Tile Horizontally", "Tile Horizontally", {},
+            true);
+        row("WindowTileVertical1", "Window", "Tile &Vertically", "Tile Vertically", "Tile Vertically", {}, true);
+        row("WindowMinimizeAll1", "Window", "&Minimize All", "Minimize All", "Minimize All", {}, false);
+        row("WindowArrangeAll1", "Window", "&Arrange All", "Arrange All", "Arrange All", {}, false);
+        row("HelpAbout1", "Help", "&About...", "About", "Displays program information, version number, and copyright",
+            {}, false);
+    }
+
+    void actionTable() {
+        QFETCH(QString, name);
+        QFETCH(QString, category);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, status);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, hasImage);
+        auto* action = main()->ActionList1->findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->property("category").toString(), category);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->toolTip(), tooltip);
+        QCOMPARE(action->statusTip(), status);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(!action->icon().isNull(), hasImage);
+    }
+
+    void newNumbersBySectionsOpen() {
+        for (int i = 0; i < 3; ++i)
+            program->newSection();
+        QCOMPARE(captions(main()), (QStringList{"Участок 1", "Участок 2", "Участок 3"}));
+        main()->mdiArea()->subWindowList().constFirst()->close();
+        QTRY_COMPARE(main()->mdiArea()->subWindowList().size(), 2);
+        program->newSection();
+        QCOMPARE(captions(main()), (QStringList{"Участок 2", "Участок 3", "Участок 3"}));
+        QVERIFY(main()->mdiArea()->currentSubWindow()->isMaximized());
+    }
+
+    void titleCarriesTheMaximizedCaption() {
+        TMDIChild* child = program->newSection();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 1]"));
+        QMdiSubWindow* window = main()->mdiArea()->currentSubWindow();
+        window->showNormal();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор"));
+        child->Button1->click();
+        QCOMPARE(reportLines(child).value(1), QStringLiteral("Сегментор"));
+        window->showMaximized();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 1]"));
+        child->setWindowTitle(QStringLiteral("/tmp/report.txt"));
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [/tmp/report.txt]"));
+        program->newSection();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 2]"));
+        main()->mdiArea()->closeAllSubWindows();
+        QTRY_COMPARE(main()->windowTitle(), QStringLiteral("Сегментор"));
+    }
+
+    void actionStates_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("no section") << "none" << false << false << false << false;
+        QTest::newRow("focus on a button") << "button" << true << true << false << false;
+        QTest::newRow("focus in a combo box with text") << "combo" << true << true << false << false;
+        QTest::newRow("report box with a selection") << "selection" << true << true << true << true;
+        QTest::newRow("report box, no selection") << "report" << true << true << false << true;
+        QTest::newRow("report box, empty clipboard") << "empty clipboard" << true << true << false << false;
+    }
+
+    void actionStates() {
+        QFETCH(QString, situation);
+        QFETCH(bool, close);
+        QFETCH(bool, window);
+        QFETCH(bool, cut);
+        QFETCH(bool, paste);
+        QGuiApplication::clipboard()->setText(situation == "empty clipboard" ? QString() : QStringLiteral("1"));
+        if (situation != "none") {
+            TMDIChild* child = program->newSection();
+            QWidget* focus = situation == "button"  ? static_cast<QWidget*>(child->Button1)
+                             : situation == "combo" ? static_cast<QWidget*>(child->ComboBox1)
+                                                    : static_cast<QWidget*>(child->Memo1);
+            focus->setFocus();
+            if (situation == "combo")
+                child->ComboBox1->lineEdit()->selectAll();
+            if (situation == "selection")
+                child->Memo1->selectAll();
+            QTRY_COMPARE(QApplication::focusWidget(), focus);
+        }
+        main()->updateActions();
+        QCOMPARE(main()->FileClose1->isEnabled(), close);
+        for (QAction* a : {main()->WindowCascade1, main()->WindowTileHorizontal1, main()->WindowTileVertical1,
+                           main()->WindowMinimizeAll1, main()->WindowArrangeAll1})
+            QCOMPARE(a->isEnabled(), window);
+        QCOMPARE(main()->EditCut1->isEnabled(), cut);
+        QCOMPARE(main()->EditCopy1->isEnabled(), cut);
+        QCOMPARE(main()->EditPaste1->isEnabled(), paste);
+        QVERIFY(!main()->FileSave1->isEnabled());
+        QVERIFY(!main()->FileSaveAs1->isEnabled());
+        QVERIFY(main()->FileNew1->isEnabled());
+    }
+
+    void actionsRefreshWhenTheLoopFallsIdle() {
+        QVERIFY(!main()->WindowCascade1->isEnabled());
+        program->newSection();
+        QVERIFY(!main()->WindowCascade1->isEnabled());
+        QEventLoop idle; // a real loop that blocks, as the program's does
+        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        idle.exec();
+        QVERIFY(main()->WindowCascade1->isEnabled());
+    }
+
+    void copyFromTheReportBox() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        child->Memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), child->Memo1);
+        child->Memo1->selectAll();
+        main()->updateActions();
+        main()->EditCopy1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), child->Memo1->toPlainText());
+        main()->EditCut1->trigger();
+        QCOMPARE(child->Memo1->toPlainText(), QString());
+        main()->updateActions();
+        main()->EditPaste1->trigger();
+        QCOMPARE(child->Memo1->toPlainText(), QGuiApplication::clipboard()->text());
+    }
+
+    void windowMenuListsAndActivatesSections() {
+        program->newSection();
+        program->newSection();
+        QMenu* windows = menu(main(), "Window1");
+        QVERIFY(windows);
+        emit windows->aboutToShow();
+        QStringList items;
+        QAction* first = nullptr;
+        for (QAction* a : windows->actions()) {
+            if (a->isSeparator())
+                continue;
+            items << a->text() + (a->isChecked() ? "*" : "");
+            if (a->text() == "&1 Участок 1")
+                first = a;
+        }
+        QCOMPARE(items, (QStringList{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All",
+                                     "&Arrange All", "&1 Участок 1", "&2 Участок 2*"}));
+        QVERIFY(first);
+        first->trigger();
+        QCOMPARE(main()->activeSectionWindow()->windowTitle(), QStringLiteral("Участок 1"));
+    }
+
+    void menusHoldTheirItems_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "File1"
+                              << "&File"
+                              << "File related commands"
+                              << QStringList{"&New", "&Open", "&Close", "&Save", "Save &As...", "-", "E&xit"};
+        QTest::newRow("Edit") << "Edit1"
+                              << "&Edit"
+                              << "Edit commands" << QStringList{"Cu&t", "&Copy", "&Paste"};
+        QTest::newRow("Help") << "Help1"
+                              << "&Help"
+                              << "Help topics" << QStringList{"Раскрой", "О пользовании", "&About..."};
+    }
+
+    void menusHoldTheirItems() {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QString, hint);
+        QFETCH(QStringList, items);
+        QMenu* m = ::menu(main(), qPrintable(menu));
+        QVERIFY(m);
+        QCOMPARE(m->title(), title);
+        QCOMPARE(m->menuAction()->statusTip(), hint);
+        QStringList texts;
+        for (QAction* a : m->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, items);
+    }
+
+    void statusBarShowsTheLongHint() {
+        const auto hover = [](QWidget* widget) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+            QApplication::sendEvent(widget, &enter);
+        };
+        hover(main()->Button1);
+        QCOMPARE(main()->statusBar()->currentMessage(), QStringLiteral("Create a new file"));
+        hover(main()->ToolBar2->findChild<QWidget*>("ToolButton4"));
+        QCOMPARE(main()->statusBar()->currentMessage(),
+                 QStringLiteral("Cuts the selection and puts it on the Clipboard"));
+        QCOMPARE(main()->ToolBar2->findChild<QWidget*>("ToolButton4")->toolTip(), QStringLiteral("Cut"));
+        emit main()->MainMenu1->hovered(::menu(main(), "File1")->menuAction());
+        QCOMPARE(main()->statusBar()->currentMessage(), QStringLiteral("File related commands"));
+    }
+
+    void toolBarButtonsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("left");
+        const std::pair<const char*, int> rows[] = {
+            {"Button1", 5},       {"ToolButton9", 289}, {"ToolButton1", 312},  {"ToolButton2", 335},
+            {"ToolButton3", 358}, {"ToolButton4", 366}, {"ToolButton5", 389},  {"ToolButton6", 412},
+            {"ToolButton7", 435}, {"ToolButton8", 443}, {"ToolButton10", 466}, {"ToolButton11", 489},
+        };
+        for (const auto& [name, left] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << left;
+    }
+
+    void toolBarButtonsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(int, left);
+        auto* widget = main()->ToolBar2->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->x(), left);
+        QCOMPARE(main()->ToolBar2->height(), 30);
+    }
+
+    void wideButtonOpensASection() {
+        QTest::mouseClick(main()->Button1, Qt::LeftButton);
+        QCOMPARE(captions(main()), QStringList{"Участок 1"});
+        QCOMPARE(main()->Button1->text(), QStringLiteral("--- Создать новый участок трубопровода ---"));
+    }
+
+    void usageHint() {
+        main()->N2->trigger();
+        QCOMPARE(program->hints.size(), 1);
+        const QStringList lines = program->hints.constFirst().split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral("Все значения исходных данных можно выбрать"));
+        QCOMPARE(lines[1], QStringLiteral("    из списков или ввести свои."));
+        QCOMPARE(lines[2], QString(52, QLatin1Char('-')) + QStringLiteral("  "));
+        QCOMPARE(lines[3], QStringLiteral("          Приложение может работать с флешки."));
+        QCOMPARE(lines[5], QStringLiteral("      переносить его всегда с собой на флешке."));
+        QVERIFY(!program->hints.constFirst().contains(QLatin1Char('\n')));
+    }
+
+    void cuttingLayoutItemShowsItsWindowWithoutFocus() {
+        main()->N3->trigger();
+        QVERIFY(Form2->isVisible());
+        Form2->hide();
+    }
+
+    void exitClosesEverythingWithoutAQuestion() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        program->newSection();
+        main()->FileExit1->trigger();
+        QVERIFY(!main()->isVisible());
+        QVERIFY(program->errors.isEmpty());
+        QVERIFY(program->hints.isEmpty());
+        QTRY_VERIFY(main()->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void errorsOfAnyEventReachTheErrorBox() {
+        TMDIChild* child = program->newSection();
+        child->ComboBox1->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(child->Button1, Qt::Key_Space);
+        QCOMPARE(program->errors, QStringList{"'abc' is not a valid integer value."});
+        child->ComboBox1->setEditText(QStringLiteral("100"));
+        QTest::keyClick(child->Button1, Qt::Key_Space);
+        QCOMPARE(program->errors.size(), 1);
+        QCOMPARE(reportLines(child).size(), 32);
+    }
+};
+
+SEGMENTOR_UI_TEST_MAIN(TstMainWin)
+#include "tst_mainwin.moc"
