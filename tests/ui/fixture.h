@@ -6,6 +6,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,8 +19,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <memory>
-
 namespace segmentor::ui::test {
 
 // The windows of a running program, made in the start-up order, and the texts the message boxes would show.
@@ -27,40 +26,25 @@ class ProgramWindows {
 public:
     ProgramWindows() {
         TApplication::setErrorPresenter([this](const QString& text) { errors << text; });
-        main_ = std::make_unique<TMainForm>();
-        MainForm = main_.get();
-        MainForm->setHintPresenter([this](const QString& text) { hints << text; });
-        form1_ = std::make_unique<TForm1>();
-        Form1 = form1_.get();
-        form2_ = std::make_unique<TForm2>();
-        Form2 = form2_.get();
-        AboutBox = new TAboutBox(MainForm);
-        MainForm->showMaximized();
+        program_.mainForm()->setHintPresenter([this](const QString& text) { hints << text; });
+        program_.show();
     }
 
-    ~ProgramWindows() {
-        AboutBox = nullptr;
-        Form2 = nullptr;
-        Form1 = nullptr;
-        MainForm = nullptr;
-        TApplication::setErrorPresenter({});
-    }
+    ~ProgramWindows() { TApplication::setErrorPresenter({}); }
 
-    TMainForm* main() const { return main_.get(); }
+    TMainForm* main() const { return program_.mainForm(); }
 
     // Opens a new section window through the New command, as the user does.
     TMDIChild* newSection() {
-        main_->FileNew1->trigger();
-        return main_->activeSectionWindow();
+        main()->FileNew1->trigger();
+        return main()->activeSectionWindow();
     }
 
     QStringList errors;
     QStringList hints;
 
 private:
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
+    Program program_;
 };
 
 // The decimal separator that the windows use under the current locale.
