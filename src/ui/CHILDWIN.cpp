@@ -172,9 +172,9 @@ void TMDIChild::createButtonsAndReport() {
     Button9 = makeButton(new QPushButton(QStringLiteral("Как раскроить?.."), GroupBox1), "Button9", {864, 480, 97, 25},
                          uiFont(11), Qt::WhatsThisCursor);
 
-    connect(Button1, &QPushButton::clicked, this, &TMDIChild::Button1Click);
-    connect(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
-    connect(ComboBox9, &QComboBox::editTextChanged, this, &TMDIChild::ComboBox9Change);
+    connectHandler(Button1, &QPushButton::clicked, this, &TMDIChild::Button1Click);
+    connectHandler(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
+    connectHandler(ComboBox9, &QComboBox::editTextChanged, this, &TMDIChild::ComboBox9Change);
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox7, ComboBox9})
         box->installEventFilter(this);
 }

@@ -184,10 +184,10 @@ void TMainForm::createActions() {
     }
     addActions(ActionList1->findChildren<QAction*>());
 
-    connect(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
-    connect(FileOpen1, &QAction::triggered, this, &TMainForm::FileOpen1Execute);
+    connectHandler(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
+    connectHandler(FileOpen1, &QAction::triggered, this, &TMainForm::FileOpen1Execute);
     connect(FileClose1, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
-    connect(FileExit1, &QAction::triggered, this, &TMainForm::FileExit1Execute);
+    connectHandler(FileExit1, &QAction::triggered, this, &TMainForm::FileExit1Execute);
     connect(EditCut1, &QAction::triggered, this, [this] { editFocusedReport([](QPlainTextEdit* e) { e->cut(); }); });
     connect(EditCopy1, &QAction::triggered, this, [this] { editFocusedReport([](QPlainTextEdit* e) { e->copy(); }); });
     connect(EditPaste1, &QAction::triggered, this,
@@ -199,15 +199,15 @@ void TMainForm::createActions() {
         for (QMdiSubWindow* window : mdiArea_->subWindowList())
             window->showMinimized();
     });
-    connect(WindowArrangeAll1, &QAction::triggered, this, &TMainForm::arrangeIcons);
-    connect(HelpAbout1, &QAction::triggered, this, &TMainForm::HelpAbout1Execute);
+    connectHandler(WindowArrangeAll1, &QAction::triggered, this, &TMainForm::arrangeIcons);
+    connectHandler(HelpAbout1, &QAction::triggered, this, &TMainForm::HelpAbout1Execute);
 
     N3 = new QAction(QStringLiteral("Раскрой"), this);
     N3->setObjectName(QStringLiteral("N3"));
-    connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
+    connectHandler(N3, &QAction::triggered, this, &TMainForm::N3Click);
     N2 = new QAction(QStringLiteral("О пользовании"), this);
     N2->setObjectName(QStringLiteral("N2"));
-    connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connectHandler(N2, &QAction::triggered, this, &TMainForm::N2Click);
 }
 
 void TMainForm::createMenus() {

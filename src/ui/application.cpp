@@ -37,6 +37,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return true;
 }
 
+void TApplication::runHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+}
+
 void TApplication::showError(const QString& message) {
     errorPresenter()(QString::fromStdString(ErrorBoxText(message.toStdString())));
 }

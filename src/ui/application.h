@@ -19,13 +19,26 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
+    // The last resort for errors raised while an event is handled outside the program's own handlers.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs one handler of the program; an error it raises is shown in the error box and the program goes on.
+    static void runHandler(const std::function<void()>& handler);
 
     // The error box: title "Сегментор", the message with the full stop rule, an error icon, one OK button.
     static void showError(const QString& message);
     // Replaces the error box (tests read the text that would be shown); an empty presenter restores the box.
     static void setErrorPresenter(MessagePresenter presenter);
 };
+
+// Connects a signal to a handler of the program (a member function without arguments). An error the handler raises
+// goes to the error box right where Qt calls it: Qt's own event-handling frames are not exception safe, so no error
+// may unwind through them (it would leak and could leave a widget half-updated).
+template <typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)()) {
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler] { TApplication::runHandler([&] { (receiver->*handler)(); }); });
+}
 
 // The user's decimal separator: the locale's when it is "." or ",", otherwise ".".
 char decimalSeparator();

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,6 +12,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <stdexcept>
 
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
@@ -22,6 +26,16 @@ QStringList captions(const TMainForm* main) {
         list << child->windowTitle();
     return list;
 }
+
+// An object whose handling of a user event fails, as a faulty event handler would.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Floating point overflow");
+        return QObject::event(event);
+    }
+};
 
 QMenu* menu(const TMainForm* main, const char* name) {
     return main->MainMenu1->findChild<QMenu*>(QLatin1String(name));
@@ -304,6 +318,41 @@ private slots:
         QCOMPARE(main()->Button1->text(), QStringLiteral("--- Создать новый участок трубопровода ---"));
     }
 
+    void openDialogCancelledMakesNoWindow() {
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->nameFilters(), QStringList{"All files (*.*)"});
+            dialog->reject();
+        });
+        main()->FileOpen1->trigger();
+        QVERIFY(main()->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void openCaptionsTheWindowWithThePathAndNewCountsIt() {
+        const QString path = QDir::temp().absoluteFilePath(QStringLiteral("segmentor-report.txt"));
+        QTimer::singleShot(0, this, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        main()->FileOpen1->trigger();
+        program->newSection();
+        QCOMPARE(captions(main()), (QStringList{QDir::toNativeSeparators(path), "Участок 2"}));
+    }
+
+    void aboutBoxIsModal() {
+        QTimer::singleShot(0, this, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("О программе"));
+            box->close();
+        });
+        main()->HelpAbout1->trigger();
+        QVERIFY(!AboutBox->isVisible());
+    }
+
     void usageHint() {
         main()->N2->trigger();
         QCOMPARE(program->hints.size(), 1);
@@ -343,6 +392,13 @@ private slots:
         QTest::keyClick(child->Button1, Qt::Key_Space);
         QCOMPARE(program->errors.size(), 1);
         QCOMPARE(reportLines(child).size(), 32);
+    }
+
+    void errorsOfOtherEventsReachTheErrorBoxToo() {
+        FailingObject object;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&object, &event);
+        QCOMPARE(program->errors, QStringList{"Floating point overflow."});
     }
 };
 
