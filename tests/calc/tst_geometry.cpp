@@ -4,38 +4,21 @@
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
+#include "support.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QtTest>
 
 #include <algorithm>
-#include <bit>
 #include <cfenv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 using namespace segmentor;
+using namespace segmentor::test;
 
 namespace {
-
-template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const CalcError& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
-}
-
-QByteArray bytes(const std::optional<std::string>& s) {
-    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
-}
 
 QByteArray hexFloat(long double v) {
     char buf[96];
@@ -43,80 +26,8 @@ QByteArray hexFloat(long double v) {
     return buf;
 }
 
-std::uint64_t bitsOf(double v) {
-    return std::bit_cast<std::uint64_t>(v);
-}
-bool sameBits(double a, double b) {
-    return bitsOf(a) == bitsOf(b);
-}
-
 bool closeRelative(long double actual, long double expected, long double tolerance) {
     return std::fabs(actual - expected) <= tolerance * std::fabs(expected);
-}
-
-class TrapScope {
-public:
-    TrapScope() {
-        std::fegetenv(&saved_);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~TrapScope() { std::fesetenv(&saved_); }
-    TrapScope(const TrapScope&) = delete;
-    TrapScope& operator=(const TrapScope&) = delete;
-
-private:
-    std::fenv_t saved_;
-};
-
-// Every real of the result record by name, in declaration order.
-std::vector<std::pair<QString, double>> fieldsOf(const ElbowResult& r) {
-    std::vector<std::pair<QString, double>> f;
-    f.emplace_back("SheetMassKg", r.SheetMassKg);
-    f.emplace_back("HalfSegmentAngleDeg", r.HalfSegmentAngleDeg);
-    f.emplace_back("LongSideMm", r.LongSideMm);
-    f.emplace_back("ShortSideMm", r.ShortSideMm);
-    f.emplace_back("DevelopmentLengthMm", r.DevelopmentLengthMm);
-    for (std::size_t i = 0; i < r.MarkingOrdinates.size(); ++i)
-        f.emplace_back(QString("MarkingOrdinates[%1]").arg(i), r.MarkingOrdinates[i]);
-    for (std::size_t i = 0; i < r.SineIncrementsMm.size(); ++i)
-        f.emplace_back(QString("SineIncrementsMm[%1]").arg(i), r.SineIncrementsMm[i]);
-    f.emplace_back("OrdinateSpanMm", r.OrdinateSpanMm);
-    for (std::size_t i = 0; i < r.OrdinateDropsMm.size(); ++i)
-        f.emplace_back(QString("OrdinateDropsMm[%1]").arg(i), r.OrdinateDropsMm[i]);
-    return f;
-}
-
-// A result whose every real holds a distinct value that no calculation here produces.
-ElbowResult sentinelResult() {
-    ElbowResult r;
-    double v = -98765.4375;
-    const auto next = [&v] { return v -= 1.0625; };
-    r.SheetMassKg = next();
-    r.HalfSegmentAngleDeg = next();
-    r.LongSideMm = next();
-    r.ShortSideMm = next();
-    r.DevelopmentLengthMm = next();
-    for (auto& x : r.MarkingOrdinates)
-        x = next();
-    for (auto& x : r.SineIncrementsMm)
-        x = next();
-    r.OrdinateSpanMm = next();
-    for (auto& x : r.OrdinateDropsMm)
-        x = next();
-    return r;
-}
-
-// Names of the fields whose bits differ.
-QStringList changedFields(const ElbowResult& before, const ElbowResult& after) {
-    const auto a = fieldsOf(before);
-    const auto b = fieldsOf(after);
-    QStringList changed;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a[i].second, b[i].second))
-            changed << a[i].first;
-    changed.sort();
-    return changed;
 }
 
 // Names of the geometry fields written up to and including `last`, sorted like changedFields().
@@ -503,11 +414,7 @@ void TestGeometry::faultsLeaveNoFlagsAndNeverTrap() {
     }
     {
         ElbowResult res;
-        std::optional<std::string> error;
-        {
-            TrapScope traps;
-            error = calcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
-        }
+        const auto error = trappedCalcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
         QCOMPARE(bytes(error), message);
     }
 }
@@ -644,11 +551,7 @@ void TestGeometry::materialOverflow() {
     QCOMPARE(flags, 0);
     QCOMPARE(changedFields(before, res), QStringList());
 
-    std::optional<std::string> trapped;
-    {
-        TrapScope traps;
-        trapped = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
-    }
+    const auto trapped = trappedCalcErrorOf([&] { ComputeSheetMaterial(in, res); });
     QCOMPARE(bytes(trapped), QByteArray(kOverflow));
     QCOMPARE(changedFields(before, res), QStringList());
 }

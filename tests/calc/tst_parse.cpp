@@ -3,6 +3,7 @@
 #include "calc/elbow.h"
 #include "calc/error.h"
 #include "calc/parse.h"
+#include "support.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -20,33 +21,16 @@
 #include <string>
 
 using namespace segmentor;
+using namespace segmentor::test;
 
 Q_DECLARE_METATYPE(long double)
 
 namespace {
 
-// Runs `f` and gives back the message of the CalcError it throws; nothing when it returns normally.
-template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const CalcError& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
-}
-
-QByteArray bytes(const std::optional<std::string>& s) {
-    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
-}
-
 QByteArray hexFloat(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%a", v);
     return buf;
-}
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 // Distance in representable doubles between two finite values of the same sign.
@@ -61,35 +45,6 @@ QByteArray integerMessage(const QByteArray& text) {
 }
 QByteArray realMessage(const QByteArray& text) {
     return "'" + text + "' is not a valid floating point value";
-}
-
-// Enables the traps for the faults of the calculation for as long as it lives, and gives the previous environment
-// back afterwards. Nothing but library calls may run inside it.
-class TrapScope {
-public:
-    TrapScope() {
-        std::fegetenv(&saved_);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~TrapScope() { std::fesetenv(&saved_); }
-    TrapScope(const TrapScope&) = delete;
-    TrapScope& operator=(const TrapScope&) = delete;
-
-private:
-    std::fenv_t saved_;
-};
-
-// A record whose every field holds a value no calculation produces, so any write shows.
-ElbowInput sentinelInput() {
-    ElbowInput in;
-    in.DiameterMm = -70707;
-    in.WallThicknessMm = -7.0625;
-    in.BendRadiusMm = -90909;
-    in.BendAngleDeg = -9.1875;
-    in.FullSegmentCount = -11111;
-    in.CutAllowanceMm = -11.3125;
-    return in;
 }
 
 const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
@@ -528,12 +483,7 @@ void TestParse::elbowInputStopsAtFailingField() {
     const auto error = calcErrorOf([&] { ParseElbowInput(texts, separator, in); });
     QCOMPARE(bytes(error), message);
 
-    QCOMPARE(in.DiameterMm, field > 0 ? 100 : old.DiameterMm);
-    QVERIFY(sameBits(in.WallThicknessMm, field > 1 ? 1.0 : old.WallThicknessMm));
-    QCOMPARE(in.BendRadiusMm, field > 2 ? 1000 : old.BendRadiusMm);
-    QVERIFY(sameBits(in.BendAngleDeg, field > 3 ? 90.0 : old.BendAngleDeg));
-    QCOMPARE(in.FullSegmentCount, field > 4 ? 1 : old.FullSegmentCount);
-    QVERIFY(sameBits(in.CutAllowanceMm, old.CutAllowanceMm));
+    QCOMPARE(changedFields(defaultsBefore(field, old), in), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "calc/material.h"
 #include "calc/parse.h"
 #include "calc/report.h"
+#include "expected_report.h"
+#include "support.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -15,54 +17,16 @@
 #include <QStringList>
 #include <QtTest>
 
-#include <bit>
 #include <cfenv>
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace segmentor;
+using namespace segmentor::test;
 
 namespace {
-
-template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const CalcError& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
-}
-
-QByteArray bytes(const std::optional<std::string>& s) {
-    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
-}
-
-QByteArray bytes(std::string_view s) {
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-class TrapScope {
-public:
-    TrapScope() {
-        std::fegetenv(&saved_);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~TrapScope() { std::fesetenv(&saved_); }
-    TrapScope(const TrapScope&) = delete;
-    TrapScope& operator=(const TrapScope&) = delete;
-
-private:
-    std::fenv_t saved_;
-};
 
 // Keeps what the calculation command shows, and in which order.
 class RecordingDisplay : public CalculationDisplay {
@@ -101,49 +65,6 @@ QByteArrayList linesOf(const ReportLines& lines) {
     return out;
 }
 
-ElbowInput sentinelInput() {
-    ElbowInput in;
-    in.DiameterMm = -70707;
-    in.WallThicknessMm = -7.0625;
-    in.BendRadiusMm = -90909;
-    in.BendAngleDeg = -9.1875;
-    in.FullSegmentCount = -11111;
-    in.CutAllowanceMm = -11.3125;
-    return in;
-}
-
-ElbowResult sentinelResult() {
-    ElbowResult r;
-    double v = -98765.4375;
-    const auto next = [&v] { return v -= 1.0625; };
-    r.SheetMassKg = next();
-    r.HalfSegmentAngleDeg = next();
-    r.LongSideMm = next();
-    r.ShortSideMm = next();
-    r.DevelopmentLengthMm = next();
-    for (auto& x : r.MarkingOrdinates)
-        x = next();
-    for (auto& x : r.SineIncrementsMm)
-        x = next();
-    r.OrdinateSpanMm = next();
-    for (auto& x : r.OrdinateDropsMm)
-        x = next();
-    return r;
-}
-
-bool sameResult(const ElbowResult& a, const ElbowResult& b) {
-    bool same = sameBits(a.SheetMassKg, b.SheetMassKg) && sameBits(a.HalfSegmentAngleDeg, b.HalfSegmentAngleDeg) &&
-                sameBits(a.LongSideMm, b.LongSideMm) && sameBits(a.ShortSideMm, b.ShortSideMm) &&
-                sameBits(a.DevelopmentLengthMm, b.DevelopmentLengthMm) && sameBits(a.OrdinateSpanMm, b.OrdinateSpanMm);
-    for (std::size_t i = 0; i < a.MarkingOrdinates.size(); ++i)
-        same = same && sameBits(a.MarkingOrdinates[i], b.MarkingOrdinates[i]);
-    for (std::size_t i = 0; i < a.SineIncrementsMm.size(); ++i)
-        same = same && sameBits(a.SineIncrementsMm[i], b.SineIncrementsMm[i]);
-    for (std::size_t i = 0; i < a.OrdinateDropsMm.size(); ++i)
-        same = same && sameBits(a.OrdinateDropsMm[i], b.OrdinateDropsMm[i]);
-    return same;
-}
-
 bool sameOrdinates(const ElbowResult& a, const ElbowResult& b) {
     for (std::size_t i = 0; i < a.MarkingOrdinates.size(); ++i)
         if (!sameBits(a.MarkingOrdinates[i], b.MarkingOrdinates[i]))
@@ -172,6 +93,14 @@ QByteArray labelText(const SchemeLabels& labels, const char* name) {
         if (bytes(l.name) == name)
             return QByteArray::fromStdString(l.text);
     return "<missing " + QByteArray(name) + ">";
+}
+
+// The report of the default texts under the first window's title.
+QByteArrayList defaultReport(char separator) {
+    QByteArrayList lines;
+    for (const QString& l : defaultReportLines(kFirstWindowTitle, separator))
+        lines << l.toUtf8();
+    return lines;
 }
 
 // Runs the whole command and gives back what it showed.
@@ -219,73 +148,8 @@ void TestReport::fullReport_data() {
     QTest::addColumn<char>("separator");
     QTest::addColumn<QByteArrayList>("expected");
 
-    QTest::newRow("defaults, decimal comma") << kDefaultTexts << ','
-                                             << QByteArrayList{" - Расчет участка трубопровода -",
-                                                               "Сегментор - [Участок 1]",
-                                                               "--- Исходные данные ---",
-                                                               "Диаметр трубы, мм = 100",
-                                                               "Толщина стенки, мм = 1",
-                                                               "Радиус поворота, мм = 1000",
-                                                               "Угол поворота, градусы = 90",
-                                                               "Количество полных сегментов = 1",
-                                                               "Припуск на толщину реза, мм = 3",
-                                                               "--- Расчет ---",
-                                                               "Длина развертки полусегмента = 314,16 мм",
-                                                               "Шаг разметки = 13,090 мм",
-                                                               "Координаты разметки:",
-                                                               "393,5",
-                                                               "394,2",
-                                                               "396,3",
-                                                               "399,6",
-                                                               "403,9",
-                                                               "408,9",
-                                                               "414,2",
-                                                               "419,6",
-                                                               "424,6",
-                                                               "428,9",
-                                                               "432,1",
-                                                               "434,2",
-                                                               "434,9",
-                                                               "--- Расход мматериалов ---",
-                                                               "Расход материала на 2 полусегмента:",
-                                                               "Лист 1,0 x 314,2 x 831 мм",
-                                                               "( 2,050 кг )",
-                                                               "Количество листов на участок: 2 шт.",
-                                                               "( 4,101 кг )"};
-
-    QTest::newRow("defaults, full stop") << kDefaultTexts << '.'
-                                         << QByteArrayList{" - Расчет участка трубопровода -",
-                                                           "Сегментор - [Участок 1]",
-                                                           "--- Исходные данные ---",
-                                                           "Диаметр трубы, мм = 100",
-                                                           "Толщина стенки, мм = 1",
-                                                           "Радиус поворота, мм = 1000",
-                                                           "Угол поворота, градусы = 90",
-                                                           "Количество полных сегментов = 1",
-                                                           "Припуск на толщину реза, мм = 3",
-                                                           "--- Расчет ---",
-                                                           "Длина развертки полусегмента = 314.16 мм",
-                                                           "Шаг разметки = 13.090 мм",
-                                                           "Координаты разметки:",
-                                                           "393.5",
-                                                           "394.2",
-                                                           "396.3",
-                                                           "399.6",
-                                                           "403.9",
-                                                           "408.9",
-                                                           "414.2",
-                                                           "419.6",
-                                                           "424.6",
-                                                           "428.9",
-                                                           "432.1",
-                                                           "434.2",
-                                                           "434.9",
-                                                           "--- Расход мматериалов ---",
-                                                           "Расход материала на 2 полусегмента:",
-                                                           "Лист 1.0 x 314.2 x 831 мм",
-                                                           "( 2.050 кг )",
-                                                           "Количество листов на участок: 2 шт.",
-                                                           "( 4.101 кг )"};
+    QTest::newRow("defaults, decimal comma") << kDefaultTexts << ',' << defaultReport(',');
+    QTest::newRow("defaults, full stop") << kDefaultTexts << '.' << defaultReport('.');
 
     QTest::newRow("large pipe, two segments") << QByteArrayList{"1000", "5", "1500", "90", "2", "3"} << ','
                                               << QByteArrayList{" - Расчет участка трубопровода -",
@@ -674,27 +538,17 @@ void TestReport::commandFailures() {
     // Input: the fields before the failing box hold their new values, the failing one and the later ones their
     // old bits. Only the parse rows differ from the defaults in the failing box itself.
     if (step == "parse") {
-        QCOMPARE(in.DiameterMm, parsedFields > 0 ? 100 : oldIn.DiameterMm);
-        QVERIFY(sameBits(in.WallThicknessMm, parsedFields > 1 ? 1.0 : oldIn.WallThicknessMm));
-        QCOMPARE(in.BendRadiusMm, parsedFields > 2 ? 1000 : oldIn.BendRadiusMm);
-        QVERIFY(sameBits(in.BendAngleDeg, parsedFields > 3 ? 90.0 : oldIn.BendAngleDeg));
-        QCOMPARE(in.FullSegmentCount, parsedFields > 4 ? 1 : oldIn.FullSegmentCount);
-        QVERIFY(sameBits(in.CutAllowanceMm, oldIn.CutAllowanceMm));
+        QCOMPARE(changedFields(defaultsBefore(parsedFields, oldIn), in), QStringList());
     } else {
         ElbowInput parsed;
         ParseElbowInput(textsOf(texts), separator, parsed);
-        QCOMPARE(in.DiameterMm, parsed.DiameterMm);
-        QVERIFY(sameBits(in.WallThicknessMm, parsed.WallThicknessMm));
-        QCOMPARE(in.BendRadiusMm, parsed.BendRadiusMm);
-        QVERIFY(sameBits(in.BendAngleDeg, parsed.BendAngleDeg));
-        QCOMPARE(in.FullSegmentCount, parsed.FullSegmentCount);
-        QVERIFY(sameBits(in.CutAllowanceMm, parsed.CutAllowanceMm));
+        QCOMPARE(changedFields(parsed, in), QStringList());
     }
 
     // Result and display.
     QVERIFY(sameBits(res.SheetMassKg, oldRes.SheetMassKg));
     if (step == "parse") {
-        QVERIFY(sameResult(res, oldRes));
+        QCOMPARE(changedFields(oldRes, res), QStringList());
         QCOMPARE(display.calls, QStringList());
     } else if (step == "geometry") {
         QVERIFY(sameOrdinates(res, oldRes));
@@ -763,11 +617,7 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap() {
         ElbowInput in;
         ElbowResult res;
         RecordingDisplay display;
-        std::optional<std::string> error;
-        {
-            TrapScope traps;
-            error = calcErrorOf([&] { RunCalculation(t, ',', title, in, res, display); });
-        }
+        const auto error = trappedCalcErrorOf([&] { RunCalculation(t, ',', title, in, res, display); });
         QCOMPARE(bytes(error), message);
         QCOMPARE(display.calls, calls);
     }

@@ -1,9 +1,13 @@
+#include "expected_report.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QtTest>
 
 #include <clocale>
+
+using segmentor::test::defaultReportLines;
 
 namespace {
 
@@ -37,38 +41,6 @@ const QStringList kExampleTexts{"100", "1", "1000", "90", "1", "3"};
 // The marking ordinates of the example, long side first, with a decimal comma.
 const QStringList kExampleOrdinates{"434,9", "434,2", "432,1", "428,9", "424,6", "419,6", "414,2",
                                     "408,9", "403,9", "399,6", "396,3", "394,2", "393,5"};
-
-QString WithSeparator(QString number, QChar separator) {
-    return number.replace(u',', separator);
-}
-
-// The report of the example inputs.
-QStringList ExampleReport(QChar separator, const QString& title = "Сегментор") {
-    const auto n = [separator](const QString& number) { return WithSeparator(number, separator); };
-    QStringList lines{" - Расчет участка трубопровода -",
-                      title,
-                      "--- Исходные данные ---",
-                      "Диаметр трубы, мм = 100",
-                      "Толщина стенки, мм = 1",
-                      "Радиус поворота, мм = 1000",
-                      "Угол поворота, градусы = 90",
-                      "Количество полных сегментов = 1",
-                      "Припуск на толщину реза, мм = 3",
-                      "--- Расчет ---",
-                      "Длина развертки полусегмента = " + n("314,16") + " мм",
-                      "Шаг разметки = " + n("13,090") + " мм",
-                      "Координаты разметки:"};
-    for (auto it = kExampleOrdinates.crbegin(); it != kExampleOrdinates.crend(); ++it) {
-        lines << n(*it);
-    }
-    lines << "--- Расход мматериалов ---"
-          << "Расход материала на 2 полусегмента:"
-          << "Лист " + n("1,0") + " x " + n("314,2") + " x 831 мм"
-          << "( " + n("2,050") + " кг )"
-          << "Количество листов на участок: 2 шт."
-          << "( " + n("4,101") + " кг )";
-    return lines;
-}
 
 // The labels of the example with a decimal comma, in the order they are set.
 QStringList ExampleLabels() {
@@ -194,12 +166,12 @@ void TestCli::report_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("decimal comma") << QStringList{"--separator=,"} + kExampleTexts << ExampleReport(u',');
+    QTest::newRow("decimal comma") << QStringList{"--separator=,"} + kExampleTexts << defaultReportLines("Сегментор");
     QTest::newRow("full stop, utf-8 named")
-        << QStringList{"--encoding=utf-8", "--separator=."} + kExampleTexts << ExampleReport(u'.');
+        << QStringList{"--encoding=utf-8", "--separator=."} + kExampleTexts << defaultReportLines("Сегментор", '.');
     QTest::newRow("options after the texts")
         << kExampleTexts + QStringList{"--title=Сегментор - [Участок 1]", "--separator=,"}
-        << ExampleReport(u',', "Сегментор - [Участок 1]");
+        << defaultReportLines("Сегментор - [Участок 1]");
 }
 
 void TestCli::report() {
@@ -226,7 +198,7 @@ void TestCli::cp1251_data() {
     QTest::addColumn<QStringList>("outLines");
     QTest::addColumn<QStringList>("errLines");
 
-    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0 << ExampleReport(u',')
+    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0 << defaultReportLines("Сегментор")
                             << QStringList{};
     QTest::newRow("labels") << QStringList{"--labels", "--separator=,"} + kExampleTexts << 0 << ExampleLabels()
                             << QStringList{};

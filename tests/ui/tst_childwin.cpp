@@ -1,3 +1,4 @@
+#include "expected_report.h"
 #include "fixture.h"
 
 #include "ui/pictures.h"
@@ -12,52 +13,9 @@
 
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
+using segmentor::test::defaultReportLines;
 
 namespace {
-
-// The report of the default inputs, numbers written with a decimal comma.
-const QStringList kDefaultReport = {
-    " - Расчет участка трубопровода -",
-    "Сегментор - [Участок 1]",
-    "--- Исходные данные ---",
-    "Диаметр трубы, мм = 100",
-    "Толщина стенки, мм = 1",
-    "Радиус поворота, мм = 1000",
-    "Угол поворота, градусы = 90",
-    "Количество полных сегментов = 1",
-    "Припуск на толщину реза, мм = 3",
-    "--- Расчет ---",
-    "Длина развертки полусегмента = 314,16 мм",
-    "Шаг разметки = 13,090 мм",
-    "Координаты разметки:",
-    "393,5",
-    "394,2",
-    "396,3",
-    "399,6",
-    "403,9",
-    "408,9",
-    "414,2",
-    "419,6",
-    "424,6",
-    "428,9",
-    "432,1",
-    "434,2",
-    "434,9",
-    "--- Расход мматериалов ---",
-    "Расход материала на 2 полусегмента:",
-    "Лист 1,0 x 314,2 x 831 мм",
-    "( 2,050 кг )",
-    "Количество листов на участок: 2 шт.",
-    "( 4,101 кг )",
-};
-
-// The input lines (4 to 9) quote the boxes and keep their commas; every other comma is a decimal separator.
-QStringList localisedReport(const QStringList& lines) {
-    QStringList out;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        out << (i >= 3 && i <= 8 ? lines[i] : localised(lines[i]));
-    return out;
-}
 
 void setText(QComboBox* box, const QString& text) {
     box->setEditText(text);
@@ -129,7 +87,7 @@ private slots:
     void defaultReport() {
         TMDIChild* child = program->newSection();
         child->Button1->click();
-        QCOMPARE(reportLines(child), localisedReport(kDefaultReport));
+        QCOMPARE(reportLines(child), defaultReportLines("Сегментор - [Участок 1]", decimalSeparator()));
         QVERIFY(child->Memo1->toPlainText().endsWith(QLatin1Char('\n')));
         const auto& r = records();
         QCOMPARE(r.input.DiameterMm, 100);

@@ -1,0 +1,158 @@
+// What the tests of the calculation share: catching its errors, the floating-point traps, records filled with
+// values no calculation produces, and bit-for-bit comparison of records field by field.
+
+#pragma once
+
+#include "calc/elbow.h"
+#include "calc/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <bit>
+#include <cfenv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace segmentor::test {
+
+// Runs `f` and gives back the message of the CalcError it throws; nothing when it returns normally.
+template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const CalcError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+inline QByteArray bytes(const std::optional<std::string>& s) {
+    return s ? QByteArray::fromStdString(*s) : QByteArray("<no error>");
+}
+
+inline QByteArray bytes(std::string_view s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+inline bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Enables the traps for the faults of the calculation for as long as it lives, and gives the previous environment
+// back afterwards. Nothing but library calls may run inside it.
+class TrapScope {
+public:
+    TrapScope() {
+        std::fegetenv(&saved_);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    ~TrapScope() { std::fesetenv(&saved_); }
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
+// Runs `f` with the traps enabled, like calcErrorOf(); the traps are off again when it returns.
+template <typename F> std::optional<std::string> trappedCalcErrorOf(F&& f) {
+    TrapScope traps;
+    return calcErrorOf(f);
+}
+
+// An input record whose every field holds a value no calculation produces, so any write shows.
+inline ElbowInput sentinelInput() {
+    ElbowInput in;
+    in.DiameterMm = -70707;
+    in.WallThicknessMm = -7.0625;
+    in.BendRadiusMm = -90909;
+    in.BendAngleDeg = -9.1875;
+    in.FullSegmentCount = -11111;
+    in.CutAllowanceMm = -11.3125;
+    return in;
+}
+
+// A result whose every real holds a distinct value that no calculation here produces.
+inline ElbowResult sentinelResult() {
+    ElbowResult r;
+    double v = -98765.4375;
+    const auto next = [&v] { return v -= 1.0625; };
+    r.SheetMassKg = next();
+    r.HalfSegmentAngleDeg = next();
+    r.LongSideMm = next();
+    r.ShortSideMm = next();
+    r.DevelopmentLengthMm = next();
+    for (auto& x : r.MarkingOrdinates)
+        x = next();
+    for (auto& x : r.SineIncrementsMm)
+        x = next();
+    r.OrdinateSpanMm = next();
+    for (auto& x : r.OrdinateDropsMm)
+        x = next();
+    return r;
+}
+
+// What the six-field conversion of the default texts "100", "1", "1000", "90", "1", "3" leaves in `old` when box
+// `failing` fails: the boxes before it hold their new values, the failing one and those after it their old ones.
+inline ElbowInput defaultsBefore(int failing, const ElbowInput& old) {
+    ElbowInput in = old;
+    if (failing > 0)
+        in.DiameterMm = 100;
+    if (failing > 1)
+        in.WallThicknessMm = 1.0;
+    if (failing > 2)
+        in.BendRadiusMm = 1000;
+    if (failing > 3)
+        in.BendAngleDeg = 90.0;
+    if (failing > 4)
+        in.FullSegmentCount = 1;
+    return in;
+}
+
+// Every field of the input record by name, in declaration order; the integers are exact as doubles.
+inline std::vector<std::pair<QString, double>> fieldsOf(const ElbowInput& in) {
+    return {{"DiameterMm", in.DiameterMm},
+            {"WallThicknessMm", in.WallThicknessMm},
+            {"BendRadiusMm", in.BendRadiusMm},
+            {"BendAngleDeg", in.BendAngleDeg},
+            {"FullSegmentCount", in.FullSegmentCount},
+            {"CutAllowanceMm", in.CutAllowanceMm}};
+}
+
+// Every real of the result record by name, in declaration order.
+inline std::vector<std::pair<QString, double>> fieldsOf(const ElbowResult& r) {
+    std::vector<std::pair<QString, double>> f;
+    f.emplace_back("SheetMassKg", r.SheetMassKg);
+    f.emplace_back("HalfSegmentAngleDeg", r.HalfSegmentAngleDeg);
+    f.emplace_back("LongSideMm", r.LongSideMm);
+    f.emplace_back("ShortSideMm", r.ShortSideMm);
+    f.emplace_back("DevelopmentLengthMm", r.DevelopmentLengthMm);
+    for (std::size_t i = 0; i < r.MarkingOrdinates.size(); ++i)
+        f.emplace_back(QString("MarkingOrdinates[%1]").arg(i), r.MarkingOrdinates[i]);
+    for (std::size_t i = 0; i < r.SineIncrementsMm.size(); ++i)
+        f.emplace_back(QString("SineIncrementsMm[%1]").arg(i), r.SineIncrementsMm[i]);
+    f.emplace_back("OrdinateSpanMm", r.OrdinateSpanMm);
+    for (std::size_t i = 0; i < r.OrdinateDropsMm.size(); ++i)
+        f.emplace_back(QString("OrdinateDropsMm[%1]").arg(i), r.OrdinateDropsMm[i]);
+    return f;
+}
+
+// Names of the fields whose bits differ, sorted.
+template <typename Record> QStringList changedFields(const Record& before, const Record& after) {
+    const auto a = fieldsOf(before);
+    const auto b = fieldsOf(after);
+    QStringList changed;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameBits(a[i].second, b[i].second))
+            changed << a[i].first;
+    changed.sort();
+    return changed;
+}
+
+} // namespace segmentor::test
