@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace segmentor::ui {
@@ -61,6 +64,30 @@ PictureBox* makePicture(QWidget* parent, const char* name, const QPixmap& pixmap
     box->setGeometry(at);
     box->setAccessibleName(description);
     return box;
+}
+
+// When the report box already holds a report's shape (its lines, each ended by a line break), rewrites only the lines
+// that differ: a keystroke in the cut allowance box changes a few lines, and laying out all of them again costs more
+// than the calculation. The result is the same text as a full replacement, with no undo history either.
+bool replaceChangedLines(QTextDocument* document, const ReportLines& lines) {
+    if (document->blockCount() != int(lines.size()) + 1 || !document->lastBlock().text().isEmpty())
+        return false;
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextBlock block = document->firstBlock();
+    for (const std::string& line : lines) {
+        const QString text = QString::fromStdString(line);
+        if (block.text() != text) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.insertText(text);
+        }
+        block = block.next();
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    return true;
 }
 
 } // namespace
@@ -280,10 +307,12 @@ void TMDIChild::showSchemeLabels(std::span<const LabelText> labels) {
 void TMDIChild::showMassAndReport(const LabelText& massLabel, const ReportLines& lines) {
     Label51->setText(QString::fromStdString(massLabel.text));
     Label51->adjustSize();
-    QString report;
-    for (const std::string& line : lines)
-        report += QString::fromStdString(line) + QLatin1Char('\n');
-    Memo1->setPlainText(report);
+    if (!replaceChangedLines(Memo1->document(), lines)) {
+        QString report;
+        for (const std::string& line : lines)
+            report += QString::fromStdString(line) + QLatin1Char('\n');
+        Memo1->setPlainText(report);
+    }
 }
 
 bool TMDIChild::ComboBox2KeyPress(QObject* box, QKeyEvent* event) {

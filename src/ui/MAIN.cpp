@@ -94,11 +94,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     createToolBar();
     createStatusBar();
 
-    const QFont labelFont = uiFont(16);
-    Label1 = makeLabel(this, "Label1", QStringLiteral(" V_1.1"), {392, 80}, labelFont, kBlack);
-    Label2 = makeLabel(this, "Label2", QStringLiteral("09.2012"), {392, 112}, labelFont, kBlack);
-    Label1->hide();
-    Label2->hide();
+    Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_1.1"), {392, 80});
+    Label2 = makeHiddenLabel("Label2", QStringLiteral("09.2012"), {392, 112});
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::updateTitle);
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -112,6 +109,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     updateActions();
+}
+
+// The version and date labels are never shown, only read: they are not measured, which would load their font.
+QLabel* TMainForm::makeHiddenLabel(const char* name, const QString& text, QPoint at) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(uiFont(16));
+    label->move(at);
+    label->hide();
+    return label;
 }
 
 TMainForm::~TMainForm() {

@@ -85,6 +85,7 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    QLabel* makeHiddenLabel(const char* name, const QString& text, QPoint at);
     void updateWindowMenu();
     void updateTitle();
     void watchSectionWindow(QMdiSubWindow* window);

@@ -94,6 +94,34 @@ private slots:
         QCOMPARE(r.result.DevelopmentLengthMm, double(100 * 3.14159265L));
     }
 
+    void calculationReplacesWhateverTheReportBoxHeld_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("one line of the report changed") << "line";
+        QTest::newRow("a line added") << "added";
+        QTest::newRow("final line break removed") << "unended";
+        QTest::newRow("everything deleted") << "empty";
+    }
+
+    void calculationReplacesWhateverTheReportBoxHeld() {
+        QFETCH(QString, edit);
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QString fresh = child->Memo1->toPlainText();
+        QString edited = fresh;
+        if (edit == "line")
+            edited.replace(QStringLiteral("Координаты разметки:"), QStringLiteral("Мои заметки"));
+        else if (edit == "added")
+            edited += QStringLiteral("заметка\n");
+        else if (edit == "unended")
+            edited.chop(1);
+        else
+            edited.clear();
+        child->Memo1->setPlainText(edited);
+        child->Button1->click();
+        QCOMPARE(child->Memo1->toPlainText(), fresh);
+        QVERIFY(!child->Memo1->document()->isUndoAvailable());
+    }
+
     void labelsKeepTheirCornerAndFitTheirText() {
         TMDIChild* child = program->newSection();
         child->Button1->click();
