@@ -6,7 +6,11 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace segmentor;
 
@@ -20,7 +24,92 @@ private slots:
     void fixed();
     void separatorIsTheGivenOne_data();
     void separatorIsTheGivenOne();
+    void fastPathAgreesWithTheExactOne_data();
+    void fastPathAgreesWithTheExactOne();
 };
+
+namespace {
+
+// The first value of `values` whose fast text differs from the exact one, for any of the decimals 0 to 3 and a few
+// larger ones; an empty text when all agree.
+QByteArray firstDisagreement(const std::vector<long double>& values) {
+    for (long double v : values)
+        for (int decimals : {0, 1, 2, 3, 6, 18}) {
+            const std::string fast = FormatFixed(v, decimals, ',');
+            const std::string exact = detail::FormatFixedExact(v, decimals, ',');
+            if (fast != exact) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.21Lg", v);
+                return QByteArray(text) + " F" + QByteArray::number(decimals) + ": " + QByteArray::fromStdString(fast) +
+                       " vs " + QByteArray::fromStdString(exact);
+            }
+        }
+    return {};
+}
+
+// Values m / 2^k whose exact decimal expansion has 19 significant digits ending in 5: halfway between two 18-digit
+// reductions, where the fast path must round to even as the exact conversion does.
+std::vector<long double> reductionTies(std::mt19937_64& random) {
+    std::vector<long double> values;
+    for (int k = 1; k <= 19; ++k) {
+        // k decimals below the point and 19 - k digits above it, so value in [10^(18-k), 10^(19-k)).
+        const long double low = std::pow(10.0L, 18 - k), high = std::pow(10.0L, 19 - k);
+        std::uniform_real_distribution<long double> magnitude(low, high);
+        for (int i = 0; i < 2000; ++i) {
+            const long double scale = std::ldexp(1.0L, k);
+            auto m = static_cast<unsigned long long>(magnitude(random) * scale) | 1u; // odd: the last digit is 5
+            const long double v = static_cast<long double>(m) / scale;
+            if (v >= low && v < high && v < 1e18L)
+                values.push_back(i % 2 ? -v : v);
+        }
+    }
+    return values;
+}
+
+// Halves at the rounding digit of the second step, n / 2^j at every magnitude the labels meet, and their neighbours.
+std::vector<long double> roundingTies(std::mt19937_64& random) {
+    std::vector<long double> values;
+    for (int digits = 1; digits <= 16; ++digits)
+        for (int j = 1; j <= 4; ++j)
+            for (int i = 0; i < 200; ++i) {
+                std::uniform_int_distribution<long long> n(1, static_cast<long long>(std::pow(10.0, digits)));
+                const long double v = std::ldexp(static_cast<long double>(n(random)), -j);
+                values.push_back(i % 2 ? -v : v);
+                // Within about 46 units in the last place of a half, the 18-digit reduction lands on the half
+                // itself, which then rounds away from zero; farther out it does not. The neighbours on both sides
+                // of that edge test the reduction's own rounding.
+                if (i % 20 == 0) {
+                    long double below = v, above = v;
+                    for (int step = 1; step <= 60; ++step) {
+                        values.push_back(below = std::nextafter(below, 0.0L));
+                        values.push_back(above = std::nextafter(above, 2 * v));
+                    }
+                }
+            }
+    return values;
+}
+
+// Random bit patterns across the fast path's range and a little beyond, and the neighbours of every power of ten,
+// where the estimate of the decimal exponent is most easily off by one.
+std::vector<long double> randomSample(std::mt19937_64& random) {
+    std::vector<long double> values;
+    std::uniform_int_distribution<int> exponent(-12, 64);
+    for (int i = 0; i < 200000; ++i) {
+        const auto mantissa = random() | (1ull << 63);
+        const long double v = std::ldexp(static_cast<long double>(mantissa), exponent(random) - 63);
+        values.push_back(i % 2 ? -v : v);
+    }
+    for (int p = -4; p <= 19; ++p) {
+        long double below = std::pow(10.0L, p), above = below;
+        for (int step = 0; step < 200; ++step) {
+            values.push_back(below = std::nextafter(below, 0.0L));
+            values.push_back(above = std::nextafter(above, 1e30L));
+        }
+    }
+    return values;
+}
+
+} // namespace
 
 void TestFormat::fixed_data() {
     QTest::addColumn<long double>("value");
@@ -146,6 +235,23 @@ void TestFormat::separatorIsTheGivenOne() {
     QFETCH(QByteArray, expected);
 
     QCOMPARE(QByteArray::fromStdString(FormatFixed(value, decimals, separator)), expected);
+}
+
+void TestFormat::fastPathAgreesWithTheExactOne_data() {
+    QTest::addColumn<int>("sample");
+    QTest::newRow("ties of the 18-digit reduction") << 0;
+    QTest::newRow("ties of the rounding to decimals or 8 digits") << 1;
+    QTest::newRow("random values and neighbours of powers of ten") << 2;
+}
+
+void TestFormat::fastPathAgreesWithTheExactOne() {
+    QFETCH(int, sample);
+    std::mt19937_64 random(20261231u + static_cast<unsigned>(sample));
+    const std::vector<long double> values = sample == 0   ? reductionTies(random)
+                                            : sample == 1 ? roundingTies(random)
+                                                          : randomSample(random);
+    QVERIFY(values.size() > 10000);
+    QCOMPARE(firstDisagreement(values), QByteArray());
 }
 
 QTEST_APPLESS_MAIN(TestFormat)
