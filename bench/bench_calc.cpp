@@ -5,6 +5,8 @@
 #include "calc/geometry.h"
 #include "calc/material.h"
 
+#include "timing_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,27 +88,13 @@ void BM_CalculationCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculationCommand);
 
-// The console table, remembering the time per iteration of each benchmark (in nanoseconds) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median, which comes after the single runs, has the last word.
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto geometry = reporter.nanoseconds.find("BM_Geometry");

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "timing_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,19 +48,6 @@ void BM_KeystrokePainted(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokePainted);
 
-// The console table, remembering the time per keystroke of each benchmark (in nanoseconds) for the summary.
-class KeystrokeReporter : public benchmark::ConsoleReporter {
-public:
-    KeystrokeReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +65,7 @@ int main(int argc, char** argv) {
     QObject::connect(section->Memo1, &QPlainTextEdit::textChanged, [] { ++reports; });
     bench::settle();
 
-    KeystrokeReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     program.exitOnErrors();
