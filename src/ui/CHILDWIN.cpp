@@ -128,8 +128,6 @@ TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
     Button1->setFocus();
 }
 
-TMDIChild::~TMDIChild() = default;
-
 void TMDIChild::createHeading(QWidget* content) {
     Image1 = makePicture(content, "Image1", picture(Picture::Logo), {24, 8, 129, 41}, QStringLiteral("Логотип"));
     Label7 = makeLabel(content, "Label7", QStringLiteral("Выполнение эскизов трубопроводов и расхода материала"),

@@ -25,7 +25,6 @@ class TMDIChild : public QScrollArea, private CalculationDisplay {
     Q_OBJECT
 public:
     explicit TMDIChild(QWidget* parent = nullptr);
-    ~TMDIChild() override;
 
     // The six input texts as the boxes hold them, in the order of the calculation.
     ElbowTexts inputTexts() const;
