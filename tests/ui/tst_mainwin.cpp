@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -392,6 +393,39 @@ private slots:
         QTest::keyClick(child->Button1, Qt::Key_Space);
         QCOMPARE(program->errors.size(), 1);
         QCOMPARE(reportLines(child).size(), 32);
+    }
+
+    void theBoxesAsTheUserSeesThem_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("error box") << "error" << int(QMessageBox::Critical) << "'abc' is not a valid integer value.";
+        QTest::newRow("usage hint") << "hint" << int(QMessageBox::NoIcon)
+                                    << QString(TMainForm::kUsageHint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
+    void theBoxesAsTheUserSeesThem() {
+        QFETCH(QString, which);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+        TApplication::setErrorPresenter({});
+        main()->setHintPresenter({});
+        QStringList seen;
+        QTimer::singleShot(0, this, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen << box->windowTitle() << QString::number(box->icon()) << box->text()
+                 << QString::number(box->buttons().size()) << box->buttons().constFirst()->text();
+            box->accept();
+        });
+        if (which == "error") {
+            TMDIChild* child = program->newSection();
+            child->ComboBox1->setEditText(QStringLiteral("abc"));
+            QTest::mouseClick(child->Button1, Qt::LeftButton);
+        } else {
+            main()->N2->trigger();
+        }
+        QCOMPARE(seen, (QStringList{"Сегментор", QString::number(icon), text, "1", "OK"}));
     }
 
     void errorsOfOtherEventsReachTheErrorBoxToo() {
