@@ -11,7 +11,7 @@ void RunCalculation(const ElbowTexts& texts, char sep, const std::string& mainTi
     detail::FloatingPointScope scope;
     ParseElbowInput(texts, sep, input);
     ComputeHalfSegmentGeometry(input, result);
-    SchemeLabels labels = FormatSchemeLabels(input, result, sep);
+    SchemeLabels labels = detail::FormatGeometryLabels(input, result, sep);
     display.showSchemeLabels(std::span<const LabelText>(labels.data(), kSchemeLabelCount - 1));
     ComputeSheetMaterial(input, result);
     labels.back().text = FormatMassLabel(result, sep);

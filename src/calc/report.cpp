@@ -14,13 +14,16 @@ constexpr std::array<std::string_view, 6> kInputCaptions = {
     "Угол поворота, градусы", "Количество полных сегментов", "Припуск на толщину реза, мм",
 };
 
-// Label names in the order in which they are set.
-constexpr std::array<std::string_view, kSchemeLabelCount> kLabelNames = {
+} // namespace
+
+constexpr std::array<std::string_view, kSchemeLabelCount> kSchemeLabelNames = {
     "Label24", "Label23", "Label22", "Label21", "Label20", "Label19", "Label18", "Label17", "Label16",
     "Label15", "Label14", "Label13", "Label12", "Label25", "Label26", "Label27", "Label28", "Label29",
     "Label30", "Label31", "Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label38",
     "Label39", "Label40", "Label42", "Label44", "Label41", "Label50", "Label51",
 };
+
+namespace {
 
 // Positions in SchemeLabels.
 constexpr std::size_t kOrdinate0 = 0; // Label24; ordinate i is at i
@@ -48,26 +51,31 @@ std::string join(std::string_view a, std::string_view b, std::string_view c = {}
 
 } // namespace
 
-SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char sep) {
-    std::array<std::string, kSchemeLabelCount> texts;
-    for (std::size_t i = 0; i <= 12; ++i)
-        texts[kOrdinate0 + i] = FormatFixed(result.MarkingOrdinates[i], 1, sep);
-    for (std::size_t i = 1; i <= 12; ++i) // Label25 ... Label36 repeat Label23 ... Label12
-        texts[12 + i] = texts[i];
-    const long double length = result.DevelopmentLengthMm;
-    texts[kLength] = FormatFixed(length, 1, sep);
-    texts[kLength + 1] = FormatFixed(length / 2, 2, sep);
-    texts[kStep] = FormatFixed(length / 24, 3, sep);
-    texts[28] = texts[0];  // Label40: the long side
-    texts[29] = texts[12]; // Label42: the short side
-    texts[30] = texts[6];  // Label44: the ordinate on the axis
-    texts[31] = FormatFixed(input.DiameterMm, 2, sep);
-    texts[kSheet] = sheetText(input, result, sep);
-    texts[kMass] = FormatMassLabel(result, sep);
-
+SchemeLabels detail::FormatGeometryLabels(const ElbowInput& input, const ElbowResult& result, char sep) {
+    detail::FloatingPointScope scope;
     SchemeLabels labels;
     for (std::size_t i = 0; i < kSchemeLabelCount; ++i)
-        labels[i] = {kLabelNames[i], std::move(texts[i])};
+        labels[i].name = kSchemeLabelNames[i];
+    const auto text = [&labels](std::size_t i) -> std::string& { return labels[i].text; };
+    for (std::size_t i = 0; i <= 12; ++i)
+        text(kOrdinate0 + i) = FormatFixed(result.MarkingOrdinates[i], 1, sep);
+    for (std::size_t i = 1; i <= 12; ++i) // Label25 ... Label36 repeat Label23 ... Label12
+        text(12 + i) = text(i);
+    const long double length = result.DevelopmentLengthMm;
+    text(kLength) = FormatFixed(length, 1, sep);
+    text(kLength + 1) = FormatFixed(length / 2, 2, sep);
+    text(kStep) = FormatFixed(length / 24, 3, sep);
+    text(28) = text(0);  // Label40: the long side
+    text(29) = text(12); // Label42: the short side
+    text(30) = text(6);  // Label44: the ordinate on the axis
+    text(31) = FormatFixed(input.DiameterMm, 2, sep);
+    text(kSheet) = sheetText(input, result, sep);
+    return labels;
+}
+
+SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char sep) {
+    SchemeLabels labels = detail::FormatGeometryLabels(input, result, sep);
+    labels[kMass].text = FormatMassLabel(result, sep);
     return labels;
 }
 

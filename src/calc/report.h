@@ -23,11 +23,19 @@ inline constexpr std::size_t kReportLineCount = 32;
 using SchemeLabels = std::array<LabelText, kSchemeLabelCount>;
 using ReportLines = std::array<std::string, kReportLineCount>;
 
+// The names of the 34 labels in the order in which they are set; the last one (Label51) is the sheet mass.
+extern const std::array<std::string_view, kSchemeLabelCount> kSchemeLabelNames;
+
 // The 34 label texts; only the last (Label51) depends on SheetMassKg.
 SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
 
 // The sheet mass label alone ("( 2,050 кг )"), as FormatSchemeLabels gives it.
 std::string FormatMassLabel(const ElbowResult& result, char decimalSeparator);
+
+namespace detail {
+// Every label but the mass label, which is left empty: what the calculation shows before it computes the mass.
+SchemeLabels FormatGeometryLabels(const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
+} // namespace detail
 
 // The 32 report lines. `texts` are the six box texts as they stand, `mainTitle` the main window's text.
 ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const ElbowInput& input,

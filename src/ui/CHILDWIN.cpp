@@ -267,10 +267,10 @@ void TMDIChild::setTabOrder() {
 
 void TMDIChild::collectValueLabels() {
     // The calculation names its labels; find each once so that showing a result touches no lookup.
-    const SchemeLabels names = FormatSchemeLabels({}, {}, '.');
-    for (std::size_t i = 0; i < names.size(); ++i)
-        valueLabels_[i] =
-            GroupBox1->findChild<QLabel*>(QString::fromLatin1(names[i].name.data(), qsizetype(names[i].name.size())));
+    for (std::size_t i = 0; i < kSchemeLabelNames.size(); ++i) {
+        const std::string_view name = kSchemeLabelNames[i];
+        valueLabels_[i] = GroupBox1->findChild<QLabel*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
 }
 
 ElbowTexts TMDIChild::inputTexts() const {
