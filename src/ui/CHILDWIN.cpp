@@ -7,7 +7,6 @@
 #include "widgets.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,9 +33,13 @@ QStringList numbers(std::initializer_list<int> values) {
     return list;
 }
 
-QComboBox* makeInputBox(QWidget* parent, const char* name, const QStringList& items, const QString& text, QRect at) {
+// The row of a control in the section window's layout table.
+consteval const layout::Place& at(std::string_view name) {
+    return layout::placeOf(layout::kSectionWindow, name);
+}
+
+QComboBox* makeInputBox(QWidget* parent, const layout::Place& place, const QStringList& items, const QString& text) {
     auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(kListRows);
@@ -44,24 +47,22 @@ QComboBox* makeInputBox(QWidget* parent, const char* name, const QStringList& it
     box->addItems(items);
     box->setCurrentIndex(int(items.indexOf(text)));
     box->setEditText(text);
-    box->setGeometry(at);
+    putAt(box, place);
     return box;
 }
 
-QPushButton* makeButton(QPushButton* button, const char* name, QRect at, const QFont& font, Qt::CursorShape cursor) {
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
+QPushButton* makeButton(QPushButton* button, const layout::Place& place, const QFont& font, Qt::CursorShape cursor) {
+    putAt(button, place);
     button->setFont(font);
     button->setCursor(cursor);
     button->setAutoDefault(true); // Enter presses the focused button, as Space does
     return button;
 }
 
-PictureBox* makePicture(QWidget* parent, const char* name, const QPixmap& pixmap, QRect at,
+PictureBox* makePicture(QWidget* parent, const layout::Place& place, const QPixmap& pixmap,
                         const QString& description) {
     auto* box = new PictureBox(pixmap, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(at);
+    putAt(box, place);
     box->setAccessibleName(description);
     return box;
 }
@@ -104,13 +105,12 @@ TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
     content->setObjectName(QStringLiteral("content"));
     content->setFont(uiFont(11));
     content->resize(kContentSize);
-    fillWithFormGrey(content);
-    fillWithFormGrey(this);
+    fillWith(content);
+    fillWith(this);
 
     createHeading(content);
-    GroupBox1 = new QGroupBox(QStringLiteral(" К о л е н о "), content);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 64, 993, 561);
+    GroupBox1 = new FrameBox(QStringLiteral(" К о л е н о "), content);
+    putAt(GroupBox1, at("GroupBox1"));
     // Pictures first, labels over them, then the boxes and buttons on top.
     createHalfSegmentScheme();
     createDevelopmentScheme();
@@ -129,12 +129,11 @@ TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
 }
 
 void TMDIChild::createHeading(QWidget* content) {
-    Image1 = makePicture(content, "Image1", picture(Picture::Logo), {24, 8, 129, 41}, QStringLiteral("Логотип"));
-    Label7 = makeLabel(content, "Label7", QStringLiteral("Выполнение эскизов трубопроводов и расхода материала"),
-                       {200, 16}, uiFont(16, true), kNavy);
-    RadioGroup1 = new QGroupBox(QStringLiteral("  Вид участка   "), content);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(816, 8, 97, 57);
+    Image1 = makePicture(content, at("Image1"), picture(Picture::Logo), QStringLiteral("Логотип"));
+    Label7 = makeLabel(content, at("Label7"), QStringLiteral("Выполнение эскизов трубопроводов и расхода материала"),
+                       uiFont(16, true), kNavy);
+    RadioGroup1 = new FrameBox(QStringLiteral("  Вид участка   "), content);
+    putAt(RadioGroup1, at("RadioGroup1"));
     auto* straight = new QRadioButton(QStringLiteral("Прямой"), RadioGroup1);
     straight->setGeometry(8, 17, 85, 17);
     auto* elbow = new QRadioButton(QStringLiteral("Колено"), RadioGroup1);
@@ -145,45 +144,40 @@ void TMDIChild::createHeading(QWidget* content) {
 
 void TMDIChild::createInputs() {
     const QFont caption = uiFont(11, true);
-    Label1 = makeLabel(GroupBox1, "Label1", QStringLiteral("Диаметр трубы, мм"), {16, 24}, caption, kBlack);
-    Label2 = makeLabel(GroupBox1, "Label2", QStringLiteral("Толщина стенки, мм"), {16, 48}, caption, kBlack);
-    Label3 = makeLabel(GroupBox1, "Label3", QStringLiteral("Радиус поворота, мм"), {16, 88}, caption, kBlack);
-    Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Угол поворота, градусы"), {16, 112}, caption, kBlack);
-    Label8 = makeLabel(GroupBox1, "Label8", QStringLiteral("Количество полных сегментов"), {16, 136}, caption, kBlack);
-    Label8->setWordWrap(true);
-    Label8->setFixedWidth(121);
-    Label8->adjustSize();
-    Label47 = makeLabel(GroupBox1, "Label47", QStringLiteral("(+2_полусегмента)"), {200, 160}, uiFont(11), kNavy);
+    Label1 = makeLabel(GroupBox1, at("Label1"), QStringLiteral("Диаметр трубы, мм"), caption, kBlack);
+    Label2 = makeLabel(GroupBox1, at("Label2"), QStringLiteral("Толщина стенки, мм"), caption, kBlack);
+    Label3 = makeLabel(GroupBox1, at("Label3"), QStringLiteral("Радиус поворота, мм"), caption, kBlack);
+    Label4 = makeLabel(GroupBox1, at("Label4"), QStringLiteral("Угол поворота, градусы"), caption, kBlack);
+    Label8 = makeLabel(GroupBox1, at("Label8"), QStringLiteral("Количество полных сегментов"), caption, kBlack);
+    Label47 = makeLabel(GroupBox1, at("Label47"), QStringLiteral("(+2_полусегмента)"), uiFont(11), kNavy);
 
-    Button7 = makeButton(new WrappingButton(QStringLiteral("Подобрать стандартную"), GroupBox1), "Button7",
-                         {152, 16, 81, 41}, uiFont(11), Qt::PointingHandCursor);
+    Button7 = makeButton(new WrappingButton(QStringLiteral("Подобрать стандартную"), GroupBox1), at("Button7"),
+                         uiFont(11), Qt::PointingHandCursor);
     Button7->setEnabled(false);
-    ComboBox1 = makeInputBox(GroupBox1, "ComboBox1", numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}),
-                             QStringLiteral("100"), {240, 16, 60, 21});
-    ComboBox2 = makeInputBox(GroupBox1, "ComboBox2", numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 20}),
-                             QStringLiteral("1"), {240, 40, 60, 21});
-    ComboBox3 = makeInputBox(GroupBox1, "ComboBox3", numbers({100, 200, 300, 400, 500, 600, 1000, 2000, 3000}),
-                             QStringLiteral("1000"), {240, 80, 60, 21});
-    ComboBox4 = makeInputBox(GroupBox1, "ComboBox4", numbers({5, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180}),
-                             QStringLiteral("90"), {240, 104, 60, 21});
+    ComboBox1 = makeInputBox(GroupBox1, at("ComboBox1"),
+                             numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}), QStringLiteral("100"));
+    ComboBox2 = makeInputBox(GroupBox1, at("ComboBox2"), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 20}),
+                             QStringLiteral("1"));
+    ComboBox3 = makeInputBox(GroupBox1, at("ComboBox3"), numbers({100, 200, 300, 400, 500, 600, 1000, 2000, 3000}),
+                             QStringLiteral("1000"));
+    ComboBox4 = makeInputBox(GroupBox1, at("ComboBox4"),
+                             numbers({5, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180}), QStringLiteral("90"));
     CheckBox3 = new QCheckBox(QStringLiteral("Авто"), GroupBox1);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(160, 136, 49, 17);
+    putAt(CheckBox3, at("CheckBox3"));
     CheckBox3->setEnabled(false);
-    ComboBox7 = makeInputBox(GroupBox1, "ComboBox7",
+    ComboBox7 = makeInputBox(GroupBox1, at("ComboBox7"),
                              numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 30, 40, 50, 100}),
-                             QStringLiteral("1"), {240, 136, 57, 21});
+                             QStringLiteral("1"));
 }
 
 void TMDIChild::createButtonsAndReport() {
     const QFont bold13 = uiFont(13, true);
-    Button1 = makeButton(new QPushButton(QStringLiteral("- Р а с ч е т -"), GroupBox1), "Button1", {16, 192, 113, 49},
-                         bold13, Qt::PointingHandCursor);
-    Button3 = makeButton(new QPushButton(QStringLiteral("- Сохранить расчет -"), GroupBox1), "Button3",
-                         {144, 216, 169, 25}, bold13, Qt::PointingHandCursor);
+    Button1 = makeButton(new QPushButton(QStringLiteral("- Р а с ч е т -"), GroupBox1), at("Button1"), bold13,
+                         Qt::PointingHandCursor);
+    Button3 = makeButton(new QPushButton(QStringLiteral("- Сохранить расчет -"), GroupBox1), at("Button3"), bold13,
+                         Qt::PointingHandCursor);
     Memo1 = new QPlainTextEdit(QStringLiteral("Текст расчета"), GroupBox1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(328, 15, 281, 178);
+    putAt(Memo1, at("Memo1"));
     Memo1->setFont(uiFont(11, true));
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, kNavy);
@@ -193,9 +187,9 @@ void TMDIChild::createButtonsAndReport() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     Button2 = makeButton(new QPushButton(QStringLiteral("-  Э с к и з  в  А в т о к а д е  (M1:1) -"), GroupBox1),
-                         "Button2", {328, 200, 281, 41}, bold13, Qt::PointingHandCursor);
-    Button9 = makeButton(new QPushButton(QStringLiteral("Как раскроить?.."), GroupBox1), "Button9", {864, 480, 97, 25},
-                         uiFont(11), Qt::WhatsThisCursor);
+                         at("Button2"), bold13, Qt::PointingHandCursor);
+    Button9 = makeButton(new QPushButton(QStringLiteral("Как раскроить?.."), GroupBox1), at("Button9"), uiFont(11),
+                         Qt::WhatsThisCursor);
 
     connectHandler(Button1, &QPushButton::clicked, this, &TMDIChild::Button1Click);
     connectHandler(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
@@ -205,57 +199,48 @@ void TMDIChild::createButtonsAndReport() {
 }
 
 void TMDIChild::createHalfSegmentScheme() {
-    const QRect box{640, 16, 329, 233};
-    Image3 = makePicture(GroupBox1, "Image3", scaledPicture(Picture::HalfSegment, box.size()), box,
+    constexpr const layout::Place& image = at("Image3");
+    Image3 = makePicture(GroupBox1, image, scaledPicture(Picture::HalfSegment, {image.width, image.height}),
                          QStringLiteral("Схема полусегмента"));
     const QFont font = uiFont(11);
-    Label40 = makeLabel(GroupBox1, "Label40", QStringLiteral("000"), {632, 112}, font, kNavy);
-    Label41 = makeLabel(GroupBox1, "Label41", QStringLiteral("000"), {760, 224}, font, kNavy);
-    Label42 = makeLabel(GroupBox1, "Label42", QStringLiteral("000"), {896, 152}, font, kNavy);
-    Label44 = makeLabel(GroupBox1, "Label44", QStringLiteral("000"), {728, 128}, font, kNavy);
-    Label9 = makeLabel(GroupBox1, "Label9", QStringLiteral("С Х Е М А    П О Л У С Е Г М Е Н Т А"), {728, 24},
-                       uiFont(11), kBlack);
+    Label40 = makeLabel(GroupBox1, at("Label40"), QStringLiteral("000"), font, kNavy);
+    Label41 = makeLabel(GroupBox1, at("Label41"), QStringLiteral("000"), font, kNavy);
+    Label42 = makeLabel(GroupBox1, at("Label42"), QStringLiteral("000"), font, kNavy);
+    Label44 = makeLabel(GroupBox1, at("Label44"), QStringLiteral("000"), font, kNavy);
+    Label9 = makeLabel(GroupBox1, at("Label9"), QStringLiteral("С Х Е М А    П О Л У С Е Г М Е Н Т А"), font, kBlack);
 }
 
 void TMDIChild::createDevelopmentScheme() {
-    Label45 =
-        makeLabel(GroupBox1, "Label45", QStringLiteral("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"),
-                  {24, 256}, uiFont(11), kBlack);
-    Label46 = makeLabel(GroupBox1, "Label46", QStringLiteral("---"), {352, 248}, uiFont(11, true), kGreen);
+    const QFont font = uiFont(11);
+    Label45 = makeLabel(GroupBox1, at("Label45"),
+                        QStringLiteral("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"), font, kBlack);
+    Label46 = makeLabel(GroupBox1, at("Label46"), QStringLiteral("---"), uiFont(11, true), kGreen);
     Label46->setVisible(false);
-    const QRect box{18, 271, 965, 274};
-    Image2 = makePicture(GroupBox1, "Image2", scaledPicture(Picture::Development, box.size()), box,
+    constexpr const layout::Place& image = at("Image2");
+    Image2 = makePicture(GroupBox1, image, scaledPicture(Picture::Development, {image.width, image.height}),
                          QStringLiteral("Схема развертки полусегмента"));
 
-    // Ticks 0 ... 24 from the left end to the right end; the two rows alternate so neighbours do not overlap.
-    static constexpr int kLeft[25] = {16,  56,  96,  136, 176, 216, 256, 296, 336, 376, 416, 448, 488,
-                                      528, 568, 608, 648, 688, 728, 768, 808, 848, 888, 928, 960};
-    QLabel** ordinates[25] = {&Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
-                              &Label21, &Label22, &Label23, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29,
-                              &Label30, &Label31, &Label32, &Label33, &Label34, &Label35, &Label36};
-    const QFont font = uiFont(11);
-    for (int tick = 0; tick < 25; ++tick) {
-        const QByteArray name = "Label" + QByteArray::number(12 + tick);
-        *ordinates[tick] = makeLabel(GroupBox1, name.constData(), QStringLiteral("000"),
-                                     {kLeft[tick], tick % 2 ? 280 : 288}, font, kNavy);
-    }
-    Label37 = makeLabel(GroupBox1, "Label37", QStringLiteral("00000"), {488, 496}, font, kNavy);
-    Label38 = makeLabel(GroupBox1, "Label38", QStringLiteral("00000"), {232, 432}, font, kNavy);
-    Label39 = makeLabel(GroupBox1, "Label39", QStringLiteral("00000"), {88, 384}, font, kNavy);
+    // Ticks 0 ... 24 from the left end to the right end.
+    QLabel** ordinates[] = {&Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
+                            &Label21, &Label22, &Label23, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29,
+                            &Label30, &Label31, &Label32, &Label33, &Label34, &Label35, &Label36};
+    constexpr std::span<const layout::Place> places = layout::placesFrom(layout::kSectionWindow, "Label12", 25);
+    for (std::size_t tick = 0; tick < places.size(); ++tick)
+        *ordinates[tick] = makeLabel(GroupBox1, places[tick], QStringLiteral("000"), font, kNavy);
+    Label37 = makeLabel(GroupBox1, at("Label37"), QStringLiteral("00000"), font, kNavy);
+    Label38 = makeLabel(GroupBox1, at("Label38"), QStringLiteral("00000"), font, kNavy);
+    Label39 = makeLabel(GroupBox1, at("Label39"), QStringLiteral("00000"), font, kNavy);
 }
 
 void TMDIChild::createMaterial() {
-    Label48 = makeLabel(GroupBox1, "Label48", QStringLiteral("Припуск на толщину реза, мм"), {616, 392},
-                        uiFont(11, true), kBlack);
-    Label48->setWordWrap(true);
-    Label48->setFixedWidth(181);
-    Label48->adjustSize();
-    ComboBox9 = makeInputBox(GroupBox1, "ComboBox9", numbers({1, 3, 5, 10}), QStringLiteral("3"), {808, 384, 57, 21});
-    Label49 = makeLabel(GroupBox1, "Label49", QStringLiteral("Расход материала на 2 полусегмента:"), {616, 432},
-                        uiFont(13), kGreen);
-    Label50 = makeLabel(GroupBox1, "Label50", QStringLiteral("Лист -----------------------------------------"),
-                        {616, 456}, uiFont(13, true), kGreen);
-    Label51 = makeLabel(GroupBox1, "Label51", QStringLiteral("---"), {616, 480}, uiFont(13, true), kGreen);
+    Label48 =
+        makeLabel(GroupBox1, at("Label48"), QStringLiteral("Припуск на толщину реза, мм"), uiFont(11, true), kBlack);
+    ComboBox9 = makeInputBox(GroupBox1, at("ComboBox9"), numbers({1, 3, 5, 10}), QStringLiteral("3"));
+    Label49 =
+        makeLabel(GroupBox1, at("Label49"), QStringLiteral("Расход материала на 2 полусегмента:"), uiFont(13), kGreen);
+    Label50 = makeLabel(GroupBox1, at("Label50"), QStringLiteral("Лист -----------------------------------------"),
+                        uiFont(13, true), kGreen);
+    Label51 = makeLabel(GroupBox1, at("Label51"), QStringLiteral("---"), uiFont(13, true), kGreen);
 }
 
 void TMDIChild::setTabOrder() {
@@ -331,14 +316,6 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && ComboBox2KeyPress(watched, static_cast<QKeyEvent*>(event)))
         return true;
     return QScrollArea::eventFilter(watched, event);
-}
-
-void TMDIChild::FormClose(QCloseEvent* event) {
-    event->accept();
-}
-
-void TMDIChild::closeEvent(QCloseEvent* event) {
-    FormClose(event);
 }
 
 } // namespace segmentor::ui

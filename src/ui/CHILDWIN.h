@@ -84,10 +84,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormClose(QCloseEvent* event);
     bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
 
     void showSchemeLabels(std::span<const LabelText> labels) override;

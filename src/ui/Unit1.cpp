@@ -11,7 +11,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Стандартные трубы"));
     resize(696, 480);
     setAttribute(Qt::WA_QuitOnClose, false);
-    fillWithFormGrey(this);
+    fillWith(this);
 }
 
 } // namespace segmentor::ui

@@ -11,7 +11,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Раскрой"));
     resize(858, 529);
     setAttribute(Qt::WA_QuitOnClose, false);
-    fillWithFormGrey(this);
+    fillWith(this);
 }
 
 } // namespace segmentor::ui

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "widgets.h"
+
 #include "calc/error.h"
 #include "calc/parse.h"
 
@@ -26,6 +28,11 @@ MessagePresenter& errorPresenter() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(kAppTitle);
+    // Menus, the status bar and the dialogs take the windows' sans family too: a minimal system may have no default
+    // sans font, and fontconfig's fallback for "sans-serif" is then a monospaced one.
+    QFont font = QApplication::font();
+    font.setFamilies(uiFontFamilies());
+    setFont(font);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

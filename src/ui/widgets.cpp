@@ -1,31 +1,51 @@
 #include "widgets.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace segmentor::ui {
 
+QStringList uiFontFamilies() {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+            QStringLiteral("DejaVu Sans")};
+}
+
 QFont uiFont(int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(uiFontFamilies());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
-void fillWithFormGrey(QWidget* widget) {
+void fillWith(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, kFormGrey);
+    palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at, const QFont& font,
+void putAt(QWidget* widget, const layout::Place& place) {
+    widget->setObjectName(QLatin1StringView(place.name.data(), qsizetype(place.name.size())));
+    switch (place.fit) {
+    case layout::Fit::Fixed:
+        widget->setGeometry(designedRect(place));
+        break;
+    case layout::Fit::WrappedText:
+        widget->setFixedWidth(place.width);
+        [[fallthrough]];
+    case layout::Fit::Text:
+        widget->move(place.left, place.top);
+        widget->adjustSize();
+        break;
+    }
+}
+
+QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
                   const QColor& colour) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -33,8 +53,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setMargin(0);
-    label->move(at);
-    label->adjustSize();
+    label->setWordWrap(place.fit == layout::Fit::WrappedText);
+    putAt(label, place);
     return label;
 }
 
@@ -47,6 +67,29 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+    fillWith(this);
+}
+
+void FrameBox::paintEvent(QPaintEvent*) {
+    constexpr int kCaptionLeft = 8;
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int lineTop = metrics.height() / 2;
+    // Etched frame: a dark line with a light one just inside it.
+    const QRect frame = rect().adjusted(0, lineTop, -1, -1);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty())
+        return;
+    const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, title());
 }
 
 } // namespace segmentor::ui

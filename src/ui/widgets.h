@@ -1,14 +1,21 @@
 #pragma once
 
+#include "layout.h"
+
 #include <QColor>
 #include <QFont>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRect>
 
 class QLabel;
 
 namespace segmentor::ui {
 
-// The windows' sans font at a pixel height; a metric-close free family stands in where the classic one is missing.
+// The families of the windows' sans font, best first: the classic one where it exists, else a metric-close free one.
+QStringList uiFontFamilies();
+
+// The windows' sans font at a pixel height.
 QFont uiFont(int pixelSize, bool bold = false);
 
 inline const QColor kNavy{0x00, 0x00, 0x80};
@@ -16,11 +23,21 @@ inline const QColor kGreen{0x00, 0x80, 0x00};
 inline const QColor kBlack{0x00, 0x00, 0x00};
 inline const QColor kFormGrey{0xEF, 0xEF, 0xEF};
 
-// Paints the widget's background in the light grey of the windows.
-void fillWithFormGrey(QWidget* widget);
+// Paints the widget's background in `colour` (the light grey of the windows unless told otherwise).
+void fillWith(QWidget* widget, const QColor& colour = kFormGrey);
 
-// A label that sizes itself to its text, keeps its left-top corner and paints its rectangle in the window colour.
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at, const QFont& font,
+// The designed rectangle of a layout row.
+inline QRect designedRect(const layout::Place& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
+// Names the widget after its layout row and puts it at its designed place: a fixed control takes the designed size,
+// a label its text's size from the designed corner (wrapped at the designed width where it wraps).
+void putAt(QWidget* widget, const layout::Place& place);
+
+// A label at its layout row that sizes itself to its text, keeps its left-top corner and paints its rectangle in the
+// window colour.
+QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
                   const QColor& colour);
 
 // A push button whose caption wraps onto several lines.
@@ -28,6 +45,17 @@ class WrappingButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A group box drawn as the classic frame: an etched line whose top runs through the middle of the caption, the
+// caption on it, and the inside filled with the window colour.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+public:
+    FrameBox(const QString& title, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 #include "expected_report.h"
 #include "fixture.h"
 
+#include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/records.h"
+#include "ui/widgets.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,6 +21,10 @@ namespace {
 
 void setText(QComboBox* box, const QString& text) {
     box->setEditText(text);
+}
+
+QString name(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 } // namespace
@@ -234,67 +240,95 @@ private slots:
     }
 
     void controlsStandAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        const std::pair<const char*, QRect> rows[] = {
-            {"Image1", {24, 8, 129, 41}},      {"RadioGroup1", {816, 8, 97, 57}}, {"GroupBox1", {16, 64, 993, 561}},
-            {"Button7", {152, 16, 81, 41}},    {"ComboBox1", {240, 16, 60, 21}},  {"ComboBox2", {240, 40, 60, 21}},
-            {"ComboBox3", {240, 80, 60, 21}},  {"ComboBox4", {240, 104, 60, 21}}, {"CheckBox3", {160, 136, 49, 17}},
-            {"ComboBox7", {240, 136, 57, 21}}, {"Button1", {16, 192, 113, 49}},   {"Button3", {144, 216, 169, 25}},
-            {"Memo1", {328, 15, 281, 178}},    {"Button2", {328, 200, 281, 41}},  {"Image3", {640, 16, 329, 233}},
-            {"Image2", {18, 271, 965, 274}},   {"ComboBox9", {808, 384, 57, 21}}, {"Button9", {864, 480, 97, 25}},
-        };
-        for (const auto& [name, geometry] : rows)
-            QTest::newRow(name) << QString::fromLatin1(name) << geometry;
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < std::size(layout::kSectionWindow); ++i)
+            QTest::newRow(layout::kSectionWindow[i].name.data()) << int(i);
     }
 
     void controlsStandAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
+        QFETCH(int, row);
+        const layout::Place& place = layout::kSectionWindow[row];
         TMDIChild* child = program->newSection();
-        auto* widget = child->findChild<QWidget*>(name);
-        QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(widget->geometry(), geometry);
+        QWidget* parent = place.parent.empty() ? child->widget() : child->findChild<QWidget*>(name(place.parent));
+        QVERIFY(parent);
+        auto* widget = parent->findChild<QWidget*>(name(place.name), Qt::FindDirectChildrenOnly);
+        QVERIFY2(widget, place.name.data());
+        switch (place.fit) {
+        case layout::Fit::Fixed:
+            QCOMPARE(widget->geometry(), designedRect(place));
+            break;
+        case layout::Fit::WrappedText:
+            QCOMPARE(widget->width(), place.width);
+            [[fallthrough]];
+        case layout::Fit::Text:
+            QCOMPARE(widget->pos(), QPoint(place.left, place.top));
+            QCOMPARE(widget->size(), widget->sizeHint());
+            break;
+        }
+        QVERIFY2(widget->geometry().right() < parent->width(), "clipped by its parent");
     }
 
-    void labelsStandAtTheirMarks_data() {
+    // The frame of a group box runs through the middle of its caption, above every control inside it, and the box
+    // fills with the window grey like the window around it.
+    void groupBoxesFrameAboveTheirControls_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QPoint>("inside"); // a point inside the frame where no control stands
+        QTest::newRow("GroupBox1") << "GroupBox1" << QPoint(8, 100);
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << QPoint(4, 54);
+    }
+
+    void groupBoxesFrameAboveTheirControls() {
+        QFETCH(QString, box);
+        QFETCH(QPoint, inside);
+        TMDIChild* child = program->newSection();
+        auto* group = child->findChild<QGroupBox*>(box);
+        QVERIFY(group);
+        const QImage image = group->grab().toImage();
+        QCOMPARE(image.pixelColor(inside), kFormGrey);
+        const int x = group->width() - 3; // right of the caption
+        int frameTop = 0;
+        while (frameTop < image.height() && image.pixelColor(x, frameTop) == kFormGrey)
+            ++frameTop;
+        QCOMPARE(frameTop, group->fontMetrics().height() / 2);
+        for (const QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(control->y() > frameTop + 1,
+                     qPrintable(control->objectName() + control->metaObject()->className()));
+    }
+
+    void labelsShowTheirDesignedTexts_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QPoint>("corner");
         QTest::addColumn<QString>("text");
-        const std::tuple<const char*, QPoint, const char*> rows[] = {
-            {"Label1", {16, 24}, "Диаметр трубы, мм"},
-            {"Label8", {16, 136}, "Количество полных сегментов"},
-            {"Label47", {200, 160}, "(+2_полусегмента)"},
-            {"Label9", {728, 24}, "С Х Е М А    П О Л У С Е Г М Е Н Т А"},
-            {"Label45", {24, 256}, "С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"},
-            {"Label12", {16, 288}, "000"},
-            {"Label13", {56, 280}, "000"},
-            {"Label23", {448, 280}, "000"},
-            {"Label24", {488, 288}, "000"},
-            {"Label36", {960, 288}, "000"},
-            {"Label37", {488, 496}, "00000"},
-            {"Label39", {88, 384}, "00000"},
-            {"Label40", {632, 112}, "000"},
-            {"Label41", {760, 224}, "000"},
-            {"Label48", {616, 392}, "Припуск на толщину реза, мм"},
-            {"Label49", {616, 432}, "Расход материала на 2 полусегмента:"},
-            {"Label51", {616, 480}, "---"},
+        const std::pair<const char*, const char*> rows[] = {
+            {"Label1", "Диаметр трубы, мм"},
+            {"Label8", "Количество полных сегментов"},
+            {"Label47", "(+2_полусегмента)"},
+            {"Label9", "С Х Е М А    П О Л У С Е Г М Е Н Т А"},
+            {"Label45", "С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"},
+            {"Label12", "000"},
+            {"Label13", "000"},
+            {"Label23", "000"},
+            {"Label24", "000"},
+            {"Label36", "000"},
+            {"Label37", "00000"},
+            {"Label39", "00000"},
+            {"Label40", "000"},
+            {"Label41", "000"},
+            {"Label48", "Припуск на толщину реза, мм"},
+            {"Label49", "Расход материала на 2 полусегмента:"},
+            {"Label51", "---"},
         };
-        for (const auto& [name, corner, text] : rows)
-            QTest::newRow(name) << QString::fromLatin1(name) << corner << QString::fromUtf8(text);
+        for (const auto& [name, text] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
     }
 
-    void labelsStandAtTheirMarks() {
+    void labelsShowTheirDesignedTexts() {
         QFETCH(QString, name);
-        QFETCH(QPoint, corner);
         QFETCH(QString, text);
         TMDIChild* child = program->newSection();
         auto* label = child->GroupBox1->findChild<QLabel*>(name);
         QVERIFY2(label, qPrintable(name));
-        QCOMPARE(label->pos(), corner);
         QCOMPARE(label->text(), text);
         QVERIFY(label->autoFillBackground());
-        QVERIFY2(label->geometry().right() < child->GroupBox1->width(), "clipped by the group box");
     }
 
     void controlsLieAboveLabelsAndLabelsAbovePictures() {
