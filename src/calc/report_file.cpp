@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -30,7 +31,7 @@ constexpr char16_t CharacterOf(unsigned char byte) {
     return static_cast<char16_t>(u'\u0410' + (byte - 0xC0));
 }
 
-// A character of the code page as UTF-8, one to three bytes.
+// What one byte of a file becomes in the text: one to three bytes of UTF-8.
 struct Utf8Char {
     std::array<char, 3> bytes;
     std::uint8_t length;
@@ -45,18 +46,20 @@ constexpr Utf8Char ToUtf8(char16_t c) {
     return {{unit(0xE0 | c >> 12), unit(0x80 | (c >> 6 & 0x3F)), unit(0x80 | (c & 0x3F))}, 3};
 }
 
-// Decoding: each byte's character as UTF-8.
-constexpr auto kUtf8OfByte = [] {
+// Decoding: what each byte of a file becomes in the text, as UTF-8: its character, and a whole CR LF for a CR and
+// for an LF alike (DecodeReportFile drops the second one of a CR LF pair).
+constexpr auto kTextOfByte = [] {
     std::array<Utf8Char, 256> table{};
     for (unsigned byte = 0; byte < table.size(); ++byte)
         table[byte] = ToUtf8(CharacterOf(static_cast<unsigned char>(byte)));
+    table['\r'] = table['\n'] = {{'\r', '\n'}, 2};
     return table;
 }();
 
 constexpr char kReplacement = '?';
 
-// Encoding: the byte of each character of the Basic Multilingual Plane, in pages of 256 characters. Page 0 holds no
-// character of the code page and is shared by every page that has none.
+// Encoding: the byte of each character of the Basic Multilingual Plane, in pages of 256 characters. pages[0] holds no
+// character of the code page and stands for every page that has none.
 struct ByteTable {
     std::array<std::uint8_t, 256> pageOf{};
     std::array<std::array<char, 256>, 5> pages{};
@@ -89,14 +92,12 @@ char ByteOf(char32_t c) {
     return kByteOfCharacter.pages[kByteOfCharacter.pageOf[c >> 8]][c & 0xFF];
 }
 
-// Reads the UTF-8 sequence that starts at `s[i]` and moves `i` past it. A malformed sequence reads as kMalformed
-// and is passed over as its longest valid beginning, at least one byte, as Unicode recommends for replacing it;
-// overlong forms, surrogates and values above U+10FFFF are malformed.
+// Reads the UTF-8 sequence that starts with the byte above 0x7F at `s[i]` and moves `i` past it. A malformed
+// sequence reads as kMalformed and is passed over as its longest valid beginning, at least one byte, as Unicode
+// recommends for replacing it; overlong forms, surrogates and values above U+10FFFF are malformed.
 char32_t ReadUtf8(std::string_view s, std::size_t& i) {
     const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i++);
-    if (lead < 0x80)
-        return lead;
     int length = 0;
     unsigned char low = 0x80; // the range of the second byte, which excludes the forms named above
     unsigned char high = 0xBF;
@@ -138,59 +139,86 @@ bool PassLineBreak(std::string_view s, std::size_t& i) {
     return true;
 }
 
+// The most bytes written past the end of what is written: a byte's table entry is copied whole, in one store of
+// four bytes instead of a copy of varying length, and only its length counts.
+constexpr std::size_t kSlack = sizeof(Utf8Char) - 1;
+
+char* Put(char* out, std::string_view bytes) {
+    return std::copy(bytes.begin(), bytes.end(), out);
+}
+
+char* Put(char* out, const Utf8Char& c) {
+    std::memcpy(out, &c, sizeof c);
+    return out + c.length;
+}
+
+// A string of at most `bound` bytes written by `write` through a pointer (it is given where to write and gives back
+// where it stopped): one allocation, and no check of the capacity per byte. The pointer is a local variable of
+// `write`, so that the compiler can keep it in a register although char stores may alias anything.
+template <typename Write> std::string WriteString(std::size_t bound, Write write) {
+    std::string out(bound + kSlack, '\0');
+    const char* end = write(out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
 // The most bytes that encoding `text` can give: one per byte, two for a line break of one byte.
 std::size_t EncodedSizeBound(std::string_view text) {
     return text.size() + static_cast<std::size_t>(std::ranges::count(text, '\r') + std::ranges::count(text, '\n'));
 }
 
-void AppendEncoded(std::string& out, std::string_view text) {
+// ASCII and the two-byte sequences (Cyrillic) alternate in every line, so they are told apart without a branch;
+// line breaks and every other sequence take the branch.
+char* WriteEncoded(char* out, std::string_view text) {
+    const auto byte = [text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
     for (std::size_t i = 0; i < text.size();) {
-        if (PassLineBreak(text, i))
-            out += kLineBreak;
-        else
-            out.push_back(ByteOf(ReadUtf8(text, i)));
+        const unsigned char lead = byte(i);
+        const unsigned char next = byte(i + 1);
+        const bool pair = lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80;
+        if ((lead >= 0x80 && !pair) || lead == '\r' || lead == '\n') [[unlikely]] {
+            if (PassLineBreak(text, i))
+                out = Put(out, kLineBreak);
+            else
+                *out++ = ByteOf(ReadUtf8(text, i));
+            continue;
+        }
+        *out++ = ByteOf(pair ? (lead & 0x1Fu) << 6 | (next & 0x3Fu) : lead);
+        i += pair ? 2 : 1;
     }
+    return out;
 }
 
 } // namespace
 
 std::string EncodeReportText(std::string_view utf8Text) {
-    std::string out;
-    out.reserve(EncodedSizeBound(utf8Text));
-    AppendEncoded(out, utf8Text);
-    return out;
+    return WriteString(EncodedSizeBound(utf8Text), [utf8Text](char* out) { return WriteEncoded(out, utf8Text); });
 }
 
 std::string EncodeReportLines(std::span<const std::string> lines) {
     std::size_t bound = 0;
     for (const auto& line : lines)
         bound += EncodedSizeBound(line) + kLineBreak.size();
-    std::string out;
-    out.reserve(bound);
-    for (const auto& line : lines) {
-        AppendEncoded(out, line);
-        out += kLineBreak;
-    }
-    return out;
+    return WriteString(bound, [lines](char* out) {
+        for (const auto& line : lines)
+            out = Put(WriteEncoded(out, line), kLineBreak);
+        return out;
+    });
 }
 
 std::string DecodeReportFile(std::string_view bytes) {
     const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    // Every byte's UTF-8 length and one more for each CR and LF, so that a break of one byte has room for two.
-    const std::size_t bound = std::transform_reduce(
-        text.begin(), text.end(), EncodedSizeBound(text) - text.size(), std::plus<>(),
-        [](char byte) { return std::size_t{kUtf8OfByte[static_cast<unsigned char>(byte)].length}; });
-    std::string out;
-    out.reserve(bound);
-    for (std::size_t i = 0; i < text.size();) {
-        if (PassLineBreak(text, i)) {
-            out += kLineBreak;
-        } else {
-            const Utf8Char& c = kUtf8OfByte[static_cast<unsigned char>(text[i++])];
-            out.append(c.bytes.data(), c.length);
+    const auto lengthOf = [](char byte) { return std::size_t{kTextOfByte[static_cast<unsigned char>(byte)].length}; };
+    const std::size_t bound = std::transform_reduce(text.begin(), text.end(), std::size_t{0}, std::plus<>(), lengthOf);
+    // Without a branch per byte: every byte's text is written, and the LF of a CR LF pair takes its own back.
+    return WriteString(bound, [text](char* out) {
+        char previous = '\0';
+        for (const char byte : text) {
+            char* const end = Put(out, kTextOfByte[static_cast<unsigned char>(byte)]);
+            out = byte == '\n' && previous == '\r' ? out : end;
+            previous = byte;
         }
-    }
-    return out;
+        return out;
+    });
 }
 
 } // namespace segmentor
