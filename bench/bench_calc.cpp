@@ -4,14 +4,17 @@
 #include "calc/format.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
+#include "calc/report_file.h"
 
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -69,6 +72,7 @@ public:
         labels_.push_back(massLabel);
         lines_ = lines;
     }
+    const ReportLines& lines() const { return lines_; }
 
 private:
     std::vector<LabelText> labels_;
@@ -86,6 +90,38 @@ void BM_CalculationCommand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculationCommand);
+
+// About 1 MB of report text as a report box holds it (UTF-8, LF breaks): the report of the default inputs over and
+// over.
+std::string TypicalReportText() {
+    ElbowInput input;
+    ElbowResult result;
+    StoringDisplay display;
+    RunCalculation(kDefaultTexts, ',', "Сегментор - [Участок 1]", input, result, display);
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20))
+        for (const auto& line : display.lines())
+            text += line + '\n';
+    return text;
+}
+
+template <std::string (*Convert)(std::string_view)>
+void conversionBenchmark(benchmark::State& state, const std::string& input) {
+    for (auto _ : state) {
+        std::string output = Convert(input);
+        benchmark::DoNotOptimize(output);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+void BM_DecodeReportFile(benchmark::State& state) {
+    conversionBenchmark<DecodeReportFile>(state, EncodeReportText(TypicalReportText()));
+}
+void BM_EncodeReportText(benchmark::State& state) {
+    conversionBenchmark<EncodeReportText>(state, TypicalReportText());
+}
+BENCHMARK(BM_DecodeReportFile);
+BENCHMARK(BM_EncodeReportText);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "calc/command.h"
-#include "calc/cp1251.h"
 #include "calc/error.h"
+#include "calc/report_file.h"
 #include "cli/options.h"
 
 #include <cstdio>
@@ -42,13 +42,15 @@ private:
 
 // The lines, each with its line end, in the output encoding.
 std::string Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
-    const bool cp1251 = encoding == OutputEncoding::Cp1251;
+    if (encoding == OutputEncoding::Cp1251) {
+        return segmentor::EncodeReportLines(lines);
+    }
     std::string text;
     for (const auto& line : lines) {
         text += line;
-        text += cp1251 ? "\r\n" : "\n";
+        text += '\n';
     }
-    return cp1251 ? segmentor::Utf8ToCp1251(text) : text;
+    return text;
 }
 
 // Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.

@@ -1,0 +1,237 @@
+#include "calc/report_file.h"
+#include "expected_report.h"
+
+#include <QtTest>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace std::string_view_literals;
+using segmentor::DecodeReportFile;
+using segmentor::EncodeReportLines;
+using segmentor::EncodeReportText;
+
+namespace {
+
+// The characters of the bytes 0x80 to 0xFF, sixteen to a row, as the code page's chart shows them; the unassigned
+// 0x98 stands for U+0098. 0xA0 is the no-break space and 0xAD the soft hyphen.
+constexpr std::u16string_view kUpperHalf = u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+                                           u"ђ‘’“”•–—\u0098™љ›њќћџ"
+                                           u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+                                           u"°±Ііґµ¶·ё№є»јЅѕї"
+                                           u"АБВГДЕЖЗИЙКЛМНОП"
+                                           u"РСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                           u"абвгдежзийклмноп"
+                                           u"рстуфхцчшщъыьэюя";
+static_assert(kUpperHalf.size() == 128);
+
+QChar CharacterOf(unsigned char byte) {
+    return byte < 0x80 ? QChar(byte) : QChar(kUpperHalf[byte - 0x80]);
+}
+
+// `text` in code page 1251 by the chart above; the test stops at a character the chart does not hold.
+QByteArray ChartBytes(const QString& text) {
+    QByteArray out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+            continue;
+        }
+        const auto at = kUpperHalf.find(c.unicode());
+        if (at == std::u16string_view::npos)
+            qFatal("U+%04X is not in the chart of the test", unsigned(c.unicode()));
+        out += char(0x80 + at);
+    }
+    return out;
+}
+
+// Bytes read by the chart above, as UTF-8.
+QByteArray ChartText(const QByteArray& bytes) {
+    QString text;
+    for (const char byte : bytes)
+        text += CharacterOf(static_cast<unsigned char>(byte));
+    return text.toUtf8();
+}
+
+QByteArray Bytes(std::string_view s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+std::vector<std::string> StdLines(const QStringList& lines) {
+    std::vector<std::string> out;
+    for (const QString& line : lines)
+        out.push_back(line.toStdString());
+    return out;
+}
+
+// Every byte but zero, CR and LF, in lines of 32 ended by CR LF.
+QByteArray EveryByte() {
+    QByteArray out;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '\r' && byte != '\n')
+            out += char(byte);
+        if (byte % 32 == 31)
+            out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReportFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void upperBytes_data();
+    void upperBytes();
+    void roundTrip_data();
+    void roundTrip();
+    void lineBreaks_data();
+    void lineBreaks();
+    void zeroByte_data();
+    void zeroByte();
+    void unmappable_data();
+    void unmappable();
+    void reportLines_data();
+    void reportLines();
+};
+
+void TestReportFile::upperBytes_data() {
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<QByteArray>("character"); // UTF-8
+
+    for (int byte = 0x80; byte < 0x100; ++byte)
+        QTest::addRow("0x%02X", byte) << QByteArray(1, char(byte))
+                                      << QString(CharacterOf(static_cast<unsigned char>(byte))).toUtf8();
+}
+
+void TestReportFile::upperBytes() {
+    QFETCH(QByteArray, byte);
+    QFETCH(QByteArray, character);
+
+    QCOMPARE(Bytes(DecodeReportFile(byte.toStdString())), character);
+    QCOMPARE(Bytes(EncodeReportText(character.toStdString())), byte);
+}
+
+void TestReportFile::roundTrip_data() {
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("every byte but zero") << EveryByte();
+    QTest::newRow("default report") << ChartBytes(
+        segmentor::test::defaultReportLines("Сегментор - [Участок 1]").join("\r\n") + "\r\n");
+    QTest::newRow("no break at the end") << ChartBytes("Текст расчета");
+    QTest::newRow("breaks only") << QByteArray("\r\n\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// A file without zero bytes whose breaks are CR LF reads as the chart says and is written back byte for byte.
+void TestReportFile::roundTrip() {
+    QFETCH(QByteArray, file);
+
+    const std::string text = DecodeReportFile(file.toStdString());
+    QCOMPARE(Bytes(text), ChartText(file));
+    QCOMPARE(Bytes(EncodeReportText(text)), file);
+}
+
+void TestReportFile::lineBreaks_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expected"); // the same with CR LF as every break
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QByteArray("a\r\nb");
+    QTest::newRow("lone LF") << QByteArray("a\nb") << QByteArray("a\r\nb");
+    QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd\n") << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("CR first") << QByteArray("\rab") << QByteArray("\r\nab");
+    QTest::newRow("LF first") << QByteArray("\nab") << QByteArray("\r\nab");
+    QTest::newRow("CR last") << QByteArray("ab\r") << QByteArray("ab\r\n");
+    QTest::newRow("LF last") << QByteArray("ab\n") << QByteArray("ab\r\n");
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QByteArray("a\r\n\r\nb");
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb");
+    QTest::newRow("two LF") << QByteArray("a\n\nb") << QByteArray("a\r\n\r\nb");
+    QTest::newRow("breaks only") << QByteArray("\n\r\n\r\r") << QByteArray("\r\n\r\n\r\n\r\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+// Reading and writing treat the breaks alike; ASCII is the same bytes in both encodings.
+void TestReportFile::lineBreaks() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(Bytes(DecodeReportFile(text.toStdString())), expected);
+    QCOMPARE(Bytes(EncodeReportText(text.toStdString())), expected);
+}
+
+void TestReportFile::zeroByte_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("text"); // UTF-8
+
+    QTest::newRow("inside") << Bytes("ab\0cd"sv) << QByteArray("ab");
+    QTest::newRow("first") << Bytes("\0abc"sv) << QByteArray();
+    QTest::newRow("alone") << Bytes("\0"sv) << QByteArray();
+    QTest::newRow("last") << Bytes("ab\0"sv) << QByteArray("ab");
+    QTest::newRow("two") << Bytes("a\0b\0c"sv) << QByteArray("a");
+    QTest::newRow("after a letter") << Bytes("\xC0\0\xC1"sv) << QByteArray("А");
+    QTest::newRow("between CR and LF") << Bytes("a\r\0\n"sv) << QByteArray("a\r\n");
+}
+
+void TestReportFile::zeroByte() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+
+    QCOMPARE(Bytes(DecodeReportFile(file.toStdString())), text);
+}
+
+void TestReportFile::unmappable_data() {
+    QTest::addColumn<QByteArray>("text"); // UTF-8, or not
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("euro sign") << QByteArray("5 €") << QByteArray("5 \x88");
+    QTest::newRow("CJK") << QByteArray("Лист 中 x") << QByteArray("\xCB\xE8\xF1\xF2 ? x");
+    QTest::newRow("emoji") << QByteArray("a😀b") << QByteArray("a?b");
+    QTest::newRow("Latin letter") << QByteArray("é") << QByteArray("?");
+    QTest::newRow("C1 control") << QByteArray("\u0081") << QByteArray("?");
+    QTest::newRow("replacement character") << QByteArray("\uFFFD") << QByteArray("?");
+    QTest::newRow("continuation byte alone") << QByteArray("a\x80") << QByteArray("a?");
+    QTest::newRow("cut at the end") << QByteArray("a\xD0") << QByteArray("a?");
+    QTest::newRow("cut before ASCII") << QByteArray("\xD0"
+                                                    "a")
+                                      << QByteArray("?a");
+    QTest::newRow("cut before a line break") << QByteArray("\xD0\n") << QByteArray("?\r\n");
+    QTest::newRow("three bytes cut after two") << QByteArray("\xE2\x82\xD0\x90") << QByteArray("?\xC0");
+    QTest::newRow("four bytes cut after three") << QByteArray("\xF0\x9F\x98") << QByteArray("?");
+    QTest::newRow("overlong two bytes") << QByteArray("\xC0\x80") << QByteArray("??");
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\x80") << QByteArray("???");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QByteArray("???");
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QByteArray("????");
+    QTest::newRow("no lead byte") << QByteArray("\xF5\xFF") << QByteArray("??");
+}
+
+void TestReportFile::unmappable() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, file);
+
+    QCOMPARE(Bytes(EncodeReportText(text.toStdString())), file);
+}
+
+void TestReportFile::reportLines_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("file");
+
+    const QStringList report = segmentor::test::defaultReportLines("Сегментор - [Участок 1]");
+    QTest::newRow("default report") << report << ChartBytes(report.join("\r\n") + "\r\n");
+    QTest::newRow("no lines") << QStringList() << QByteArray();
+    QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
+    QTest::newRow("unmappable") << QStringList{"中 €", "é"} << QByteArray("? \x88\r\n?\r\n");
+}
+
+// What the command line and a calculated report box write: every line followed by CR LF.
+void TestReportFile::reportLines() {
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, file);
+
+    QCOMPARE(Bytes(EncodeReportLines(StdLines(lines))), file);
+}
+
+QTEST_APPLESS_MAIN(TestReportFile)
+#include "tst_report_file.moc"
