@@ -4,10 +4,12 @@
 #include "application.h"
 #include "pictures.h"
 #include "records.h"
+#include "reportfiles.h"
 #include "widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,6 +194,7 @@ void TMDIChild::createButtonsAndReport() {
                          Qt::WhatsThisCursor);
 
     connectHandler(Button1, &QPushButton::clicked, this, &TMDIChild::Button1Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TMDIChild::Button3Click);
     connectHandler(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
     connectHandler(ComboBox9, &QComboBox::editTextChanged, this, &TMDIChild::ComboBox9Change);
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox7, ComboBox9})
@@ -268,6 +271,26 @@ void TMDIChild::Button1Click() {
     Records& shared = records();
     RunCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
                    *this);
+}
+
+QFileDialog* TMDIChild::saveDialog() {
+    if (!SaveDialog1) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    }
+    return SaveDialog1;
+}
+
+void TMDIChild::Button3Click() {
+    QFileDialog* dialog = saveDialog();
+    dialog->setDirectory(initialSaveFolder());
+    dialog->selectFile(proposedFileName(window()->windowTitle()));
+    if (!runFileDialog(dialog))
+        return;
+    writeReportFile(dialog->selectedFiles().constFirst(), reportText(Memo1));
 }
 
 void TMDIChild::Button9Click() {

@@ -3,12 +3,14 @@
 #include "calc/command.h"
 #include "calc/parse.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -57,28 +59,30 @@ public:
     QPlainTextEdit* Memo1; // the report box
     QLabel *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21, *Label22,
         *Label23, *Label24, *Label25, *Label26, *Label27, *Label28, *Label29, *Label30, *Label31, *Label32, *Label33,
-        *Label34, *Label35, *Label36; // the 25 ordinates, left to right
-    QLabel* Label37;                  // development length
-    QLabel* Label38;                  // half the development length
-    QLabel* Label39;                  // marking step
-    PictureBox* Image3;               // half-segment scheme
-    QLabel* Label40;                  // long side
-    QLabel* Label41;                  // diameter (width of the half-segment)
-    QLabel* Label42;                  // short side
-    QLabel* Label44;                  // ordinate on the axis
-    QLabel* Label45;                  // title of the development scheme
-    QLabel* Label46;                  // status line of the sketch request
-    QLabel* Label9;                   // title of the half-segment scheme
-    QLabel* Label47;                  // "(+2_полусегмента)"
-    QLabel* Label48;                  // caption of the cut allowance
-    QComboBox* ComboBox9;             // cut allowance
-    QLabel* Label49;                  // caption of the material
-    QLabel* Label50;                  // sheet size
-    QPushButton* Button9;             // show the cutting layout
-    QLabel* Label51;                  // sheet mass
+        *Label34, *Label35, *Label36;  // the 25 ordinates, left to right
+    QLabel* Label37;                   // development length
+    QLabel* Label38;                   // half the development length
+    QLabel* Label39;                   // marking step
+    PictureBox* Image3;                // half-segment scheme
+    QLabel* Label40;                   // long side
+    QLabel* Label41;                   // diameter (width of the half-segment)
+    QLabel* Label42;                   // short side
+    QLabel* Label44;                   // ordinate on the axis
+    QLabel* Label45;                   // title of the development scheme
+    QLabel* Label46;                   // status line of the sketch request
+    QLabel* Label9;                    // title of the half-segment scheme
+    QLabel* Label47;                   // "(+2_полусегмента)"
+    QLabel* Label48;                   // caption of the cut allowance
+    QComboBox* ComboBox9;              // cut allowance
+    QLabel* Label49;                   // caption of the material
+    QLabel* Label50;                   // sheet size
+    QPushButton* Button9;              // show the cutting layout
+    QLabel* Label51;                   // sheet mass
+    QPointer<QFileDialog> SaveDialog1; // the save dialog, made at the first save
 
 public slots:
     void Button1Click();
+    void Button3Click();
     void Button9Click();
     void ComboBox9Change();
 
@@ -86,6 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFileDialog* saveDialog();
     bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
 
     void showSchemeLabels(std::span<const LabelText> labels) override;

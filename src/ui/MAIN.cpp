@@ -4,6 +4,7 @@
 #include "CHILDWIN.h"
 #include "Unit2.h"
 #include "pictures.h"
+#include "reportfiles.h"
 #include "widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,7 +23,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -87,6 +90,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     mdiArea_->setObjectName(QStringLiteral("ClientArea"));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The maximized state is shared by the section windows, as in the platform's multiple-document frame: the one
+    // activated after a maximized one is maximized too, and the earlier one stays maximized behind it (Qt's own
+    // rule would restore it).
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
 
     createActions();
@@ -97,7 +104,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_1.1"), {392, 80});
     Label2 = makeHiddenLabel("Label2", QStringLiteral("09.2012"), {392, 112});
 
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::shareMaximizedState);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::updateTitle);
+    createWindowKeys();
     QClipboard* clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] { clipboardHasText_ = !clipboard->text().isEmpty(); };
     connect(clipboard, &QClipboard::dataChanged, this, readClipboard);
@@ -199,7 +208,7 @@ void TMainForm::createActions() {
     connect(EditCopy1, &QAction::triggered, this, [this] { editFocusedReport([](QPlainTextEdit* e) { e->copy(); }); });
     connect(EditPaste1, &QAction::triggered, this,
             [this] { editFocusedReport([](QPlainTextEdit* e) { e->paste(); }); });
-    connect(WindowCascade1, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    connect(WindowCascade1, &QAction::triggered, this, &TMainForm::cascadeSubWindows);
     connect(WindowTileHorizontal1, &QAction::triggered, this, [this] { tileSubWindows(Qt::Vertical); });
     connect(WindowTileVertical1, &QAction::triggered, this, [this] { tileSubWindows(Qt::Horizontal); });
     connect(WindowMinimizeAll1, &QAction::triggered, this, [this] {
@@ -299,6 +308,42 @@ void TMainForm::createStatusBar() {
     bar->setSizeGripEnabled(true);
 }
 
+// The keys that the platform's multiple-document frame gives its child windows: Ctrl+F4 closes the active one,
+// Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. Where the platform binds one of them already (the
+// section window's own Close), it is left to it, so that no key is bound twice.
+void TMainForm::createWindowKeys() {
+    const QList<QKeySequence> taken = QKeySequence::keyBindings(QKeySequence::Close);
+    auto bind = [this, &taken](QKeySequence key, void (QMdiArea::*command)()) {
+        if (taken.contains(key))
+            return;
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, mdiArea_, command);
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_F4), &QMdiArea::closeActiveSubWindow);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow);
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &QMdiArea::activatePreviousSubWindow);
+}
+
+void TMainForm::shareMaximizedState(QMdiSubWindow* window) {
+    // An arrangement sets every state itself, and a window activated by its own minimizing stays minimized.
+    const bool shared = !arranging_ && window && !window->isMinimized() && lastActive_ && lastActive_ != window &&
+                        lastActive_->isMaximized();
+    if (shared && !window->isMaximized())
+        window->showMaximized();
+    lastActive_ = window;
+}
+
+void TMainForm::restoreMinimized(QMdiSubWindow* window) {
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    const bool othersMaximized = std::any_of(windows.begin(), windows.end(), [window](const QMdiSubWindow* other) {
+        return other != window && other->isMaximized();
+    });
+    if (othersMaximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+}
+
 TMDIChild* TMainForm::OpenSectionWindow(const QString& caption) {
     auto* child = new TMDIChild;
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
@@ -310,6 +355,9 @@ TMDIChild* TMainForm::OpenSectionWindow(const QString& caption) {
     window->showMaximized();
     mdiArea_->setActiveSubWindow(window);
     updateTitle();
+    // A file of that name fills the report box; an error leaves the window open with its designed text.
+    if (QFileInfo::exists(caption))
+        child->Memo1->setPlainText(readReportFile(caption));
     return child;
 }
 
@@ -359,9 +407,12 @@ QFileDialog* TMainForm::openDialog() {
 
 void TMainForm::FileOpen1Execute() {
     QFileDialog* dialog = openDialog();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!lastOpened_.isEmpty())
+        dialog->selectFile(lastOpened_);
+    if (!runFileDialog(dialog))
         return;
-    OpenSectionWindow(QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath()));
+    lastOpened_ = QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath();
+    OpenSectionWindow(QDir::toNativeSeparators(lastOpened_));
 }
 
 void TMainForm::FileExit1Execute() {
@@ -422,13 +473,17 @@ void TMainForm::updateWindowMenu() {
         item->setChecked(window == mdiArea_->activeSubWindow());
         item->setActionGroup(group);
         connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
-            if (window)
-                mdiArea_->setActiveSubWindow(window);
+            if (!window)
+                return;
+            if (window->isMinimized())
+                restoreMinimized(window);
+            mdiArea_->setActiveSubWindow(window);
         });
     }
 }
 
 void TMainForm::tileSubWindows(Qt::Orientation stacking) {
+    const QScopedValueRollback arranging(arranging_, true);
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : mdiArea_->subWindowList())
         if (!window->isMinimized())
@@ -447,6 +502,38 @@ void TMainForm::tileSubWindows(Qt::Orientation stacking) {
             windows[i]->setGeometry(left, 0, area.width() * (i + 1) / count - left, area.height());
         }
     }
+}
+
+void TMainForm::cascadeSubWindows() {
+    const QScopedValueRollback arranging(arranging_, true);
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (!window->isMinimized())
+            windows << window;
+    if (windows.isEmpty())
+        return;
+    // The active window goes last, so that it ends in front with every title bar above it showing.
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (windows.removeOne(active))
+        windows << active;
+    for (QMdiSubWindow* window : windows)
+        window->showNormal();
+    // One step is a title bar with its frame: where the window's content starts.
+    const int step = std::max(1, windows.constFirst()->widget()->geometry().top());
+    const QRect area = mdiArea_->viewport()->rect();
+    const QSize least = area.size() / 2;
+    const int fitting =
+        std::max(0, std::min((area.width() - least.width()) / step, (area.height() - least.height()) / step));
+    const int used = int(std::min<qsizetype>(windows.size() - 1, fitting));
+    const QSize size(std::min(TMDIChild::kDesignedSize.width(), area.width() - used * step),
+                     std::min(TMDIChild::kDesignedSize.height(), area.height() - used * step));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const int offset = int(i % (fitting + 1)) * step;
+        windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
+        windows[i]->raise();
+    }
+    if (active)
+        mdiArea_->setActiveSubWindow(active);
 }
 
 void TMainForm::arrangeIcons() {

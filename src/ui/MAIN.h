@@ -90,6 +90,10 @@ private:
     void updateTitle();
     void watchSectionWindow(QMdiSubWindow* window);
     QFileDialog* openDialog();
+    void createWindowKeys();
+    void shareMaximizedState(QMdiSubWindow* window);
+    void restoreMinimized(QMdiSubWindow* window);
+    void cascadeSubWindows();
     void tileSubWindows(Qt::Orientation stacking);
     void arrangeIcons();
     void editFocusedReport(void (*edit)(QPlainTextEdit*));
@@ -97,6 +101,9 @@ private:
     QMdiArea* mdiArea_;
     QMenu* windowMenu_;
     QPointer<QFileDialog> OpenDialog;
+    QString lastOpened_;                 // the path chosen in the open dialog the previous time
+    QPointer<QMdiSubWindow> lastActive_; // the section window active before the current one
+    bool arranging_ = false;             // a Window command is setting the windows' states
     bool clipboardHasText_ = false;
     MessagePresenter hintPresenter_;
 };

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace segmentor::ui::test {
 
@@ -38,6 +40,14 @@ public:
     TMDIChild* newSection() {
         main()->FileNew1->trigger();
         return main()->activeSectionWindow();
+    }
+
+    // Lets the event loop fall idle once, as the program's loop does between the user's actions: the actions' enabled
+    // states are brought up to date then.
+    static void fallIdle() {
+        QEventLoop idle;
+        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        idle.exec();
     }
 
     QStringList errors;

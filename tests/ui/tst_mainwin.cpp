@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -133,6 +137,103 @@ private slots:
         QVERIFY(main()->mdiArea()->currentSubWindow()->isMaximized());
     }
 
+    // Every new section window opens maximized, filling the client area in front of the others, and the ones before
+    // it stay maximized behind it.
+    void everyNewSectionFillsTheClientArea() {
+        QMdiArea* area = main()->mdiArea();
+        for (int i = 1; i <= 3; ++i) {
+            program->newSection();
+            QCoreApplication::processEvents();
+            for (QMdiSubWindow* window : area->subWindowList()) {
+                QVERIFY2(window->isMaximized(), qPrintable(window->widget()->windowTitle()));
+                QVERIFY(window->isVisible());
+                QCOMPARE(window->geometry(), area->viewport()->rect());
+            }
+            QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), area->activeSubWindow());
+            QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок %1]").arg(i));
+        }
+    }
+
+    // Choosing a minimized section in the Window menu brings it back, as the platform's window list does.
+    void windowMenuRestoresAMinimizedSection_data() {
+        QTest::addColumn<bool>("othersMaximized");
+        QTest::newRow("the others restored") << false;
+        QTest::newRow("the others maximized") << true;
+    }
+
+    void windowMenuRestoresAMinimizedSection() {
+        QFETCH(bool, othersMaximized);
+        program->newSection();
+        program->newSection();
+        QMdiArea* area = main()->mdiArea();
+        program->fallIdle();
+        if (!othersMaximized)
+            main()->WindowTileVertical1->trigger();
+        QMdiSubWindow* first = area->subWindowList().constFirst();
+        first->showMinimized();
+        QMenu* windows = menu(main(), "Window1");
+        emit windows->aboutToShow();
+        const QList<QAction*> items = windows->actions();
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [](const QAction* a) { return a->text() == QStringLiteral("&1 Участок 1"); });
+        QVERIFY(item != items.end());
+        (*item)->trigger();
+        QCOMPARE(area->activeSubWindow(), first);
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(first->isMaximized(), othersMaximized);
+    }
+
+    // Cascade puts the active window in front and steps the others down and right by a title bar, so that every
+    // title bar shows; the windows take their designed size where the client area holds it.
+    void cascadeShowsEveryTitleBarWithTheActiveInFront_data() {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::newRow("room for the designed size") << QSize(1400, 1000);
+        QTest::newRow("a small main window") << QSize(700, 500);
+    }
+
+    void cascadeShowsEveryTitleBarWithTheActiveInFront() {
+        QFETCH(QSize, mainSize);
+        main()->showNormal();
+        main()->resize(mainSize);
+        for (int i = 0; i < 4; ++i)
+            program->newSection();
+        QMdiArea* area = main()->mdiArea();
+        QMdiSubWindow* chosen = area->subWindowList().at(1);
+        area->setActiveSubWindow(chosen);
+        program->fallIdle();
+        main()->WindowCascade1->trigger();
+        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.constLast(), chosen);
+        QCOMPARE(area->activeSubWindow(), chosen);
+        const QRect viewport = area->viewport()->rect();
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            QMdiSubWindow* window = stack[i];
+            QVERIFY(!window->isMaximized());
+            QVERIFY2(viewport.contains(window->geometry()), "reaches out of the client area");
+            const int titleHeight = window->widget()->geometry().top();
+            QVERIFY(titleHeight > 0);
+            QCOMPARE(window->size(), TMDIChild::kDesignedSize.boundedTo(viewport.size() - QSize(3, 3) * titleHeight));
+            const QRect titleBar(window->geometry().topLeft(), QSize(window->width(), titleHeight));
+            for (qsizetype above = i + 1; above < stack.size(); ++above)
+                QVERIFY2(!stack[above]->geometry().contains(titleBar.topLeft()), "a title bar is hidden");
+        }
+    }
+
+    void windowKeysOfTheFrame() {
+        for (int i = 0; i < 3; ++i)
+            program->newSection();
+        QMdiArea* area = main()->mdiArea();
+        const QList<QMdiSubWindow*> windows = area->subWindowList();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(area->activeSubWindow(), windows[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(area->activeSubWindow(), windows[2]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(area->subWindowList().size(), 2);
+        QVERIFY(!area->subWindowList().contains(windows[2]));
+        QCOMPARE(main()->FileNew1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)); // the action table is untouched
+    }
+
     void titleCarriesTheMaximizedCaption() {
         TMDIChild* child = program->newSection();
         QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 1]"));
@@ -201,9 +302,7 @@ private slots:
         QVERIFY(!main()->WindowCascade1->isEnabled());
         program->newSection();
         QVERIFY(!main()->WindowCascade1->isEnabled());
-        QEventLoop idle; // a real loop that blocks, as the program's does
-        QTimer::singleShot(20, &idle, &QEventLoop::quit);
-        idle.exec();
+        program->fallIdle();
         QVERIFY(main()->WindowCascade1->isEnabled());
     }
 
@@ -341,6 +440,50 @@ private slots:
         main()->FileOpen1->trigger();
         program->newSection();
         QCOMPARE(captions(main()), (QStringList{QDir::toNativeSeparators(path), "Участок 2"}));
+    }
+
+    // The name typed in the open dialog is completed from the folder; confirming it with Enter while the completion
+    // list shows opens the file and leaves no list behind to keep the keyboard.
+    void openDialogLeavesNoCompletionBehind() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char* name : {"report-a.txt", "report-b.txt"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        bool listShown = false;
+        QTimer::singleShot(0, this, [&folder, &listShown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const auto closeOnFailure = qScopeGuard([dialog] {
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+            QVERIFY(dialog);
+            QApplication::setActiveWindow(dialog);
+            dialog->setDirectory(folder.path());
+            // The dialog reads the folder in the background; complete only once it has.
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(files);
+            QTRY_COMPARE(files->rowCount(files->index(folder.path())), 2);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            QTRY_VERIFY(name->hasFocus());
+            QTest::keyClicks(name, QStringLiteral("report-"));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            listShown = true;
+            QTest::keyClicks(QApplication::activePopupWidget(), QStringLiteral("a.txt"));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+            if (dialog->isVisible())
+                QTest::keyClick(name, Qt::Key_Return);
+        });
+        main()->FileOpen1->trigger();
+        QVERIFY(listShown);
+        QCOMPARE(captions(main()), QStringList{QDir::toNativeSeparators(folder.filePath("report-a.txt"))});
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(QApplication::activeWindow(), main());
+        QTest::keyClick(main(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(main()->sectionWindows().size(), 2);
     }
 
     void aboutBoxIsModal() {

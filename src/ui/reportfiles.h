@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QFileDialog;
+class QPlainTextEdit;
+
+namespace segmentor::ui {
+
+// The most bytes that a report box takes from a file. The box lays out this much text of report-like lines in
+// about a second here (setting the text, not reading it, is what costs); a larger file is refused at once.
+inline constexpr qint64 kReportCapacity = 8 * 1024 * 1024;
+
+// The report box's whole text as it stands: its line breaks as "\n", no-break spaces kept (the box's plain text
+// would turn them into spaces, and an opened file would no longer save byte for byte).
+QString reportText(const QPlainTextEdit* box);
+
+// The text of a report file for the report box. Reads at most the capacity and one byte more, without waiting for
+// a source that has nothing to give (a pipe, a terminal), so nothing can hold the window or fill the memory.
+// Throws "Cannot open file "%s". %s" or "Text exceeds memo capacity".
+QString readReportFile(const QString& path);
+
+// Writes the text as a report file. The text goes to a temporary file beside the target, which replaces the old
+// file only when the whole text is written and flushed; on any failure the old file stays as it was.
+// Throws "Cannot create file "%s". %s".
+void writeReportFile(const QString& path, const QString& text);
+
+// Where the save dialog starts: the program's own folder for a portable install that may write there, otherwise
+// the user's documents folder, or the home folder when there is none.
+QString initialSaveFolder(const QString& programFolder, bool portableInstall);
+QString initialSaveFolder();
+
+// The main window's text as a proposed file name: every character that no file name may hold here ("/", "\", ":"
+// and what the platform forbids besides) becomes "_".
+QString proposedFileName(const QString& mainWindowText);
+
+// Runs a file dialog modally; true when the user confirmed a file. The dialog's name-completion list closes with
+// it: Qt leaves it on screen, holding the keyboard, when Enter confirms a name while the list shows.
+bool runFileDialog(QFileDialog* dialog);
+
+} // namespace segmentor::ui

@@ -1,0 +1,519 @@
+// Saving a section window's report and opening files into new section windows, through the windows and their
+// dialogs, on real files in a temporary folder.
+
+#include "expected_report.h"
+#include "fixture.h"
+
+#include "calc/report_file.h"
+#include "ui/reportfiles.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+using segmentor::test::defaultReportLines;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The lines as a saved report holds them: code page 1251, each line ended by CR LF.
+QByteArray cp1251Lines(const QStringList& lines) {
+    std::vector<std::string> text;
+    for (const QString& line : lines)
+        text.push_back(line.toStdString());
+    return QByteArray::fromStdString(segmentor::EncodeReportLines(text));
+}
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// What a file dialog showed when it came up, and how the user answered it.
+struct DialogSeen {
+    bool shown = false;
+    QString folder;
+    QString name;
+    QStringList filters;
+    QString defaultSuffix;
+    bool confirmsOverwrite = false;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+};
+
+// Answers the next file dialog as the user does: types `name` (relative to the folder it shows, or a full path) and
+// presses Enter, or cancels when `name` is empty. A replace question is answered with `replace`.
+std::shared_ptr<DialogSeen> answerFileDialog(QObject* context, const QString& name,
+                                             QMessageBox::StandardButton replace = QMessageBox::Yes) {
+    auto seen = std::make_shared<DialogSeen>();
+    QTimer::singleShot(0, context, [seen, name, replace] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        const auto closeIfLeftOpen = qScopeGuard([dialog] {
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(dialog);
+        seen->shown = true;
+        seen->folder = dialog->directory().absolutePath();
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameEdit);
+        seen->name = nameEdit->text();
+        seen->filters = dialog->nameFilters();
+        seen->defaultSuffix = dialog->defaultSuffix();
+        seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen->fileMode = dialog->fileMode();
+        if (name.isEmpty())
+            return;
+        nameEdit->setText(name);
+        QTimer::singleShot(0, dialog, [replace] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                question->button(replace)->click();
+        });
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+    });
+    return seen;
+}
+
+} // namespace
+
+class TstReportFiles : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramWindows> program;
+    std::unique_ptr<QTemporaryDir> folder;
+    QByteArray home;
+
+    TMainForm* main() const { return program->main(); }
+    QString path(const QString& name) const { return folder->filePath(name); }
+
+    // Opens `file` through the Open command and gives the window it made.
+    TMDIChild* openFile(const QString& file) {
+        answerFileDialog(this, file);
+        main()->FileOpen1->trigger();
+        return main()->activeSectionWindow();
+    }
+
+    // Presses the save button of `child` and answers the dialog with `name`.
+    std::shared_ptr<DialogSeen> save(TMDIChild* child, const QString& name,
+                                     QMessageBox::StandardButton replace = QMessageBox::Yes) {
+        auto seen = answerFileDialog(this, name, replace);
+        QTest::mouseClick(child->Button3, Qt::LeftButton);
+        return seen;
+    }
+
+private slots:
+    void initTestCase() {
+        home = qgetenv("HOME");
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the file size limit fails instead of ending the process
+    }
+    void init() {
+        // The user's home is a fresh folder of the test's own, so the proposed folder is known and no report lands
+        // in the real one.
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("home/Documents")));
+        qputenv("HOME", path(QStringLiteral("home")).toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        program = std::make_unique<ProgramWindows>();
+    }
+    void cleanup() {
+        program.reset();
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        qputenv("HOME", home);
+        folder.reset();
+    }
+
+    void saveThenOpenShowsTheSameLines() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QStringList report = reportLines(child);
+        save(child, path(QStringLiteral("report")));
+        QVERIFY(program->errors.isEmpty());
+        QCOMPARE(readBytes(path(QStringLiteral("report.txt"))), cp1251Lines(report));
+
+        child->ComboBox1->setEditText(QStringLiteral("200"));
+        TMDIChild* opened = openFile(path(QStringLiteral("report.txt")));
+        QVERIFY(opened != child);
+        QCOMPARE(opened->windowTitle(), native(path(QStringLiteral("report.txt"))));
+        QCOMPARE(reportLines(opened), report);
+        QCOMPARE(opened->inputTexts(), (segmentor::ElbowTexts{"100", "1", "1000", "90", "1", "3"}));
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    // The file holds code page 1251 bytes with CR LF, Cyrillic included, and nothing else.
+    void savedBytesAreCodePage1251() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        save(child, path(QStringLiteral("report.txt")));
+        const QByteArray bytes = readBytes(path(QStringLiteral("report.txt")));
+        QVERIFY(bytes.startsWith(" - \xD0\xE0\xF1\xF7\xE5\xF2 \xF3\xF7\xE0\xF1\xF2\xEA\xE0")); // " - Расчет участка"
+        QVERIFY(bytes.contains("\r\n\xD1\xE5\xE3\xEC\xE5\xED\xF2\xEE\xF0 - [\xD3\xF7\xE0\xF1\xF2\xEE\xEA 1]\r\n"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 32);
+        QCOMPARE(bytes.count('\n'), 32);
+        QCOMPARE(bytes.count('\r'), 32);
+        QCOMPARE(bytes, cp1251Lines(defaultReportLines("Сегментор - [Участок 1]", decimalSeparator())));
+    }
+
+    void uncalculatedWindowSavesItsDesignedText() {
+        TMDIChild* child = program->newSection();
+        save(child, path(QStringLiteral("empty.txt")));
+        QCOMPARE(readBytes(path(QStringLiteral("empty.txt"))),
+                 QByteArray("\xD2\xE5\xEA\xF1\xF2 \xF0\xE0\xF1\xF7\xE5\xF2\xE0"));
+    }
+
+    void charactersWithoutACodeBecomeQuestionMarks() {
+        TMDIChild* child = program->newSection();
+        child->Memo1->setPlainText(QStringLiteral("Ёж № 5 € 中 😀"));
+        save(child, path(QStringLiteral("marks.txt")));
+        QCOMPARE(readBytes(path(QStringLiteral("marks.txt"))), QByteArray("\xA8\xE6 \xB9 5 \x88 ? ?"));
+    }
+
+    void saveDialogProposesTheMainWindowTextInTheDocumentsFolder() {
+        TMDIChild* child = program->newSection();
+        auto seen = save(child, QString());
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->folder, path(QStringLiteral("home/Documents")));
+        QCOMPARE(seen->name, QStringLiteral("Сегментор - [Участок 1]"));
+        QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
+        QVERIFY(seen->confirmsOverwrite);
+        QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
+        QVERIFY(!QFile::exists(path(QStringLiteral("home/Documents/Сегментор - [Участок 1].txt"))));
+
+        // A name typed once is not proposed again: the proposal is the main window's text of the moment.
+        save(child, QStringLiteral("mine"));
+        QVERIFY(QFile::exists(path(QStringLiteral("home/Documents/mine.txt"))));
+        main()->mdiArea()->currentSubWindow()->showNormal();
+        seen = save(child, QString());
+        QCOMPARE(seen->name, QStringLiteral("Сегментор"));
+    }
+
+    // The name comes from the main window's text, which shows an opened file's path: the characters that no file
+    // name may hold become "_".
+    void proposedNameHoldsNoPathCharacters() {
+        writeBytes(path(QStringLiteral("old.txt")), "x");
+        TMDIChild* opened = openFile(path(QStringLiteral("old.txt")));
+        auto seen = save(opened, QString());
+        QString expected = QStringLiteral("Сегментор - [%1]").arg(native(path(QStringLiteral("old.txt"))));
+        expected.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
+        QCOMPARE(seen->name, expected);
+        QCOMPARE(proposedFileName(QStringLiteral("a/b\\c:d e.txt")), QStringLiteral("a_b_c_d e.txt"));
+    }
+
+    void typedNameGetsTheDefaultExtension_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "report"
+                                      << "report.txt";
+        QTest::newRow("its own extension") << "report.rep"
+                                           << "report.rep";
+        QTest::newRow("txt already") << "report.txt"
+                                     << "report.txt";
+        QTest::newRow("the proposed caption") << "Сегментор - [Участок 1]"
+                                              << "Сегментор - [Участок 1].txt";
+    }
+
+    void typedNameGetsTheDefaultExtension() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        TMDIChild* child = program->newSection();
+        save(child, path(typed));
+        QVERIFY(program->errors.isEmpty());
+        QVERIFY2(QFile::exists(path(saved)), qPrintable(saved));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{saved});
+    }
+
+    void cancellingTheSaveWritesNothing() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        save(child, QString());
+        QVERIFY(QDir(path(QStringLiteral("home/Documents"))).isEmpty());
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    void replacingAnExistingFileAsksFirst_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void replacingAnExistingFileAsksFirst() {
+        QFETCH(bool, replace);
+        writeBytes(path(QStringLiteral("report.txt")), "old");
+        TMDIChild* child = program->newSection();
+        save(child, path(QStringLiteral("report.txt")), replace ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(readBytes(path(QStringLiteral("report.txt"))),
+                 replace ? QByteArray("\xD2\xE5\xEA\xF1\xF2 \xF0\xE0\xF1\xF7\xE5\xF2\xE0") : QByteArray("old"));
+    }
+
+    void openedBreaksBecomeCrLf_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("savedAgain");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR alone") << QByteArray("a\rb\r") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"}
+                               << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("LF CR is two breaks")
+            << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << QByteArray("a\r\n\r\nb");
+        QTest::newRow("empty file") << QByteArray() << QStringList{""} << QByteArray();
+        QTest::newRow("zero byte ends the text")
+            << QByteArray("ab\r\ncd\0ef\r\n", 11) << QStringList{"ab", "cd"} << QByteArray("ab\r\ncd");
+        QTest::newRow("zero byte first") << QByteArray("\0abc", 4) << QStringList{""} << QByteArray();
+        QTest::newRow("Cyrillic") << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n")
+                                  << QStringList{"Диаметр = 100", ""}
+                                  << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n");
+    }
+
+    void openedBreaksBecomeCrLf() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, savedAgain);
+        writeBytes(path(QStringLiteral("in.txt")), bytes);
+        TMDIChild* opened = openFile(path(QStringLiteral("in.txt")));
+        QCOMPARE(opened->Memo1->toPlainText().split(QLatin1Char('\n')), lines);
+        save(opened, path(QStringLiteral("out.txt")));
+        QCOMPARE(readBytes(path(QStringLiteral("out.txt"))), savedAgain);
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    // Every byte but the zero and the line breaks reads as a character and saves back as the same byte, the
+    // no-break space and the byte the code page leaves unassigned among them.
+    void anOpenedFileSavesByteForByte() {
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                bytes += char(b);
+            if (b % 32 == 0)
+                bytes += "\r\n";
+        }
+        writeBytes(path(QStringLiteral("all.txt")), bytes);
+        TMDIChild* opened = openFile(path(QStringLiteral("all.txt")));
+        save(opened, path(QStringLiteral("again.txt")));
+        QCOMPARE(readBytes(path(QStringLiteral("again.txt"))), bytes);
+    }
+
+    void openDialogSettings() {
+        auto seen = answerFileDialog(this, QString());
+        main()->FileOpen1->trigger();
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->filters, QStringList{"All files (*.*)"});
+        QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
+        QVERIFY(main()->sectionWindows().isEmpty());
+    }
+
+    void openDialogProposesTheLastPathAgain() {
+        writeBytes(path(QStringLiteral("first.txt")), "1");
+        openFile(path(QStringLiteral("first.txt")));
+        auto seen = answerFileDialog(this, QString());
+        main()->FileOpen1->trigger();
+        QCOMPARE(seen->folder, folder->path());
+        QCOMPARE(seen->name, QStringLiteral("first.txt"));
+    }
+
+    void aMissingFileOpensTheDesignedText() {
+        TMDIChild* opened = openFile(path(QStringLiteral("nothing here.txt")));
+        QCOMPARE(opened->windowTitle(), native(path(QStringLiteral("nothing here.txt"))));
+        QCOMPARE(opened->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QVERIFY(program->errors.isEmpty());
+        QVERIFY(!QFile::exists(path(QStringLiteral("nothing here.txt"))));
+    }
+
+    // A file that cannot be read leaves the new window open, captioned with the path, with its designed text.
+    void openFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error"); // the system's error, 0 for none
+        QTest::newRow("a folder") << "folder" << EISDIR;
+        QTest::newRow("no right to read") << "unreadable" << EACCES;
+        QTest::newRow("over the capacity") << "large" << 0;
+    }
+
+    void openFailures() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        const QString target = path(QStringLiteral("target"));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else if (kind == "unreadable") {
+            if (runningAsRoot())
+                QSKIP("root may read any file");
+            writeBytes(target, "x");
+            QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(kReportCapacity + 1)); // sparse: nothing of it is ever read
+        }
+        // A folder cannot be chosen in the dialog (Enter opens it there), but New finds one named like its caption.
+        TMDIChild* opened = kind == "folder" ? nullptr : openFile(target);
+        if (!opened) {
+            TApplication::runHandler([this, &target] { main()->OpenSectionWindow(native(target)); });
+            opened = main()->activeSectionWindow();
+        }
+        const QString message =
+            error == 0 ? QStringLiteral("Text exceeds memo capacity.")
+                       : QStringLiteral("Cannot open file \"%1\". %2.").arg(native(target), qt_error_string(error));
+        QCOMPARE(program->errors, QStringList{message});
+        QCOMPARE(opened->windowTitle(), native(target));
+        QCOMPARE(opened->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QVERIFY(opened->isVisible());
+    }
+
+    void aFileAtTheCapacityOpens() {
+        QByteArray bytes(kReportCapacity, 'x');
+        for (qsizetype i = 40; i < bytes.size(); i += 42) {
+            bytes[i] = '\r';
+            bytes[i + 1] = '\n';
+        }
+        writeBytes(path(QStringLiteral("full.txt")), bytes);
+        TMDIChild* opened = openFile(path(QStringLiteral("full.txt")));
+        QVERIFY(program->errors.isEmpty());
+        QCOMPARE(opened->Memo1->document()->blockCount(), int(kReportCapacity / 42) + 1);
+    }
+
+    // A source that never ends, or one that has nothing to give yet, neither fills the memory nor holds the window.
+    void endlessAndWaitingSourcesDoNotHoldTheWindow() {
+        openFile(QStringLiteral("/dev/zero"));
+        QCOMPARE(program->errors, QStringList{"Text exceeds memo capacity."});
+        const QString pipe = path(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        TMDIChild* opened = openFile(pipe);
+        QCOMPARE(opened->windowTitle(), native(pipe));
+        QCOMPARE(opened->Memo1->toPlainText(), QString());
+        QCOMPARE(program->errors.size(), 1);
+    }
+
+    // New loads a file named exactly like its caption from the current folder, as Open would.
+    void newLoadsAFileNamedLikeItsCaption() {
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(folder->path()));
+        writeBytes(path(QStringLiteral("Участок 2")), "\xEC\xEE\xE9 \xF3\xF7\xE0\xF1\xF2\xEE\xEA\r\n");
+        TMDIChild* first = program->newSection();
+        TMDIChild* second = program->newSection();
+        QCOMPARE(first->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QCOMPARE(second->Memo1->toPlainText(), QStringLiteral("мой участок\n"));
+    }
+
+    // A save that fails leaves the old file as it was and no temporary file beside it.
+    void saveFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "missing" << qt_error_string(ENOENT);
+        QTest::newRow("a file as the folder") << "filefolder" << qt_error_string(ENOTDIR);
+        QTest::newRow("a folder as the target") << "folder" << qt_error_string(EISDIR);
+        QTest::newRow("a pipe as the target") << "pipe" << QStringLiteral("Not a regular file");
+        QTest::newRow("read-only file") << "readonly" << qt_error_string(EACCES);
+        QTest::newRow("read-only folder") << "readonlyfolder" << qt_error_string(EACCES);
+        QTest::newRow("failing after the temporary file is written") << "toolarge" << qt_error_string(EFBIG);
+    }
+
+    void saveFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray old("old report\r\n");
+        QString target = path(QStringLiteral("target.txt"));
+        const bool permissions = kind.startsWith(QLatin1String("readonly"));
+        if (permissions && runningAsRoot())
+            QSKIP("root may write any file");
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto undo = [this, limit] {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QFile::setPermissions(folder->path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        const auto undoOnFailure = qScopeGuard(undo);
+        if (kind == "missing") {
+            target = path(QStringLiteral("no such folder/target.txt"));
+        } else if (kind == "filefolder") {
+            writeBytes(path(QStringLiteral("plain")), old);
+            target = path(QStringLiteral("plain/target.txt"));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else {
+            writeBytes(target, old);
+            if (kind == "readonly")
+                QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+            if (kind == "readonlyfolder")
+                QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (kind == "toolarge") {
+                rlimit small = limit;
+                small.rlim_cur = 100; // the report is larger: writing stops inside the temporary file
+                QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            }
+        }
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QStringList before = QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (kind == "folder" || kind == "filefolder") // the dialog would not accept these names
+            TApplication::runHandler([&] { writeReportFile(target, reportText(child->Memo1)); });
+        else
+            save(child, target);
+        undo();
+        QCOMPARE(program->errors,
+                 QStringList{QStringLiteral("Cannot create file \"%1\". %2.").arg(native(target), reason)});
+        QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (QFileInfo(target).isFile())
+            QCOMPARE(readBytes(target), old);
+        if (kind == "filefolder")
+            QCOMPARE(readBytes(path(QStringLiteral("plain"))), old);
+        if (kind == "pipe")
+            QVERIFY(!QFileInfo(target).isFile());
+        QCOMPARE(reportLines(child).size(), 32);
+    }
+
+    void saveFolder_data() {
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("programFolderWritable");
+        QTest::addColumn<bool>("documentsExist");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an installed program") << false << true << true << "home/Documents";
+        QTest::newRow("no documents folder") << false << true << false << "home";
+        QTest::newRow("a portable install") << true << true << true << "program";
+        QTest::newRow("a portable install on a read-only medium") << true << false << true << "home/Documents";
+    }
+
+    void saveFolder() {
+        QFETCH(bool, portable);
+        QFETCH(bool, programFolderWritable);
+        QFETCH(bool, documentsExist);
+        QFETCH(QString, expected);
+        if (!programFolderWritable && runningAsRoot())
+            QSKIP("root may write into any folder");
+        const QString program = path(QStringLiteral("program"));
+        QVERIFY(QDir().mkdir(program));
+        if (!programFolderWritable)
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!documentsExist)
+            QVERIFY(QDir(path(QStringLiteral("home/Documents"))).removeRecursively());
+        QCOMPARE(initialSaveFolder(program, portable), path(expected));
+    }
+};
+
+SEGMENTOR_UI_TEST_MAIN(TstReportFiles)
+#include "tst_reportfiles.moc"
