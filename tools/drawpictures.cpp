@@ -4,11 +4,12 @@
 //   segmentor-drawpictures OUTDIR [--overlay FILE]
 //
 // It writes
-//   development.jpg  844 x 231   development scheme of a half-segment, under the section window's ordinate labels
-//   halfsegment.jpg  282 x 233   half-segment scheme, under the side and width labels
-//   logo.jpg          80 x 32    the small logo in the section window's corner
-//   segmentor.png     32 x 32    the program icon
-//   icons/*.png       16 x 16    the tool pictures of the main window's actions
+//   development.jpg    844 x 231  development scheme of a half-segment, under the section window's ordinate labels
+//   halfsegment.jpg    282 x 233  half-segment scheme, under the side and width labels
+//   cuttinglayout.jpg 1671 x 857  how one sheet is cut into two half-segments, in the cutting-layout window
+//   logo.jpg            80 x 32   the small logo in the section window's corner
+//   segmentor.png       32 x 32   the program icon
+//   icons/*.png         16 x 16   the tool pictures of the main window's actions
 //
 // The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
 // where those labels are. The geometry below is given in picture pixels; the comments tell which label each
@@ -146,6 +147,12 @@ void dimensionLine(QPainter& painter, QPointF a, QPointF b, double length, doubl
     arrowHead(painter, a, b, length, halfWidth);
 }
 
+// The shape of a development's curved edge, used by every picture that draws one: 0 at both ends (f = 0 and 1),
+// 1 in the middle; a cosine trough, flat near both ends.
+double developmentTrough(double f) {
+    return (1.0 - std::cos(2.0 * std::numbers::pi * f)) / 2.0;
+}
+
 // ------------------------------------------------------------------------------------------------------------
 // Development scheme
 
@@ -153,9 +160,9 @@ double devTickX(int tick) {
     return pixel(kDevTick0X + kDevTickStep * tick);
 }
 
-// Depth of the curve under position t (in ticks, 0 .. 24): a cosine trough, deepest under tick 12.
+// Depth of the curve under position t (in ticks, 0 .. 24), deepest under tick 12.
 double devCurveY(double t) {
-    return kDevCurveEndY + kDevCurveDepth * (1.0 - std::cos(std::numbers::pi * t / 12.0)) / 2.0;
+    return kDevCurveEndY + kDevCurveDepth * developmentTrough(t / 24.0);
 }
 
 QImage drawDevelopment() {
@@ -263,6 +270,139 @@ QImage drawHalfSegment() {
         painter.drawLine(QPointF(pixel(x), outerBottom), QPointF(pixel(x), bottomDimY + kHsOverrun));
     dimensionLine(painter, QPointF(pixel(kHsLeftX), bottomDimY), QPointF(pixel(kHsRightX), bottomDimY), kHsArrowLength,
                   kHsArrowHalfWidth);
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Cutting layout, 1671 x 857: one sheet cut into two half-segment developments along two parallel curves one cut
+// width apart. The upper piece is a development (H_min at both ends, H_max in the middle), the lower one the second
+// development turned over (H_max at both ends, H_min in the middle), so the sheet is H_max + cut + H_min high. The
+// window shows it at about half its size, so its lines and texts are drawn thick and large.
+
+constexpr int kCutWidth = 1671;
+constexpr int kCutHeight = 857;
+constexpr double kCutSheetLeft = 200.5; // the sheet's outline; its length is the development length
+constexpr double kCutSheetRight = 1335.5;
+constexpr double kCutSheetTop = 95.5;
+constexpr double kCutMinHeight = 200.0; // H_min: the development's height at its ends
+constexpr double kCutMaxHeight = 420.0; // H_max: its height in the middle
+constexpr double kCutGap = 46.0;        // the cut, drawn wider than to scale so that it shows
+constexpr double kCutSheetPen = 5.0;
+constexpr double kCutCurvePen = 5.0;
+constexpr double kCutDimensionPen = 3.0;
+constexpr double kCutArrowLength = 30.0;
+constexpr double kCutArrowHalfWidth = 9.0;
+constexpr double kCutEndDimGap = 55.0;   // the dimension lines at the left end stand this far left of the sheet
+constexpr double kCutGapDimGap = 45.0;   // the cut's dimension line stands this far right of the sheet
+constexpr double kCutGapDimRun = 80.0;   // its arrows point inwards from this far above and below the cut
+constexpr double kCutExtensionGap = 8.0; // gap between the sheet and an extension line
+constexpr double kCutOverrun = 12.0;     // how far an extension line runs on past its dimension line
+constexpr double kCutTextGap = 14.0;     // between a dimension line and its text
+constexpr int kCutTextSize = 44;         // pixel size of the texts; the subscripts are smaller
+constexpr int kCutSubscriptSize = 30;
+constexpr int kCutCurveSteps = 600;
+
+const QColor kSheetRed(0xF0, 0x80, 0x80);
+
+double cutSheetBottom() {
+    return kCutSheetTop + kCutMinHeight + kCutGap + kCutMaxHeight;
+}
+
+// The upper curve at x; the lower one runs kCutGap below it.
+double cutCurveY(double x) {
+    const double f = (x - kCutSheetLeft) / (kCutSheetRight - kCutSheetLeft);
+    return kCutSheetTop + kCutMinHeight + (kCutMaxHeight - kCutMinHeight) * developmentTrough(f);
+}
+
+QFont cutFont(int pixelSize) {
+    QFont font("Liberation Sans");
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+// "H" with the subscript `index`, its left edge at x (or its right edge, if `alignRight`), centred on y.
+void heightText(QPainter& painter, double x, double y, const QString& index, bool alignRight) {
+    const QFont main = cutFont(kCutTextSize);
+    const QFont sub = cutFont(kCutSubscriptSize);
+    const QFontMetricsF mainMetrics(main);
+    const QFontMetricsF subMetrics(sub);
+    const QString h = QStringLiteral("H");
+    const double width = mainMetrics.horizontalAdvance(h) + subMetrics.horizontalAdvance(index);
+    const double left = alignRight ? x - width : x;
+    const double baseline = y + mainMetrics.capHeight() / 2.0;
+    painter.setFont(main);
+    painter.drawText(QPointF(left, baseline), h);
+    painter.setFont(sub);
+    painter.drawText(QPointF(left + mainMetrics.horizontalAdvance(h), baseline + subMetrics.capHeight() / 2.0), index);
+}
+
+// A vertical dimension line from y0 down to y1 at x, with its extension lines from the sheet edge `fromX`.
+void cutHeightDimension(QPainter& painter, double x, double y0, double y1, double fromX) {
+    const double towards = fromX < x ? 1.0 : -1.0;
+    for (double y : {y0, y1})
+        painter.drawLine(QPointF(fromX + towards * kCutExtensionGap, y), QPointF(x + towards * kCutOverrun, y));
+    dimensionLine(painter, QPointF(x, y0), QPointF(x, y1), kCutArrowLength, kCutArrowHalfWidth);
+}
+
+QImage drawCuttingLayout() {
+    QImage image = newPicture(kCutWidth, kCutHeight, kPaper);
+    QPainter painter(&image);
+    beginPainting(painter);
+
+    const double bottom = cutSheetBottom();
+    const double centre = pixel((kCutSheetLeft + kCutSheetRight) / 2.0);
+    const double endCut = cutCurveY(kCutSheetLeft); // the upper curve at both ends
+
+    // The sheet.
+    painter.setPen(QPen(kSheetRed, kCutSheetPen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(QPointF(kCutSheetLeft, kCutSheetTop), QPointF(kCutSheetRight, bottom)));
+
+    // The two cuts across its whole length.
+    painter.setPen(QPen(kInk, kCutCurvePen, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    for (double offset : {0.0, kCutGap}) {
+        QPolygonF curve;
+        for (int k = 0; k <= kCutCurveSteps; ++k) {
+            const double x = kCutSheetLeft + (kCutSheetRight - kCutSheetLeft) * k / kCutCurveSteps;
+            curve << QPointF(x, cutCurveY(x) + offset);
+        }
+        painter.drawPolyline(curve);
+    }
+
+    painter.setPen(QPen(kInk, kCutDimensionPen, Qt::SolidLine, Qt::FlatCap));
+    painter.setBrush(kInk);
+
+    // At the left end: the upper piece is H_min high, the lower one H_max.
+    const double endX = pixel(kCutSheetLeft - kCutEndDimGap);
+    cutHeightDimension(painter, endX, kCutSheetTop, endCut, kCutSheetLeft);
+    cutHeightDimension(painter, endX, endCut + kCutGap, bottom, kCutSheetLeft);
+    heightText(painter, endX - kCutTextGap, (kCutSheetTop + endCut) / 2.0, QStringLiteral("min"), true);
+    heightText(painter, endX - kCutTextGap, (endCut + kCutGap + bottom) / 2.0, QStringLiteral("max"), true);
+
+    // In the middle: the upper piece is H_max high, the lower one H_min.
+    const double middleCut = cutCurveY(centre);
+    dimensionLine(painter, QPointF(centre, kCutSheetTop), QPointF(centre, middleCut), kCutArrowLength,
+                  kCutArrowHalfWidth);
+    dimensionLine(painter, QPointF(centre, middleCut + kCutGap), QPointF(centre, bottom), kCutArrowLength,
+                  kCutArrowHalfWidth);
+    heightText(painter, centre + kCutTextGap, (kCutSheetTop + middleCut) / 2.0, QStringLiteral("max"), false);
+    heightText(painter, centre + kCutTextGap, (middleCut + kCutGap + bottom) / 2.0, QStringLiteral("min"), false);
+
+    // At the right end: the cut between the curves, its arrows pointing inwards from outside.
+    const double gapX = pixel(kCutSheetRight + kCutGapDimGap);
+    for (double y : {endCut, endCut + kCutGap})
+        painter.drawLine(QPointF(kCutSheetRight + kCutExtensionGap, y), QPointF(gapX + kCutOverrun, y));
+    painter.drawLine(QPointF(gapX, endCut - kCutGapDimRun), QPointF(gapX, endCut + kCutGap + kCutGapDimRun));
+    arrowHead(painter, QPointF(gapX, endCut - kCutGapDimRun), QPointF(gapX, endCut), kCutArrowLength,
+              kCutArrowHalfWidth);
+    arrowHead(painter, QPointF(gapX, endCut + kCutGap + kCutGapDimRun), QPointF(gapX, endCut + kCutGap),
+              kCutArrowLength, kCutArrowHalfWidth);
+    const QFont font = cutFont(kCutTextSize);
+    painter.setFont(font);
+    painter.drawText(
+        QPointF(gapX + kCutOverrun + kCutTextGap, endCut + kCutGap / 2.0 + QFontMetricsF(font).capHeight() / 2.0),
+        QStringLiteral("Толщ.реза"));
     return image;
 }
 
@@ -749,6 +889,7 @@ int main(int argc, char** argv) {
     const Picture pictures[] = {
         {"development.jpg", drawDevelopment},
         {"halfsegment.jpg", drawHalfSegment},
+        {"cuttinglayout.jpg", drawCuttingLayout},
         {"logo.jpg", drawLogo},
         {"segmentor.png", drawProgramIcon},
         {"icons/cut.png", drawCut},
