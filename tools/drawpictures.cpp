@@ -8,7 +8,7 @@
 //   halfsegment.jpg    282 x 233  half-segment scheme, under the side and width labels
 //   cuttinglayout.jpg 1671 x 857  how one sheet is cut into two half-segments, in the cutting-layout window
 //   logo.jpg            80 x 32   the small logo in the section window's corner
-//   segmentor.png       32 x 32   the program icon
+//   segmentor.png       32 x 32   the program icon, in the 16 classic colours
 //   icons/*.png         16 x 16   the tool pictures of the main window's actions
 //
 // The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
@@ -35,6 +35,8 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -413,7 +415,7 @@ QImage drawCuttingLayout() {
 // may continue both ends.
 
 struct BendLook {
-    std::vector<QColor> pieceColours; // used in turn, piece by piece
+    std::vector<QGradientStops> pieceShades; // across a piece from its inner to its outer edge; used in turn
     QColor outline;
     double outlineWidth = 1.0;
     double straightEnd = 0.0; // length of the straight pipe drawn on at each end
@@ -424,14 +426,16 @@ QPointF polar(QPointF centre, double radius, double degrees) {
     return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
 }
 
-// Paints one piece as a cylinder seen from the side: dark at both edges, light in the middle.
-void pipePiece(QPainter& painter, const QPolygonF& piece, QPointF innerEdge, QPointF outerEdge, const QColor& colour,
-               const BendLook& look) {
+// A piece of `colour` seen from the side as a cylinder: dark at both edges, light in the middle.
+QGradientStops cylinderShade(const QColor& colour) {
+    return {
+        {0.0, colour.darker(150)}, {0.35, colour.lighter(135)}, {0.55, colour.lighter(115)}, {1.0, colour.darker(170)}};
+}
+
+void pipePiece(QPainter& painter, const QPolygonF& piece, QPointF innerEdge, QPointF outerEdge,
+               const QGradientStops& stops, const BendLook& look) {
     QLinearGradient shade(innerEdge, outerEdge);
-    shade.setColorAt(0.0, colour.darker(150));
-    shade.setColorAt(0.35, colour.lighter(135));
-    shade.setColorAt(0.55, colour.lighter(115));
-    shade.setColorAt(1.0, colour.darker(170));
+    shade.setStops(stops);
     painter.setBrush(shade);
     painter.setPen(QPen(look.outline, look.outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPolygon(piece);
@@ -447,14 +451,14 @@ void drawBend(QPainter& painter, QPointF centre, double radius, double diameter,
         cuts.push_back(from + halfAngle * (2 * k + 1));
     cuts.push_back(to);
 
-    std::size_t colour = 0;
-    auto nextColour = [&] { return look.pieceColours[colour++ % look.pieceColours.size()]; };
+    std::size_t shadeIndex = 0;
+    auto nextShade = [&] { return look.pieceShades[shadeIndex++ % look.pieceShades.size()]; };
     // A straight end at the cut `angle`, running on the way `sign` (-1 backwards, +1 forwards along the bend).
     auto straightEnd = [&](double angle, double sign) {
         const double a = angle * std::numbers::pi / 180.0;
         const QPointF run = QPointF(-std::sin(a), -std::cos(a)) * (sign * look.straightEnd);
         const QPointF p = polar(centre, inner, angle), q = polar(centre, outer, angle);
-        pipePiece(painter, QPolygonF{p, q, q + run, p + run}, p, q, nextColour(), look);
+        pipePiece(painter, QPolygonF{p, q, q + run, p + run}, p, q, nextShade(), look);
     };
 
     if (look.straightEnd > 0)
@@ -468,7 +472,7 @@ void drawBend(QPainter& painter, QPointF centre, double radius, double diameter,
             return polar(centre, r / std::cos((angle - mid) * std::numbers::pi / 180.0), angle);
         };
         const QPolygonF piece{at(inner, a), at(outer, a), at(outer, b), at(inner, b)};
-        pipePiece(painter, piece, polar(centre, inner, mid), polar(centre, outer, mid), nextColour(), look);
+        pipePiece(painter, piece, polar(centre, inner, mid), polar(centre, outer, mid), nextShade(), look);
     }
     if (look.straightEnd > 0)
         straightEnd(to, 1.0);
@@ -551,7 +555,7 @@ QImage drawLogo() {
     beginPainting(painter);
 
     BendLook look;
-    look.pieceColours = {QColor(0xE8, 0x6A, 0x17), QColor(0x27, 0x7D, 0xD2)};
+    look.pieceShades = {cylinderShade(QColor(0xE8, 0x6A, 0x17)), cylinderShade(QColor(0x27, 0x7D, 0xD2))};
     look.outline = QColor(0x1B, 0x25, 0x48);
     look.outlineWidth = 0.8;
     drawBend(painter, QPointF(15.5, 16.0), 10.0, 7.0, 50.0, 310.0, 5, look);
@@ -572,17 +576,94 @@ QImage drawLogo() {
     return image;
 }
 
+// The classic 16-colour palette, in its usual order. The program icon is drawn in these colours only.
+enum Classic {
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White
+};
+constexpr QRgb kClassicPalette[] = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+};
+constexpr int kClassicCount = int(std::size(kClassicPalette));
+constexpr int kTransparentIndex = kClassicCount; // the one entry after the palette: where the icon is not
+
+QColor classic(Classic colour) {
+    return QColor::fromRgb(kClassicPalette[colour]);
+}
+
+// A piece shaded by three palette colours: dark at both edges, the body colour, a light stripe along it.
+QGradientStops classicShade(Classic dark, Classic body, Classic light) {
+    return {{0.0, classic(dark)},
+            {0.18, classic(body)},
+            {0.35, classic(light)},
+            {0.55, classic(body)},
+            {1.0, classic(dark)}};
+}
+
+int nearestClassic(QRgb pixel) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < kClassicCount; ++i) {
+        const int r = qRed(pixel) - qRed(kClassicPalette[i]);
+        const int g = qGreen(pixel) - qGreen(kClassicPalette[i]);
+        const int b = qBlue(pixel) - qBlue(kClassicPalette[i]);
+        const int distance = r * r + g * g + b * b;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The picture as an indexed image of the classic palette plus one transparent entry: a pixel more than half covered
+// takes the nearest palette colour, the others stay transparent.
+QImage toClassicColours(const QImage& picture) {
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(straight.size(), QImage::Format_Indexed8);
+    indexed.setDotsPerMeterX(straight.dotsPerMeterX());
+    indexed.setDotsPerMeterY(straight.dotsPerMeterY());
+    QList<QRgb> table(std::begin(kClassicPalette), std::end(kClassicPalette));
+    table << qRgba(0, 0, 0, 0);
+    indexed.setColorTable(table);
+    for (int y = 0; y < straight.height(); ++y)
+        for (int x = 0; x < straight.width(); ++x) {
+            const QRgb pixel = straight.pixel(x, y);
+            indexed.setPixel(x, y, qAlpha(pixel) < 128 ? kTransparentIndex : nearestClassic(pixel));
+        }
+    return indexed;
+}
+
+// The program icon, 32 x 32 in the 16 classic colours: a bend of blue and red pieces with straight ends.
 QImage drawProgramIcon() {
     QImage image = newIcon(32);
     QPainter painter(&image);
     beginPainting(painter);
     BendLook look;
-    look.pieceColours = {QColor(0x27, 0x7D, 0xD2), QColor(0xE8, 0x6A, 0x17)};
-    look.outline = QColor(0x10, 0x22, 0x50);
+    look.pieceShades = {classicShade(Navy, Blue, Aqua), classicShade(Maroon, Red, Yellow)};
+    look.outline = classic(Navy);
     look.outlineWidth = 1.0;
     look.straightEnd = 8.5;
     drawBend(painter, QPointF(9.5, 22.5), 14.0, 11.0, 0.0, 90.0, 2, look);
-    return image;
+    painter.end();
+    return toClassicColours(image);
 }
 
 // ------------------------------------------------------------------------------------------------------------
