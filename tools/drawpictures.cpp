@@ -14,9 +14,12 @@
 // The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
 // where those labels are. The geometry below is given in picture pixels; the comments tell which label each
 // value serves. With --overlay the tool also draws the section window's group box with the pictures at their
-// places and the labels (with typical values) laid over them, to check the fit by eye.
+// places and the labels (with typical values) laid over them, all placed from the section window's layout table
+// (ui/layout.h), to check the fit by eye.
 //
 // Needs no display: run it with QT_QPA_PLATFORM=offscreen.
+
+#include "ui/layout.h"
 
 #include <QDir>
 #include <QFont>
@@ -37,16 +40,19 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <numbers>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // ------------------------------------------------------------------------------------------------------------
-// Development scheme, 844 x 231. The section window shows it scaled by 965 / 844 with its top-left corner at
-// (18, 271) of the group box. Its 25 ordinate labels stand at left = 16 + 40 * tick (ticks 11 to 23 eight pixels
-// further left, tick 24 at 960), top 280 or 288, that is between y = 8 and y = 26 here; the ticks below are fitted
-// to the centres of those labels when they show a value such as "434,9".
+// Development scheme, 844 x 231. The section window shows it in Image2, scaled to 965 x 264, under its 25 ordinate
+// labels Label12 to Label36 (their places are in layout::kSectionWindow, ui/layout.h), which lie between y = 8 and
+// y = 26 here; the ticks below are fitted to the centres of those labels when they show a value such as "434,9"
+// (the check overlay prints how far each tick is off).
 
 constexpr int kDevWidth = 844;
 constexpr int kDevHeight = 231;
@@ -57,20 +63,20 @@ constexpr double kDevMarkTopY = 16.5;    // top of the extension marks, hidden u
 constexpr double kDevEdgeY = 46.0;       // the straight edge, a fifth of the height below the top
 constexpr double kDevCurveEndY = 52.0;   // the curve at both ends, just below the edge
 constexpr double kDevCurveDepth = 44.0;  // how much deeper the curve lies under the centre (at y = 96)
-constexpr double kDevStepDimY = 113.0;   // dimension line tick 0 .. tick 1; its label at top 384 -> y 99 .. 110
+constexpr double kDevStepDimY = 113.0;   // dimension line tick 0 .. tick 1; Label39 over it at y 99 .. 110
 constexpr double kDevStepLeaderX = 96.0; // the leader of that line runs on to here, under the label (x 61 .. 91)
-constexpr double kDevHalfDimY = 155.0;   // dimension line tick 0 .. tick 12; its label at (232, 432) -> y 141 .. 152
-constexpr double kDevFullDimY = 211.0;   // dimension line tick 0 .. tick 24; its label at (488, 496) -> y 197 .. 208
+constexpr double kDevHalfDimY = 155.0;   // dimension line tick 0 .. tick 12; Label38 over it at y 141 .. 152
+constexpr double kDevFullDimY = 211.0;   // dimension line tick 0 .. tick 24; Label37 over it at y 197 .. 208
 constexpr double kDevOverrun = 5.0;      // how far an ordinate runs on past the dimension line it bounds
 constexpr double kDevArrowLength = 8.0;
 constexpr double kDevArrowHalfWidth = 2.4;
 constexpr int kDevCurveSteps = 24 * 16; // points of the drawn curve
 
 // ------------------------------------------------------------------------------------------------------------
-// Half-segment scheme, 282 x 233. Shown unscaled with its top-left corner at (640, 16) of the group box; its labels,
-// in picture pixels: long side (-8, 96), axis side (88, 112), short side (256, 136), width (120, 208), all 13 high
-// and about 27 wide with a value; the title at (88, 8), 184 x 13. The corners of the outline sit on pixel centres,
-// so that its straight sides stay sharp.
+// Half-segment scheme, 282 x 233. Shown unscaled in Image3; its labels, in picture pixels: long side Label40 at
+// (-8, 96), axis side Label44 at (88, 112), short side Label42 at (256, 136), width Label41 at (120, 208), all 13
+// high and about 27 wide with a value; the title Label9 at (88, 8), 184 x 13. The corners of the outline sit on pixel
+// centres, so that its straight sides stay sharp.
 
 constexpr int kHsWidth = 282;
 constexpr int kHsHeight = 233;
@@ -839,85 +845,133 @@ QImage drawCascade() {
 
 // ------------------------------------------------------------------------------------------------------------
 // The check picture: the section window's group box with the two schemes at their places and the labels laid
-// over them, each with a typical value and, in red, the outline of its designed size.
+// over them, each with a typical value and, in red, the outline of its designed size; the other controls that
+// stand there in green. Every place comes from the section window's layout table.
 
-struct LabelBox {
-    int left, top, width, height; // designed place and size in group box coordinates
-    QString text;                 // a typical value
-};
+namespace layout = segmentor::ui::layout;
 
-struct ControlBox {
-    int left, top, width, height;
-};
+consteval const layout::Place& sectionRow(std::string_view name) {
+    return layout::placeOf(layout::kSectionWindow, name);
+}
+
+// The 25 ordinate labels, tick 0 (the left end) to tick 24 (the right end).
+constexpr std::span<const layout::Place> kOrdinateRows = layout::placesFrom(layout::kSectionWindow, "Label12", 25);
+
+// The rows that the check picture shows: the table lists the inputs, the buttons and the report box first, then,
+// from the half-segment scheme on, the schemes, the labels over them and the controls beside and over them.
+constexpr std::span<const layout::Place> kSchemeRows{&sectionRow("Image3"), std::end(layout::kSectionWindow)};
+
+// A typical value for each label that shows one, and the designed texts of the two titles (a name that the table
+// lacks does not compile).
+std::map<std::string_view, QString> sampleTexts() {
+    std::map<std::string_view, QString> texts{
+        {sectionRow("Label39").name, "13,090"},
+        {sectionRow("Label38").name, "157,08"},
+        {sectionRow("Label37").name, "314,2"},
+        {sectionRow("Label40").name, "434,9"},
+        {sectionRow("Label44").name, "414,2"},
+        {sectionRow("Label42").name, "393,5"},
+        {sectionRow("Label41").name, "100,00"},
+        {sectionRow("Label9").name, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")},
+        {sectionRow("Label45").name, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")},
+    };
+    for (std::size_t tick = 0; tick < kOrdinateRows.size(); ++tick) {
+        const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * double(tick) / 12.0);
+        texts[kOrdinateRows[tick].name] = QString::number(value, 'f', 1).replace('.', ',');
+    }
+    return texts;
+}
+
+QRect rectOf(const layout::Place& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
+// Where a picture control shows `picture`: scaled by one factor to the largest size that fits the control, from
+// its top-left corner.
+QRect pictureRect(const layout::Place& place, const QImage& picture) {
+    return {QPoint(place.left, place.top), picture.size().scaled(place.width, place.height, Qt::KeepAspectRatio)};
+}
+
+bool isLabel(const layout::Place& place) {
+    return place.fit == layout::Fit::Text || place.fit == layout::Fit::WrappedText;
+}
+
+void drawSampleLabel(QPainter& painter, const QFontMetrics& metrics, const layout::Place& place, const QString& text) {
+    const int width =
+        place.fit == layout::Fit::Text ? std::max(place.width, metrics.horizontalAdvance(text)) : place.width;
+    const QRect box(place.left, place.top, width, place.height);
+    painter.fillRect(box, kWindowGrey);
+    painter.setPen(QColor(0, 0, 0x80));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.setPen(QPen(QColor(255, 0, 0, 160), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rectOf(place)).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// How far each tick stands from the middle of its label, with the designed text and with the value.
+void printTickOffsets(const QRect& developmentRect, const QFontMetrics& metrics,
+                      const std::map<std::string_view, QString>& texts) {
+    const double scale = double(developmentRect.width()) / kDevWidth;
+    for (int tick = 0; tick < kDevTicks; ++tick) {
+        const layout::Place& l = kOrdinateRows[std::size_t(tick)];
+        const QString& text = texts.at(l.name);
+        const double x = developmentRect.left() + devTickX(tick) * scale;
+        std::printf("tick %2d at x %6.1f: off the middle of \"000\" by %+5.1f, of \"%s\" by %+5.1f\n", tick, x,
+                    x - (l.left + l.width / 2.0), qPrintable(text),
+                    x - (l.left + metrics.horizontalAdvance(text) / 2.0));
+    }
+}
+
+// The controls over the lower right part of the development picture must find it blank under them.
+void printDarkPixels(const QImage& development, const QRect& developmentRect, const QRect& part) {
+    const QImage scaled = development.scaled(developmentRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int dark = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            dark += qGray(scaled.pixel(x - developmentRect.left(), y - developmentRect.top())) < 224;
+    std::printf("dark pixels in the lower right part (%d..%d, %d..%d): %d\n", part.left(), part.right() + 1, part.top(),
+                part.bottom() + 1, dark);
+}
 
 QImage drawOverlay(const QString& folder) {
-    QImage box = newPicture(993, 561, kWindowGrey);
+    constexpr const layout::Place& groupBox = sectionRow("GroupBox1");
+    QImage box = newPicture(groupBox.width, groupBox.height, kWindowGrey);
     QPainter painter(&box);
     beginPainting(painter);
 
     const QImage development(folder + "/development.jpg");
     const QImage halfSegment(folder + "/halfsegment.jpg");
-    painter.drawImage(QRectF(18, 271, 965, 264), development);
-    painter.drawImage(QPointF(640, 16), halfSegment);
-
-    std::vector<LabelBox> labels;
-    for (int tick = 0; tick < 25; ++tick) {
-        int left = tick <= 10 ? 16 + 40 * tick : 8 + 40 * tick;
-        if (tick == 24)
-            left = 960;
-        const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * tick / 12.0);
-        labels.push_back({left, tick % 2 ? 280 : 288, 18, 13, QString::number(value, 'f', 1).replace('.', ',')});
-    }
-    labels.push_back({88, 384, 30, 13, "13,090"});
-    labels.push_back({232, 432, 30, 13, "157,08"});
-    labels.push_back({488, 496, 30, 13, "314,2"});
-    labels.push_back({632, 112, 18, 13, "434,9"});
-    labels.push_back({728, 128, 18, 13, "414,2"});
-    labels.push_back({896, 152, 18, 13, "393,5"});
-    labels.push_back({760, 224, 18, 13, "100,00"});
-    labels.push_back({728, 24, 184, 13, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")});
-    labels.push_back(
-        {24, 256, 284, 13, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")});
+    const QRect developmentRect = pictureRect(sectionRow("Image2"), development);
+    painter.drawImage(QRectF(developmentRect), development);
+    painter.drawImage(QRectF(pictureRect(sectionRow("Image3"), halfSegment)), halfSegment);
 
     QFont font("Liberation Sans");
     font.setPixelSize(11);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    for (const LabelBox& l : labels) {
-        const int width = std::max(l.width, metrics.horizontalAdvance(l.text));
-        painter.fillRect(QRect(l.left, l.top, width, l.height), kWindowGrey);
-        painter.setPen(QColor(0, 0, 0x80));
-        painter.drawText(QRect(l.left, l.top, width, l.height), Qt::AlignLeft | Qt::AlignVCenter, l.text);
-        painter.setPen(QPen(QColor(255, 0, 0, 160), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(l.left + 0.5, l.top + 0.5, l.width - 1, l.height - 1));
+    const std::map<std::string_view, QString> texts = sampleTexts();
+    std::vector<QRect> controls;
+    for (const layout::Place& place : kSchemeRows) {
+        if (place.parent != groupBox.name || place.name == "Image2" || place.name == "Image3")
+            continue;
+        const auto text = texts.find(place.name);
+        if (isLabel(place) && text != texts.end())
+            drawSampleLabel(painter, metrics, place, text->second);
+        else
+            controls.push_back(rectOf(place));
     }
 
-    // How far each tick stands from the middle of its label, with the designed text and with the value.
-    const double scale = 965.0 / kDevWidth;
-    for (int tick = 0; tick < kDevTicks; ++tick) {
-        const LabelBox& l = labels[tick];
-        const double x = 18 + devTickX(tick) * scale;
-        std::printf("tick %2d at x %6.1f: off the middle of \"000\" by %+5.1f, of \"%s\" by %+5.1f\n", tick, x,
-                    x - (l.left + l.width / 2.0), qPrintable(l.text),
-                    x - (l.left + metrics.horizontalAdvance(l.text) / 2.0));
-    }
-    // The lower right part must be blank where the controls stand.
-    int dark = 0;
-    const QImage scaled = development.scaled(965, 264, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    for (int y = 384; y < 510; ++y)
-        for (int x = 616; x < 965; ++x)
-            dark += qGray(scaled.pixel(x - 18, y - 271)) < 224;
-    std::printf("dark pixels in the lower right part (616..965, 384..510): %d\n", dark);
+    printTickOffsets(developmentRect, metrics, texts);
+    QRect lowerRight;
+    for (const QRect& c : controls)
+        if (c.intersects(developmentRect))
+            lowerRight |= c;
+    printDarkPixels(development, developmentRect, lowerRight);
 
-    // The controls of the lower right part, which must find the development picture blank under them.
-    const std::vector<ControlBox> controls{{616, 392, 181, 13}, {808, 384, 57, 21}, {616, 432, 249, 16},
-                                           {616, 456, 245, 16}, {616, 480, 16, 16}, {864, 480, 97, 25},
-                                           {352, 248, 13, 13}};
     painter.setPen(QPen(QColor(0, 0xA0, 0), 1.0));
     painter.setBrush(QColor(0, 0xC0, 0, 60));
-    for (const ControlBox& c : controls)
-        painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1));
+    for (const QRect& c : controls)
+        painter.drawRect(QRectF(c).adjusted(0.5, 0.5, -0.5, -0.5));
     return box;
 }
 
