@@ -4,18 +4,22 @@
 //   segmentor-drawpictures OUTDIR [--overlay FILE]
 //
 // It writes
-//   development.jpg  844 x 231   development scheme of a half-segment, under the section window's ordinate labels
-//   halfsegment.jpg  282 x 233   half-segment scheme, under the side and width labels
-//   logo.jpg          80 x 32    the small logo in the section window's corner
-//   segmentor.png     32 x 32    the program icon
-//   icons/*.png       16 x 16    the tool pictures of the main window's actions
+//   development.jpg    844 x 231  development scheme of a half-segment, under the section window's ordinate labels
+//   halfsegment.jpg    282 x 233  half-segment scheme, under the side and width labels
+//   cuttinglayout.jpg 1671 x 857  how one sheet is cut into two half-segments, in the cutting-layout window
+//   logo.jpg            80 x 32   the small logo in the section window's corner
+//   segmentor.png       32 x 32   the program icon, in the 16 classic colours
+//   icons/*.png         16 x 16   the tool pictures of the main window's actions
 //
 // The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
 // where those labels are. The geometry below is given in picture pixels; the comments tell which label each
 // value serves. With --overlay the tool also draws the section window's group box with the pictures at their
-// places and the labels (with typical values) laid over them, to check the fit by eye.
+// places and the labels (with typical values) laid over them, all placed from the section window's layout table
+// (ui/layout.h), to check the fit by eye.
 //
 // Needs no display: run it with QT_QPA_PLATFORM=offscreen.
+
+#include "ui/layout.h"
 
 #include <QDir>
 #include <QFont>
@@ -34,16 +38,21 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <numbers>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // ------------------------------------------------------------------------------------------------------------
-// Development scheme, 844 x 231. The section window shows it scaled by 965 / 844 with its top-left corner at
-// (18, 271) of the group box. Its 25 ordinate labels stand at left = 16 + 40 * tick (ticks 11 to 23 eight pixels
-// further left, tick 24 at 960), top 280 or 288, that is between y = 8 and y = 26 here; the ticks below are fitted
-// to the centres of those labels when they show a value such as "434,9".
+// Development scheme, 844 x 231. The section window shows it in Image2, scaled to 965 x 264, under its 25 ordinate
+// labels Label12 to Label36 (their places are in layout::kSectionWindow, ui/layout.h), which lie between y = 8 and
+// y = 26 here; the ticks below are fitted to the centres of those labels when they show a value such as "434,9"
+// (the check overlay prints how far each tick is off).
 
 constexpr int kDevWidth = 844;
 constexpr int kDevHeight = 231;
@@ -54,20 +63,20 @@ constexpr double kDevMarkTopY = 16.5;    // top of the extension marks, hidden u
 constexpr double kDevEdgeY = 46.0;       // the straight edge, a fifth of the height below the top
 constexpr double kDevCurveEndY = 52.0;   // the curve at both ends, just below the edge
 constexpr double kDevCurveDepth = 44.0;  // how much deeper the curve lies under the centre (at y = 96)
-constexpr double kDevStepDimY = 113.0;   // dimension line tick 0 .. tick 1; its label at top 384 -> y 99 .. 110
+constexpr double kDevStepDimY = 113.0;   // dimension line tick 0 .. tick 1; Label39 over it at y 99 .. 110
 constexpr double kDevStepLeaderX = 96.0; // the leader of that line runs on to here, under the label (x 61 .. 91)
-constexpr double kDevHalfDimY = 155.0;   // dimension line tick 0 .. tick 12; its label at (232, 432) -> y 141 .. 152
-constexpr double kDevFullDimY = 211.0;   // dimension line tick 0 .. tick 24; its label at (488, 496) -> y 197 .. 208
+constexpr double kDevHalfDimY = 155.0;   // dimension line tick 0 .. tick 12; Label38 over it at y 141 .. 152
+constexpr double kDevFullDimY = 211.0;   // dimension line tick 0 .. tick 24; Label37 over it at y 197 .. 208
 constexpr double kDevOverrun = 5.0;      // how far an ordinate runs on past the dimension line it bounds
 constexpr double kDevArrowLength = 8.0;
 constexpr double kDevArrowHalfWidth = 2.4;
 constexpr int kDevCurveSteps = 24 * 16; // points of the drawn curve
 
 // ------------------------------------------------------------------------------------------------------------
-// Half-segment scheme, 282 x 233. Shown unscaled with its top-left corner at (640, 16) of the group box; its labels,
-// in picture pixels: long side (-8, 96), axis side (88, 112), short side (256, 136), width (120, 208), all 13 high
-// and about 27 wide with a value; the title at (88, 8), 184 x 13. The corners of the outline sit on pixel centres,
-// so that its straight sides stay sharp.
+// Half-segment scheme, 282 x 233. Shown unscaled in Image3; its labels, in picture pixels: long side Label40 at
+// (-8, 96), axis side Label44 at (88, 112), short side Label42 at (256, 136), width Label41 at (120, 208), all 13
+// high and about 27 wide with a value; the title Label9 at (88, 8), 184 x 13. The corners of the outline sit on pixel
+// centres, so that its straight sides stay sharp.
 
 constexpr int kHsWidth = 282;
 constexpr int kHsHeight = 233;
@@ -146,6 +155,12 @@ void dimensionLine(QPainter& painter, QPointF a, QPointF b, double length, doubl
     arrowHead(painter, a, b, length, halfWidth);
 }
 
+// The shape of a development's curved edge, used by every picture that draws one: 0 at both ends (f = 0 and 1),
+// 1 in the middle; a cosine trough, flat near both ends.
+double developmentTrough(double f) {
+    return (1.0 - std::cos(2.0 * std::numbers::pi * f)) / 2.0;
+}
+
 // ------------------------------------------------------------------------------------------------------------
 // Development scheme
 
@@ -153,9 +168,9 @@ double devTickX(int tick) {
     return pixel(kDevTick0X + kDevTickStep * tick);
 }
 
-// Depth of the curve under position t (in ticks, 0 .. 24): a cosine trough, deepest under tick 12.
+// Depth of the curve under position t (in ticks, 0 .. 24), deepest under tick 12.
 double devCurveY(double t) {
-    return kDevCurveEndY + kDevCurveDepth * (1.0 - std::cos(std::numbers::pi * t / 12.0)) / 2.0;
+    return kDevCurveEndY + kDevCurveDepth * developmentTrough(t / 24.0);
 }
 
 QImage drawDevelopment() {
@@ -267,13 +282,146 @@ QImage drawHalfSegment() {
 }
 
 // ------------------------------------------------------------------------------------------------------------
+// Cutting layout, 1671 x 857: one sheet cut into two half-segment developments along two parallel curves one cut
+// width apart. The upper piece is a development (H_min at both ends, H_max in the middle), the lower one the second
+// development turned over (H_max at both ends, H_min in the middle), so the sheet is H_max + cut + H_min high. The
+// window shows it at about half its size, so its lines and texts are drawn thick and large.
+
+constexpr int kCutWidth = 1671;
+constexpr int kCutHeight = 857;
+constexpr double kCutSheetLeft = 200.5; // the sheet's outline; its length is the development length
+constexpr double kCutSheetRight = 1335.5;
+constexpr double kCutSheetTop = 95.5;
+constexpr double kCutMinHeight = 200.0; // H_min: the development's height at its ends
+constexpr double kCutMaxHeight = 420.0; // H_max: its height in the middle
+constexpr double kCutGap = 46.0;        // the cut, drawn wider than to scale so that it shows
+constexpr double kCutSheetPen = 5.0;
+constexpr double kCutCurvePen = 5.0;
+constexpr double kCutDimensionPen = 3.0;
+constexpr double kCutArrowLength = 30.0;
+constexpr double kCutArrowHalfWidth = 9.0;
+constexpr double kCutEndDimGap = 55.0;   // the dimension lines at the left end stand this far left of the sheet
+constexpr double kCutGapDimGap = 45.0;   // the cut's dimension line stands this far right of the sheet
+constexpr double kCutGapDimRun = 80.0;   // its arrows point inwards from this far above and below the cut
+constexpr double kCutExtensionGap = 8.0; // gap between the sheet and an extension line
+constexpr double kCutOverrun = 12.0;     // how far an extension line runs on past its dimension line
+constexpr double kCutTextGap = 14.0;     // between a dimension line and its text
+constexpr int kCutTextSize = 44;         // pixel size of the texts; the subscripts are smaller
+constexpr int kCutSubscriptSize = 30;
+constexpr int kCutCurveSteps = 600;
+
+const QColor kSheetRed(0xF0, 0x80, 0x80);
+
+double cutSheetBottom() {
+    return kCutSheetTop + kCutMinHeight + kCutGap + kCutMaxHeight;
+}
+
+// The upper curve at x; the lower one runs kCutGap below it.
+double cutCurveY(double x) {
+    const double f = (x - kCutSheetLeft) / (kCutSheetRight - kCutSheetLeft);
+    return kCutSheetTop + kCutMinHeight + (kCutMaxHeight - kCutMinHeight) * developmentTrough(f);
+}
+
+QFont cutFont(int pixelSize) {
+    QFont font("Liberation Sans");
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+// "H" with the subscript `index`, its left edge at x (or its right edge, if `alignRight`), centred on y.
+void heightText(QPainter& painter, double x, double y, const QString& index, bool alignRight) {
+    const QFont main = cutFont(kCutTextSize);
+    const QFont sub = cutFont(kCutSubscriptSize);
+    const QFontMetricsF mainMetrics(main);
+    const QFontMetricsF subMetrics(sub);
+    const QString h = QStringLiteral("H");
+    const double width = mainMetrics.horizontalAdvance(h) + subMetrics.horizontalAdvance(index);
+    const double left = alignRight ? x - width : x;
+    const double baseline = y + mainMetrics.capHeight() / 2.0;
+    painter.setFont(main);
+    painter.drawText(QPointF(left, baseline), h);
+    painter.setFont(sub);
+    painter.drawText(QPointF(left + mainMetrics.horizontalAdvance(h), baseline + subMetrics.capHeight() / 2.0), index);
+}
+
+// A vertical dimension line from y0 down to y1 at x, with its extension lines from the sheet edge `fromX`.
+void cutHeightDimension(QPainter& painter, double x, double y0, double y1, double fromX) {
+    const double towards = fromX < x ? 1.0 : -1.0;
+    for (double y : {y0, y1})
+        painter.drawLine(QPointF(fromX + towards * kCutExtensionGap, y), QPointF(x + towards * kCutOverrun, y));
+    dimensionLine(painter, QPointF(x, y0), QPointF(x, y1), kCutArrowLength, kCutArrowHalfWidth);
+}
+
+QImage drawCuttingLayout() {
+    QImage image = newPicture(kCutWidth, kCutHeight, kPaper);
+    QPainter painter(&image);
+    beginPainting(painter);
+
+    const double bottom = cutSheetBottom();
+    const double centre = pixel((kCutSheetLeft + kCutSheetRight) / 2.0);
+    const double endCut = cutCurveY(kCutSheetLeft); // the upper curve at both ends
+
+    // The sheet.
+    painter.setPen(QPen(kSheetRed, kCutSheetPen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(QPointF(kCutSheetLeft, kCutSheetTop), QPointF(kCutSheetRight, bottom)));
+
+    // The two cuts across its whole length.
+    painter.setPen(QPen(kInk, kCutCurvePen, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    for (double offset : {0.0, kCutGap}) {
+        QPolygonF curve;
+        for (int k = 0; k <= kCutCurveSteps; ++k) {
+            const double x = kCutSheetLeft + (kCutSheetRight - kCutSheetLeft) * k / kCutCurveSteps;
+            curve << QPointF(x, cutCurveY(x) + offset);
+        }
+        painter.drawPolyline(curve);
+    }
+
+    painter.setPen(QPen(kInk, kCutDimensionPen, Qt::SolidLine, Qt::FlatCap));
+    painter.setBrush(kInk);
+
+    // At the left end: the upper piece is H_min high, the lower one H_max.
+    const double endX = pixel(kCutSheetLeft - kCutEndDimGap);
+    cutHeightDimension(painter, endX, kCutSheetTop, endCut, kCutSheetLeft);
+    cutHeightDimension(painter, endX, endCut + kCutGap, bottom, kCutSheetLeft);
+    heightText(painter, endX - kCutTextGap, (kCutSheetTop + endCut) / 2.0, QStringLiteral("min"), true);
+    heightText(painter, endX - kCutTextGap, (endCut + kCutGap + bottom) / 2.0, QStringLiteral("max"), true);
+
+    // In the middle: the upper piece is H_max high, the lower one H_min.
+    const double middleCut = cutCurveY(centre);
+    dimensionLine(painter, QPointF(centre, kCutSheetTop), QPointF(centre, middleCut), kCutArrowLength,
+                  kCutArrowHalfWidth);
+    dimensionLine(painter, QPointF(centre, middleCut + kCutGap), QPointF(centre, bottom), kCutArrowLength,
+                  kCutArrowHalfWidth);
+    heightText(painter, centre + kCutTextGap, (kCutSheetTop + middleCut) / 2.0, QStringLiteral("max"), false);
+    heightText(painter, centre + kCutTextGap, (middleCut + kCutGap + bottom) / 2.0, QStringLiteral("min"), false);
+
+    // At the right end: the cut between the curves, its arrows pointing inwards from outside.
+    const double gapX = pixel(kCutSheetRight + kCutGapDimGap);
+    for (double y : {endCut, endCut + kCutGap})
+        painter.drawLine(QPointF(kCutSheetRight + kCutExtensionGap, y), QPointF(gapX + kCutOverrun, y));
+    painter.drawLine(QPointF(gapX, endCut - kCutGapDimRun), QPointF(gapX, endCut + kCutGap + kCutGapDimRun));
+    arrowHead(painter, QPointF(gapX, endCut - kCutGapDimRun), QPointF(gapX, endCut), kCutArrowLength,
+              kCutArrowHalfWidth);
+    arrowHead(painter, QPointF(gapX, endCut + kCutGap + kCutGapDimRun), QPointF(gapX, endCut + kCutGap),
+              kCutArrowLength, kCutArrowHalfWidth);
+    const QFont font = cutFont(kCutTextSize);
+    painter.setFont(font);
+    painter.drawText(
+        QPointF(gapX + kCutOverrun + kCutTextGap, endCut + kCutGap / 2.0 + QFontMetricsF(font).capHeight() / 2.0),
+        QStringLiteral("Толщ.реза"));
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------------------
 // A segmented bend: two half-segments at the ends and `fullSegments` full ones between, every piece a straight
 // bit of pipe whose axis touches the bend circle of radius `radius`. Angles run counter-clockwise on the screen
 // from the direction to the right; the bend runs from `from` to `to` degrees around `centre`. Straight pipe ends
 // may continue both ends.
 
 struct BendLook {
-    std::vector<QColor> pieceColours; // used in turn, piece by piece
+    std::vector<QGradientStops> pieceShades; // across a piece from its inner to its outer edge; used in turn
     QColor outline;
     double outlineWidth = 1.0;
     double straightEnd = 0.0; // length of the straight pipe drawn on at each end
@@ -284,14 +432,16 @@ QPointF polar(QPointF centre, double radius, double degrees) {
     return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
 }
 
-// Paints one piece as a cylinder seen from the side: dark at both edges, light in the middle.
-void pipePiece(QPainter& painter, const QPolygonF& piece, QPointF innerEdge, QPointF outerEdge, const QColor& colour,
-               const BendLook& look) {
+// A piece of `colour` seen from the side as a cylinder: dark at both edges, light in the middle.
+QGradientStops cylinderShade(const QColor& colour) {
+    return {
+        {0.0, colour.darker(150)}, {0.35, colour.lighter(135)}, {0.55, colour.lighter(115)}, {1.0, colour.darker(170)}};
+}
+
+void pipePiece(QPainter& painter, const QPolygonF& piece, QPointF innerEdge, QPointF outerEdge,
+               const QGradientStops& stops, const BendLook& look) {
     QLinearGradient shade(innerEdge, outerEdge);
-    shade.setColorAt(0.0, colour.darker(150));
-    shade.setColorAt(0.35, colour.lighter(135));
-    shade.setColorAt(0.55, colour.lighter(115));
-    shade.setColorAt(1.0, colour.darker(170));
+    shade.setStops(stops);
     painter.setBrush(shade);
     painter.setPen(QPen(look.outline, look.outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPolygon(piece);
@@ -307,14 +457,14 @@ void drawBend(QPainter& painter, QPointF centre, double radius, double diameter,
         cuts.push_back(from + halfAngle * (2 * k + 1));
     cuts.push_back(to);
 
-    std::size_t colour = 0;
-    auto nextColour = [&] { return look.pieceColours[colour++ % look.pieceColours.size()]; };
+    std::size_t shadeIndex = 0;
+    auto nextShade = [&] { return look.pieceShades[shadeIndex++ % look.pieceShades.size()]; };
     // A straight end at the cut `angle`, running on the way `sign` (-1 backwards, +1 forwards along the bend).
     auto straightEnd = [&](double angle, double sign) {
         const double a = angle * std::numbers::pi / 180.0;
         const QPointF run = QPointF(-std::sin(a), -std::cos(a)) * (sign * look.straightEnd);
         const QPointF p = polar(centre, inner, angle), q = polar(centre, outer, angle);
-        pipePiece(painter, QPolygonF{p, q, q + run, p + run}, p, q, nextColour(), look);
+        pipePiece(painter, QPolygonF{p, q, q + run, p + run}, p, q, nextShade(), look);
     };
 
     if (look.straightEnd > 0)
@@ -328,7 +478,7 @@ void drawBend(QPainter& painter, QPointF centre, double radius, double diameter,
             return polar(centre, r / std::cos((angle - mid) * std::numbers::pi / 180.0), angle);
         };
         const QPolygonF piece{at(inner, a), at(outer, a), at(outer, b), at(inner, b)};
-        pipePiece(painter, piece, polar(centre, inner, mid), polar(centre, outer, mid), nextColour(), look);
+        pipePiece(painter, piece, polar(centre, inner, mid), polar(centre, outer, mid), nextShade(), look);
     }
     if (look.straightEnd > 0)
         straightEnd(to, 1.0);
@@ -411,7 +561,7 @@ QImage drawLogo() {
     beginPainting(painter);
 
     BendLook look;
-    look.pieceColours = {QColor(0xE8, 0x6A, 0x17), QColor(0x27, 0x7D, 0xD2)};
+    look.pieceShades = {cylinderShade(QColor(0xE8, 0x6A, 0x17)), cylinderShade(QColor(0x27, 0x7D, 0xD2))};
     look.outline = QColor(0x1B, 0x25, 0x48);
     look.outlineWidth = 0.8;
     drawBend(painter, QPointF(15.5, 16.0), 10.0, 7.0, 50.0, 310.0, 5, look);
@@ -432,17 +582,94 @@ QImage drawLogo() {
     return image;
 }
 
+// The classic 16-colour palette, in its usual order. The program icon is drawn in these colours only.
+enum Classic {
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White
+};
+constexpr QRgb kClassicPalette[] = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+};
+constexpr int kClassicCount = int(std::size(kClassicPalette));
+constexpr int kTransparentIndex = kClassicCount; // the one entry after the palette: where the icon is not
+
+QColor classic(Classic colour) {
+    return QColor::fromRgb(kClassicPalette[colour]);
+}
+
+// A piece shaded by three palette colours: dark at both edges, the body colour, a light stripe along it.
+QGradientStops classicShade(Classic dark, Classic body, Classic light) {
+    return {{0.0, classic(dark)},
+            {0.18, classic(body)},
+            {0.35, classic(light)},
+            {0.55, classic(body)},
+            {1.0, classic(dark)}};
+}
+
+int nearestClassic(QRgb pixel) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < kClassicCount; ++i) {
+        const int r = qRed(pixel) - qRed(kClassicPalette[i]);
+        const int g = qGreen(pixel) - qGreen(kClassicPalette[i]);
+        const int b = qBlue(pixel) - qBlue(kClassicPalette[i]);
+        const int distance = r * r + g * g + b * b;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The picture as an indexed image of the classic palette plus one transparent entry: a pixel more than half covered
+// takes the nearest palette colour, the others stay transparent.
+QImage toClassicColours(const QImage& picture) {
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(straight.size(), QImage::Format_Indexed8);
+    indexed.setDotsPerMeterX(straight.dotsPerMeterX());
+    indexed.setDotsPerMeterY(straight.dotsPerMeterY());
+    QList<QRgb> table(std::begin(kClassicPalette), std::end(kClassicPalette));
+    table << qRgba(0, 0, 0, 0);
+    indexed.setColorTable(table);
+    for (int y = 0; y < straight.height(); ++y)
+        for (int x = 0; x < straight.width(); ++x) {
+            const QRgb pixel = straight.pixel(x, y);
+            indexed.setPixel(x, y, qAlpha(pixel) < 128 ? kTransparentIndex : nearestClassic(pixel));
+        }
+    return indexed;
+}
+
+// The program icon, 32 x 32 in the 16 classic colours: a bend of blue and red pieces with straight ends.
 QImage drawProgramIcon() {
     QImage image = newIcon(32);
     QPainter painter(&image);
     beginPainting(painter);
     BendLook look;
-    look.pieceColours = {QColor(0x27, 0x7D, 0xD2), QColor(0xE8, 0x6A, 0x17)};
-    look.outline = QColor(0x10, 0x22, 0x50);
+    look.pieceShades = {classicShade(Navy, Blue, Aqua), classicShade(Maroon, Red, Yellow)};
+    look.outline = classic(Navy);
     look.outlineWidth = 1.0;
     look.straightEnd = 8.5;
     drawBend(painter, QPointF(9.5, 22.5), 14.0, 11.0, 0.0, 90.0, 2, look);
-    return image;
+    painter.end();
+    return toClassicColours(image);
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -618,85 +845,133 @@ QImage drawCascade() {
 
 // ------------------------------------------------------------------------------------------------------------
 // The check picture: the section window's group box with the two schemes at their places and the labels laid
-// over them, each with a typical value and, in red, the outline of its designed size.
+// over them, each with a typical value and, in red, the outline of its designed size; the other controls that
+// stand there in green. Every place comes from the section window's layout table.
 
-struct LabelBox {
-    int left, top, width, height; // designed place and size in group box coordinates
-    QString text;                 // a typical value
-};
+namespace layout = segmentor::ui::layout;
 
-struct ControlBox {
-    int left, top, width, height;
-};
+consteval const layout::Place& sectionRow(std::string_view name) {
+    return layout::placeOf(layout::kSectionWindow, name);
+}
+
+// The 25 ordinate labels, tick 0 (the left end) to tick 24 (the right end).
+constexpr std::span<const layout::Place> kOrdinateRows = layout::placesFrom(layout::kSectionWindow, "Label12", 25);
+
+// The rows that the check picture shows: the table lists the inputs, the buttons and the report box first, then,
+// from the half-segment scheme on, the schemes, the labels over them and the controls beside and over them.
+constexpr std::span<const layout::Place> kSchemeRows{&sectionRow("Image3"), std::end(layout::kSectionWindow)};
+
+// A typical value for each label that shows one, and the designed texts of the two titles (a name that the table
+// lacks does not compile).
+std::map<std::string_view, QString> sampleTexts() {
+    std::map<std::string_view, QString> texts{
+        {sectionRow("Label39").name, "13,090"},
+        {sectionRow("Label38").name, "157,08"},
+        {sectionRow("Label37").name, "314,2"},
+        {sectionRow("Label40").name, "434,9"},
+        {sectionRow("Label44").name, "414,2"},
+        {sectionRow("Label42").name, "393,5"},
+        {sectionRow("Label41").name, "100,00"},
+        {sectionRow("Label9").name, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")},
+        {sectionRow("Label45").name, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")},
+    };
+    for (std::size_t tick = 0; tick < kOrdinateRows.size(); ++tick) {
+        const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * double(tick) / 12.0);
+        texts[kOrdinateRows[tick].name] = QString::number(value, 'f', 1).replace('.', ',');
+    }
+    return texts;
+}
+
+QRect rectOf(const layout::Place& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
+// Where a picture control shows `picture`: scaled by one factor to the largest size that fits the control, from
+// its top-left corner.
+QRect pictureRect(const layout::Place& place, const QImage& picture) {
+    return {QPoint(place.left, place.top), picture.size().scaled(place.width, place.height, Qt::KeepAspectRatio)};
+}
+
+bool isLabel(const layout::Place& place) {
+    return place.fit == layout::Fit::Text || place.fit == layout::Fit::WrappedText;
+}
+
+void drawSampleLabel(QPainter& painter, const QFontMetrics& metrics, const layout::Place& place, const QString& text) {
+    const int width =
+        place.fit == layout::Fit::Text ? std::max(place.width, metrics.horizontalAdvance(text)) : place.width;
+    const QRect box(place.left, place.top, width, place.height);
+    painter.fillRect(box, kWindowGrey);
+    painter.setPen(QColor(0, 0, 0x80));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.setPen(QPen(QColor(255, 0, 0, 160), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rectOf(place)).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// How far each tick stands from the middle of its label, with the designed text and with the value.
+void printTickOffsets(const QRect& developmentRect, const QFontMetrics& metrics,
+                      const std::map<std::string_view, QString>& texts) {
+    const double scale = double(developmentRect.width()) / kDevWidth;
+    for (int tick = 0; tick < kDevTicks; ++tick) {
+        const layout::Place& l = kOrdinateRows[std::size_t(tick)];
+        const QString& text = texts.at(l.name);
+        const double x = developmentRect.left() + devTickX(tick) * scale;
+        std::printf("tick %2d at x %6.1f: off the middle of \"000\" by %+5.1f, of \"%s\" by %+5.1f\n", tick, x,
+                    x - (l.left + l.width / 2.0), qPrintable(text),
+                    x - (l.left + metrics.horizontalAdvance(text) / 2.0));
+    }
+}
+
+// The controls over the lower right part of the development picture must find it blank under them.
+void printDarkPixels(const QImage& development, const QRect& developmentRect, const QRect& part) {
+    const QImage scaled = development.scaled(developmentRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int dark = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            dark += qGray(scaled.pixel(x - developmentRect.left(), y - developmentRect.top())) < 224;
+    std::printf("dark pixels in the lower right part (%d..%d, %d..%d): %d\n", part.left(), part.right() + 1, part.top(),
+                part.bottom() + 1, dark);
+}
 
 QImage drawOverlay(const QString& folder) {
-    QImage box = newPicture(993, 561, kWindowGrey);
+    constexpr const layout::Place& groupBox = sectionRow("GroupBox1");
+    QImage box = newPicture(groupBox.width, groupBox.height, kWindowGrey);
     QPainter painter(&box);
     beginPainting(painter);
 
     const QImage development(folder + "/development.jpg");
     const QImage halfSegment(folder + "/halfsegment.jpg");
-    painter.drawImage(QRectF(18, 271, 965, 264), development);
-    painter.drawImage(QPointF(640, 16), halfSegment);
-
-    std::vector<LabelBox> labels;
-    for (int tick = 0; tick < 25; ++tick) {
-        int left = tick <= 10 ? 16 + 40 * tick : 8 + 40 * tick;
-        if (tick == 24)
-            left = 960;
-        const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * tick / 12.0);
-        labels.push_back({left, tick % 2 ? 280 : 288, 18, 13, QString::number(value, 'f', 1).replace('.', ',')});
-    }
-    labels.push_back({88, 384, 30, 13, "13,090"});
-    labels.push_back({232, 432, 30, 13, "157,08"});
-    labels.push_back({488, 496, 30, 13, "314,2"});
-    labels.push_back({632, 112, 18, 13, "434,9"});
-    labels.push_back({728, 128, 18, 13, "414,2"});
-    labels.push_back({896, 152, 18, 13, "393,5"});
-    labels.push_back({760, 224, 18, 13, "100,00"});
-    labels.push_back({728, 24, 184, 13, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")});
-    labels.push_back(
-        {24, 256, 284, 13, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")});
+    const QRect developmentRect = pictureRect(sectionRow("Image2"), development);
+    painter.drawImage(QRectF(developmentRect), development);
+    painter.drawImage(QRectF(pictureRect(sectionRow("Image3"), halfSegment)), halfSegment);
 
     QFont font("Liberation Sans");
     font.setPixelSize(11);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    for (const LabelBox& l : labels) {
-        const int width = std::max(l.width, metrics.horizontalAdvance(l.text));
-        painter.fillRect(QRect(l.left, l.top, width, l.height), kWindowGrey);
-        painter.setPen(QColor(0, 0, 0x80));
-        painter.drawText(QRect(l.left, l.top, width, l.height), Qt::AlignLeft | Qt::AlignVCenter, l.text);
-        painter.setPen(QPen(QColor(255, 0, 0, 160), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(l.left + 0.5, l.top + 0.5, l.width - 1, l.height - 1));
+    const std::map<std::string_view, QString> texts = sampleTexts();
+    std::vector<QRect> controls;
+    for (const layout::Place& place : kSchemeRows) {
+        if (place.parent != groupBox.name || place.name == "Image2" || place.name == "Image3")
+            continue;
+        const auto text = texts.find(place.name);
+        if (isLabel(place) && text != texts.end())
+            drawSampleLabel(painter, metrics, place, text->second);
+        else
+            controls.push_back(rectOf(place));
     }
 
-    // How far each tick stands from the middle of its label, with the designed text and with the value.
-    const double scale = 965.0 / kDevWidth;
-    for (int tick = 0; tick < kDevTicks; ++tick) {
-        const LabelBox& l = labels[tick];
-        const double x = 18 + devTickX(tick) * scale;
-        std::printf("tick %2d at x %6.1f: off the middle of \"000\" by %+5.1f, of \"%s\" by %+5.1f\n", tick, x,
-                    x - (l.left + l.width / 2.0), qPrintable(l.text),
-                    x - (l.left + metrics.horizontalAdvance(l.text) / 2.0));
-    }
-    // The lower right part must be blank where the controls stand.
-    int dark = 0;
-    const QImage scaled = development.scaled(965, 264, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    for (int y = 384; y < 510; ++y)
-        for (int x = 616; x < 965; ++x)
-            dark += qGray(scaled.pixel(x - 18, y - 271)) < 224;
-    std::printf("dark pixels in the lower right part (616..965, 384..510): %d\n", dark);
+    printTickOffsets(developmentRect, metrics, texts);
+    QRect lowerRight;
+    for (const QRect& c : controls)
+        if (c.intersects(developmentRect))
+            lowerRight |= c;
+    printDarkPixels(development, developmentRect, lowerRight);
 
-    // The controls of the lower right part, which must find the development picture blank under them.
-    const std::vector<ControlBox> controls{{616, 392, 181, 13}, {808, 384, 57, 21}, {616, 432, 249, 16},
-                                           {616, 456, 245, 16}, {616, 480, 16, 16}, {864, 480, 97, 25},
-                                           {352, 248, 13, 13}};
     painter.setPen(QPen(QColor(0, 0xA0, 0), 1.0));
     painter.setBrush(QColor(0, 0xC0, 0, 60));
-    for (const ControlBox& c : controls)
-        painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1));
+    for (const QRect& c : controls)
+        painter.drawRect(QRectF(c).adjusted(0.5, 0.5, -0.5, -0.5));
     return box;
 }
 
@@ -749,6 +1024,7 @@ int main(int argc, char** argv) {
     const Picture pictures[] = {
         {"development.jpg", drawDevelopment},
         {"halfsegment.jpg", drawHalfSegment},
+        {"cuttinglayout.jpg", drawCuttingLayout},
         {"logo.jpg", drawLogo},
         {"segmentor.png", drawProgramIcon},
         {"icons/cut.png", drawCut},
