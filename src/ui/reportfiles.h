@@ -9,7 +9,7 @@ namespace segmentor::ui {
 
 // The most bytes that a report box takes from a file. The box lays out this much text of report-like lines in
 // about a second here (setting the text, not reading it, is what costs); a larger file is refused at once.
-inline constexpr qint64 kReportCapacity = 8 * 1024 * 1024;
+inline constexpr qint64 kReportCapacity = 4 * 1024 * 1024;
 
 // The report box's whole text as it stands: its line breaks as "\n", no-break spaces kept (the box's plain text
 // would turn them into spaces, and an opened file would no longer save byte for byte).
