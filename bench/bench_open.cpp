@@ -53,7 +53,8 @@ QByteArray repeated(const QByteArray& unit, qint64 size) {
 QByteArray defaultReport() {
     TMDIChild* child = program->main()->OpenSectionWindow(QStringLiteral("Участок 1"));
     child->Button1->click();
-    const QByteArray bytes = QByteArray::fromStdString(segmentor::EncodeReportText(reportText(child->Memo1).toStdString()));
+    const QByteArray bytes =
+        QByteArray::fromStdString(segmentor::EncodeReportText(reportText(child->Memo1).toStdString()));
     program->main()->mdiArea()->closeAllSubWindows();
     bench::settle();
     return bytes;

@@ -280,6 +280,10 @@ QFileDialog* TMDIChild::saveDialog() {
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setFileMode(QFileDialog::AnyFile);
         SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+        // No list of file types: Qt's own dialog would offer its single "All Files (*)".
+        for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
+            if (auto* types = SaveDialog1->findChild<QWidget*>(QLatin1String(name)))
+                types->hide();
     }
     return SaveDialog1;
 }

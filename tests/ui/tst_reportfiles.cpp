@@ -58,6 +58,7 @@ struct DialogSeen {
     QString folder;
     QString name;
     QStringList filters;
+    bool typeListShown = false;
     QString defaultSuffix;
     bool confirmsOverwrite = false;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
@@ -81,6 +82,8 @@ std::shared_ptr<DialogSeen> answerFileDialog(QObject* context, const QString& na
         QVERIFY(nameEdit);
         seen->name = nameEdit->text();
         seen->filters = dialog->nameFilters();
+        const auto* types = dialog->findChild<QWidget*>(QStringLiteral("fileTypeCombo"));
+        seen->typeListShown = types && types->isVisible();
         seen->defaultSuffix = dialog->defaultSuffix();
         seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen->fileMode = dialog->fileMode();
@@ -198,6 +201,7 @@ private slots:
         QCOMPARE(seen->name, QStringLiteral("Сегментор - [Участок 1]"));
         QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
         QVERIFY(seen->confirmsOverwrite);
+        QVERIFY(!seen->typeListShown);
         QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
         QVERIFY(!QFile::exists(path(QStringLiteral("home/Documents/Сегментор - [Участок 1].txt"))));
 
@@ -320,6 +324,7 @@ private slots:
         main()->FileOpen1->trigger();
         QVERIFY(seen->shown);
         QCOMPARE(seen->filters, QStringList{"All files (*.*)"});
+        QVERIFY(seen->typeListShown);
         QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
         QVERIFY(main()->sectionWindows().isEmpty());
     }
