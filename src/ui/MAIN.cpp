@@ -4,6 +4,7 @@
 #include "CHILDWIN.h"
 #include "Unit2.h"
 #include "pictures.h"
+#include "ui/version.h"
 #include "widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -94,8 +95,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     createToolBar();
     createStatusBar();
 
-    Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_1.1"), {392, 80});
-    Label2 = makeHiddenLabel("Label2", QStringLiteral("09.2012"), {392, 112});
+    Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_") + QString::fromUtf8(version::kVersion), {392, 80});
+    Label2 = makeHiddenLabel("Label2", QString::fromUtf8(version::kReleaseDate), {392, 112});
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::updateTitle);
     QClipboard* clipboard = QGuiApplication::clipboard();
