@@ -378,8 +378,11 @@ void TMainForm::N2Click() {
 }
 
 void TMainForm::N3Click() {
-    if (!Form2->isVisible())
-        Form2->show();
+    // A hidden window comes up active, as any window being shown; a visible one is left where it is, unfocused.
+    if (Form2->isVisible())
+        return;
+    Form2->show();
+    Form2->activateWindow();
 }
 
 void TMainForm::setHintPresenter(MessagePresenter presenter) {
