@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <map>
@@ -32,9 +33,11 @@ void ensureResources() {
     Q_UNUSED(done);
 }
 
+// Read through an image reader rather than QPixmap's loader, which would keep another copy in the pixmap cache.
 QPixmap decode(Picture which) {
     ensureResources();
-    return QPixmap(resourcePath(which), "JPG");
+    QImageReader reader(resourcePath(which), "JPG");
+    return QPixmap::fromImageReader(&reader);
 }
 
 } // namespace
