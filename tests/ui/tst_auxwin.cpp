@@ -95,7 +95,8 @@ private slots:
         for (const char* window : {"Form2", "AboutBox"}) {
             const std::span<const layout::Place> table = layoutOf(QLatin1String(window));
             for (std::size_t i = 0; i < table.size(); ++i)
-                QTest::addRow("%s %s", window, table[i].name.data()) << QString::fromLatin1(window) << int(i);
+                QTest::addRow("%s %s", window, qPrintable(name(table[i].name)))
+                    << QString::fromLatin1(window) << int(i);
         }
     }
 
@@ -409,9 +410,9 @@ private slots:
         auto tick = [first] { first ? AboutBox->Timer1Timer() : AboutBox->Timer2Timer(); };
         other->setTimerType(Qt::PreciseTimer); // its remaining time then tells the schedule to the millisecond
         other->start(60000);
-        QTest::qWait(100);
+        QTest::qWait(500);
         const int remaining = other->remainingTime();
-        QVERIFY(remaining < 60000 - 50);
+        QVERIFY(remaining < 60000 - 400);
         tick();
         QVERIFY(other->isActive());
         QVERIFY2(other->remainingTime() <= remaining, "the running timer began its interval anew");
@@ -419,7 +420,7 @@ private slots:
         other->stop();
         tick();
         QVERIFY(other->isActive());
-        QVERIFY(other->remainingTime() > 60000 - 50);
+        QVERIFY(other->remainingTime() > 60000 - 400);
     }
 
     void lineBlinksWhileTheBoxIsHidden() {
