@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "pictures.h"
 #include "reportfiles.h"
+#include "ui/version.h"
 #include "widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -101,8 +102,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
     createToolBar();
     createStatusBar();
 
-    Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_1.1"), {392, 80});
-    Label2 = makeHiddenLabel("Label2", QStringLiteral("09.2012"), {392, 112});
+    Label1 = makeHiddenLabel("Label1", QStringLiteral(" V_") + QString::fromUtf8(version::kVersion), {392, 80});
+    Label2 = makeHiddenLabel("Label2", QString::fromUtf8(version::kReleaseDate), {392, 112});
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::shareMaximizedState);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::updateTitle);
@@ -428,8 +429,11 @@ void TMainForm::N2Click() {
 }
 
 void TMainForm::N3Click() {
-    if (!Form2->isVisible())
-        Form2->show();
+    // A hidden window comes up active, as any window being shown; a visible one is left where it is, unfocused.
+    if (Form2->isVisible())
+        return;
+    Form2->show();
+    Form2->activateWindow();
 }
 
 void TMainForm::setHintPresenter(MessagePresenter presenter) {

@@ -1,17 +1,57 @@
 #include "Unit2.h"
 
+#include "application.h"
+#include "layout.h"
+#include "pictures.h"
 #include "widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 namespace segmentor::ui {
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+consteval const layout::Place& at(std::string_view name) {
+    return layout::placeOf(layout::kCuttingLayoutWindow, name);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Раскрой"));
-    resize(858, 529);
     setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(kClientSize);
+    setFont(uiFont(11));
     fillWith(this);
+
+    Label1 = makeLabel(this, at("Label1"), QStringLiteral("Раскрой двух полусегментов выполняется одновременно"),
+                       uiFont(16, true), kNavy);
+    Image1 = new PictureBox(QPixmap(), this);
+    putAt(Image1, at("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Схема раскроя листа"));
+    Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    putAt(Button1, at("Button1"));
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+void TForm2::Button1Click() {
+    close();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    // Centred when first shown: by then the platform knows the frame around the client area.
+    if (!placed_) {
+        centreOnScreen(this);
+        placed_ = true;
+    }
+    // The picture is large and the window seldom opened: it is decoded on the first show, not at every start-up.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(scaledPicture(Picture::CuttingLayout, Image1->size()));
+    QWidget::showEvent(event);
 }
 
 } // namespace segmentor::ui

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <map>
@@ -21,6 +22,8 @@ QString resourcePath(Picture which) {
         return QStringLiteral(":/development.jpg");
     case Picture::HalfSegment:
         return QStringLiteral(":/halfsegment.jpg");
+    case Picture::CuttingLayout:
+        return QStringLiteral(":/cuttinglayout.jpg");
     }
     return {};
 }
@@ -30,15 +33,20 @@ void ensureResources() {
     Q_UNUSED(done);
 }
 
+// Read through an image reader rather than QPixmap's loader, which would keep another copy in the pixmap cache.
+QPixmap decode(Picture which) {
+    ensureResources();
+    QImageReader reader(resourcePath(which), "JPG");
+    return QPixmap::fromImageReader(&reader);
+}
+
 } // namespace
 
 const QPixmap& picture(Picture which) {
     static std::map<Picture, QPixmap> decoded;
     auto it = decoded.find(which);
-    if (it == decoded.end()) {
-        ensureResources();
-        it = decoded.emplace(which, QPixmap(resourcePath(which), "JPG")).first;
-    }
+    if (it == decoded.end())
+        it = decoded.emplace(which, decode(which)).first;
     return it->second;
 }
 
@@ -54,7 +62,8 @@ const QPixmap& scaledPicture(Picture which, QSize box) {
     const auto key = std::make_pair(which, std::make_pair(box.width(), box.height()));
     auto it = scaled.find(key);
     if (it == scaled.end()) {
-        const QPixmap& original = picture(which);
+        // Decoded for the scaling only: a full-size copy kept for good would cost memory and serve nothing.
+        const QPixmap original = decode(which);
         const QSize size = fitSize(original.size(), box);
         QPixmap result =
             size == original.size() ? original : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -82,6 +91,11 @@ QIcon programIcon() {
 }
 
 PictureBox::PictureBox(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {}
+
+void PictureBox::setPixmap(const QPixmap& pixmap) {
+    pixmap_ = pixmap;
+    update();
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);

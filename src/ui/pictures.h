@@ -7,13 +7,13 @@
 
 namespace segmentor::ui {
 
-enum class Picture { Logo, Development, HalfSegment };
+enum class Picture { Logo, Development, HalfSegment, CuttingLayout };
 
 // Each picture is decoded once per process and shared by every window that shows it (QPixmap shares its data).
 const QPixmap& picture(Picture which);
 
 // The picture scaled by one factor to the largest size that fits `box`, width and height truncated; decoded and
-// scaled once per process for each box size.
+// scaled once per process for each box size. Only the scaled copy is kept, not the full-size one.
 const QPixmap& scaledPicture(Picture which, QSize box);
 
 // Largest size of `picture` scaled by one factor that fits in `box`, truncated to whole pixels.
@@ -29,6 +29,7 @@ class PictureBox : public QWidget {
 public:
     PictureBox(const QPixmap& pixmap, QWidget* parent);
     const QPixmap& pixmap() const { return pixmap_; }
+    void setPixmap(const QPixmap& pixmap);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,9 @@
 #include "widgets.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -27,6 +29,12 @@ void fillWith(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
+void centreOnScreen(QWidget* window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(window->frameGeometry().topLeft() + screen->availableGeometry().center() -
+                     window->frameGeometry().center());
+}
+
 void putAt(QWidget* widget, const layout::Place& place) {
     widget->setObjectName(QLatin1StringView(place.name.data(), qsizetype(place.name.size())));
     switch (place.fit) {
@@ -44,18 +52,24 @@ void putAt(QWidget* widget, const layout::Place& place) {
 }
 
 QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
-                  const QColor& colour) {
+                  const QColor& colour, const QColor& background) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Window, kFormGrey);
+    palette.setColor(QPalette::Window, background);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setMargin(0);
     label->setWordWrap(place.fit == layout::Fit::WrappedText);
     putAt(label, place);
     return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }
 
 void WrappingButton::paintEvent(QPaintEvent*) {

@@ -26,6 +26,9 @@ inline const QColor kFormGrey{0xEF, 0xEF, 0xEF};
 // Paints the widget's background in `colour` (the light grey of the windows unless told otherwise).
 void fillWith(QWidget* widget, const QColor& colour = kFormGrey);
 
+// Puts the window, with its frame where the platform tells it, in the middle of the primary screen's free area.
+void centreOnScreen(QWidget* window);
+
 // The designed rectangle of a layout row.
 inline QRect designedRect(const layout::Place& place) {
     return {place.left, place.top, place.width, place.height};
@@ -36,9 +39,12 @@ inline QRect designedRect(const layout::Place& place) {
 void putAt(QWidget* widget, const layout::Place& place);
 
 // A label at its layout row that sizes itself to its text, keeps its left-top corner and paints its rectangle in the
-// window colour.
+// colour of what it stands on (the window grey unless told otherwise).
 QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
-                  const QColor& colour);
+                  const QColor& colour, const QColor& background = kFormGrey);
+
+// Gives the widget's text the colour.
+void setTextColour(QWidget* widget, const QColor& colour);
 
 // A push button whose caption wraps onto several lines.
 class WrappingButton : public QPushButton {

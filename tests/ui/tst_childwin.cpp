@@ -401,6 +401,13 @@ private slots:
         QTest::mouseClick(child->Button9, Qt::LeftButton);
         QVERIFY(Form2->isVisible());
         QCOMPARE(Form2->windowTitle(), QStringLiteral("Раскрой"));
+        QTRY_COMPARE(QApplication::activeWindow(), Form2);
+        // Already visible, behind the main window: the button gives it the focus again.
+        program->main()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), program->main());
+        QTest::mouseClick(child->Button9, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::activeWindow(), Form2);
+        QVERIFY(Form2->isVisible());
         Form2->hide();
     }
 

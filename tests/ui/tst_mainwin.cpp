@@ -513,6 +513,16 @@ private slots:
     void cuttingLayoutItemShowsItsWindowWithoutFocus() {
         main()->N3->trigger();
         QVERIFY(Form2->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), Form2); // shown, it becomes active like any window
+        // Already visible, behind the main window: it stays where it is and does not take the focus.
+        main()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), main());
+        const QPoint place = Form2->pos();
+        main()->N3->trigger();
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), main());
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(Form2->pos(), place);
         Form2->hide();
     }
 

@@ -1,0 +1,516 @@
+#include "fixture.h"
+
+#include "ui/layout.h"
+#include "ui/pictures.h"
+#include "ui/version.h"
+#include "ui/widgets.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QImageReader>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <span>
+
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+
+namespace {
+
+const QColor kTeal{0, 128, 128};
+const QColor kMaroon{128, 0, 0};
+const QColor kCream{255, 251, 240};
+
+QString name(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+QColor textColour(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QString textOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return QStringLiteral("<no text>");
+}
+
+QWidget* auxWindow(const QString& which) {
+    return which == QLatin1String("Form2") ? static_cast<QWidget*>(Form2) : static_cast<QWidget*>(AboutBox);
+}
+
+std::span<const layout::Place> layoutOf(const QString& which) {
+    if (which == QLatin1String("Form2"))
+        return layout::kCuttingLayoutWindow;
+    return layout::kAboutBox;
+}
+
+// Shows the About box modally through the About command and runs `check` while it is up; the box is closed after it.
+void whileAboutBoxShown(TMainForm* main, const std::function<void()>& check) {
+    QTimer::singleShot(0, AboutBox, [check] {
+        check();
+        if (AboutBox->isVisible())
+            AboutBox->reject();
+    });
+    main->HelpAbout1->trigger();
+}
+
+} // namespace
+
+class TstAuxWin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramWindows> program;
+    QList<QUrl> opened;
+
+    TMainForm* main() const { return program->main(); }
+
+private slots:
+    void init() {
+        program = std::make_unique<ProgramWindows>();
+        opened.clear();
+        AboutBox->setUrlOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        QApplication::setActiveWindow(main());
+        QVERIFY(QTest::qWaitForWindowExposed(main()));
+    }
+    void cleanup() {
+        program.reset();
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+    }
+
+    // ---- both windows
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("row");
+        for (const char* window : {"Form2", "AboutBox"}) {
+            const std::span<const layout::Place> table = layoutOf(QLatin1String(window));
+            for (std::size_t i = 0; i < table.size(); ++i)
+                QTest::addRow("%s %s", window, qPrintable(name(table[i].name)))
+                    << QString::fromLatin1(window) << int(i);
+        }
+    }
+
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, window);
+        QFETCH(int, row);
+        const layout::Place& place = layoutOf(window)[row];
+        QWidget* top = auxWindow(window);
+        QWidget* parent = place.parent.empty() ? top : top->findChild<QWidget*>(name(place.parent));
+        QVERIFY(parent);
+        auto* widget = parent->findChild<QWidget*>(name(place.name), Qt::FindDirectChildrenOnly);
+        QVERIFY2(widget, place.name.data());
+        switch (place.fit) {
+        case layout::Fit::Fixed:
+            QCOMPARE(widget->geometry(), designedRect(place));
+            break;
+        case layout::Fit::WrappedText:
+            QCOMPARE(widget->width(), place.width);
+            QVERIFY2(widget->height() <= place.height, "taller than its designed box");
+            [[fallthrough]];
+        case layout::Fit::Text:
+            QCOMPARE(widget->pos(), QPoint(place.left, place.top));
+            QCOMPARE(widget->size(), widget->sizeHint());
+            break;
+        }
+        QVERIFY2(parent->contentsRect().contains(widget->geometry()), "clipped by its parent");
+    }
+
+    void textsAndFonts_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour"); // of the text; invalid for a button, which draws its own
+        const QColor black(0, 0, 0);
+        const QColor navy(0, 0, 128);
+        auto row = [](const char* window, const char* control, const char* text, int pixelSize, bool bold,
+                      const QColor& colour) {
+            QTest::addRow("%s %s", window, control) << QString::fromLatin1(window) << QString::fromLatin1(control)
+                                                    << QString::fromUtf8(text) << pixelSize << bold << colour;
+        };
+        row("Form2", "Label1", "Раскрой двух полусегментов выполняется одновременно", 16, true, navy);
+        row("Form2", "Button1", "Закрыть", 11, false, QColor());
+        row("AboutBox", "Label1", "Программы для трубопроводчиков", 11, false, black);
+        row("AboutBox", "Comments", "Автор:", 11, false, black);
+        row("AboutBox", "Label5", "Разработчики", 11, false, black);
+        row("AboutBox", "Label18", "«Сегментора»", 11, false, black);
+        row("AboutBox", "Label19", "Эл.адрес:", 11, false, black);
+        row("AboutBox", "Label12", "Сайт", 11, false, black);
+        row("AboutBox", "Label6", "Модуль:  ", 11, false, black);
+        row("AboutBox", "Label34", "Сегментор", 11, true, black);
+        row("AboutBox", "Version", "Версия:", 11, false, black);
+        row("AboutBox", "Label2", " V_1.1", 11, true, black);
+        row("AboutBox", "Label16", "Дата:", 11, false, black);
+        row("AboutBox", "Label8", "09.2012", 11, true, black);
+        row("AboutBox", "Label4", "   Заказ приложений по Вашим индивидуальным заданиям - на эл.почту или на сайте.",
+            11, true, navy);
+        row("AboutBox", "Label13", "С п а с и б о    з а    В а ш е    в р е м я", 16, true, kTeal);
+        row("AboutBox", "OKButton", "Закрыть", 11, false, QColor());
+    }
+
+    void textsAndFonts() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        auto* widget = auxWindow(window)->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QCOMPARE(textOf(widget), text);
+        QCOMPARE(widget->font().families(), uiFontFamilies());
+        QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QCOMPARE(widget->font().bold(), bold);
+        if (colour.isValid())
+            QCOMPARE(textColour(widget), colour);
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (label && !label->wordWrap()) // the whole line shows
+            QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width());
+    }
+
+    // ---- the cutting-layout window
+
+    void cuttingLayoutWindowIsAFixedDialogInTheScreenCentre() {
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(Form2->windowTitle(), QStringLiteral("Раскрой"));
+        QCOMPARE(Form2->size(), QSize(858, 529));
+        QCOMPARE(Form2->minimumSize(), Form2->size());
+        QCOMPARE(Form2->maximumSize(), Form2->size());
+        QCOMPARE(Form2->windowType(), Qt::Dialog);
+        QVERIFY(Form2->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        QVERIFY(Form2->autoFillBackground());
+        QCOMPARE(Form2->palette().color(QPalette::Window), QColor(239, 239, 239));
+        QCOMPARE(Form2->font().families(), uiFontFamilies());
+        QCOMPARE(Form2->font().pixelSize(), 11);
+        Form2->show();
+        QCOMPARE(Form2->frameGeometry().center(), Form2->screen()->availableGeometry().center());
+        Form2->hide();
+    }
+
+    void cuttingLayoutPictureIsDecodedOnFirstShow() {
+        PictureBox* image = Form2->Image1;
+        QVERIFY2(image->pixmap().isNull(), "decoded before the window was shown");
+        QCOMPARE(QImageReader(QStringLiteral(":/cuttinglayout.jpg")).size(), QSize(1671, 857));
+        QCOMPARE(fitSize({1671, 857}, {817, 425}), QSize(817, 419));
+
+        Form2->show();
+        const QPixmap shown = image->pixmap();
+        QCOMPARE(shown.size(), QSize(817, 419));
+        const QImage expected = QPixmap(QStringLiteral(":/cuttinglayout.jpg"))
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .toImage();
+        QCOMPARE(shown.toImage(), expected);
+        // Drawn from the box's top-left corner; the strip below the picture shows the window.
+        const QImage drawn = Form2->grab(image->geometry()).toImage();
+        for (const QPoint at : {QPoint(0, 0), QPoint(816, 0), QPoint(408, 210), QPoint(0, 418), QPoint(816, 418)})
+            QCOMPARE(drawn.pixelColor(at), expected.pixelColor(at));
+        for (int y = 419; y < 425; ++y)
+            QCOMPARE(drawn.pixelColor(408, y), QColor(239, 239, 239));
+
+        Form2->hide();
+        Form2->show();
+        QCOMPARE(image->pixmap().cacheKey(), shown.cacheKey()); // not decoded again
+        Form2->hide();
+    }
+
+    void cuttingLayoutWindowHidesAndShowsAgain_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Закрыть") << true;
+        QTest::newRow("the window's close button") << false;
+    }
+
+    void cuttingLayoutWindowHidesAndShowsAgain() {
+        QFETCH(bool, byButton);
+        const QPointer<TForm2> window = Form2;
+        QRect place;
+        for (int round = 0; round < 3; ++round) {
+            main()->N3->trigger();
+            QVERIFY(Form2->isVisible());
+            if (round == 0)
+                place = Form2->frameGeometry();
+            QCOMPARE(Form2->frameGeometry(), place);
+            if (byButton)
+                QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            else
+                QVERIFY(Form2->close());
+            QVERIFY(!Form2->isVisible());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(window, "the window was destroyed");
+    }
+
+    void mainWindowStaysUsableWhileTheCuttingLayoutIsOpen() {
+        main()->N3->trigger();
+        QVERIFY(!Form2->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        TMDIChild* child = program->newSection();
+        QVERIFY(child);
+        Form2->hide();
+    }
+
+    // ---- the About box
+
+    void aboutBoxFrame() {
+        QVERIFY(!AboutBox->isVisible());
+        QCOMPARE(AboutBox->windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(AboutBox->parentWidget(), main());
+        QVERIFY(AboutBox->autoFillBackground());
+        QCOMPARE(AboutBox->palette().color(QPalette::Window), QColor(221, 255, 255));
+        QVERIFY2(AboutBox->maximumSize().width() > 602 && AboutBox->minimumSize().width() < 602, "not sizeable");
+        whileAboutBoxShown(main(), [] {
+            QVERIFY(AboutBox->isModal());
+            QCOMPARE(AboutBox->frameGeometry(), QRect(227, 90, 602, 280));
+        });
+    }
+
+    void aboutBoxPanel() {
+        QFrame* panel = AboutBox->Panel1;
+        QCOMPARE(panel->frameShape(), QFrame::Panel);
+        QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+        QCOMPARE(panel->lineWidth(), 1);
+        QCOMPARE(panel->cursor().shape(), Qt::WhatsThisCursor);
+        QCOMPARE(AboutBox->Label1->cursor().shape(), Qt::WhatsThisCursor);
+        QCOMPARE(AboutBox->OKButton->parentWidget(), AboutBox);
+        const QPixmap icon = AboutBox->ProgramIcon->pixmap();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.toImage(), QPixmap(QStringLiteral(":/segmentor.png")).toImage());
+
+        // The panel and the labels on it are cream: a blank spot and the trailing blanks of "Модуль:  ".
+        const QImage drawn = panel->grab().toImage();
+        QCOMPARE(drawn.pixelColor(300, 110), kCream);
+        const QRect label = AboutBox->Label6->geometry();
+        QCOMPARE(drawn.pixelColor(label.right() - 1, label.center().y()), kCream);
+        // The button stands on the window over the panel's corner, not under the panel.
+        const QImage box = AboutBox->grab().toImage();
+        QCOMPARE(box.pixelColor(AboutBox->OKButton->geometry().center()),
+                 AboutBox->OKButton->grab().toImage().pixelColor(40, 12));
+    }
+
+    void aboutBoxCopiesTheMainWindowsTextsOnceAtStartUp() {
+        QCOMPARE(AboutBox->Label34->text(), QStringLiteral("Сегментор"));
+        QCOMPARE(AboutBox->Label2->text(), main()->Label1->text());
+        QCOMPARE(AboutBox->Label2->text(), QStringLiteral(" V_") + QLatin1String(segmentor::version::kVersion));
+        QCOMPARE(AboutBox->Label8->text(), main()->Label2->text());
+        QCOMPARE(AboutBox->Label8->text(), QLatin1String(segmentor::version::kReleaseDate));
+
+        // A maximized section window puts its caption in the main window's title; the box keeps the plain title.
+        program->newSection();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 1]"));
+        main()->Label1->setText(QStringLiteral(" V_9.9"));
+        main()->Label2->setText(QStringLiteral("01.2099"));
+        whileAboutBoxShown(main(), [] {
+            QCOMPARE(AboutBox->Label34->text(), QStringLiteral("Сегментор"));
+            QCOMPARE(AboutBox->Label2->text(), QStringLiteral(" V_1.1"));
+            QCOMPARE(AboutBox->Label8->text(), QStringLiteral("09.2012"));
+        });
+    }
+
+    void aboutBoxIsTheSameInstanceEachTime() {
+        const QPointer<TAboutBox> box = AboutBox;
+        for (int round = 0; round < 2; ++round) {
+            whileAboutBoxShown(main(), [box] { QCOMPARE(QApplication::activeModalWidget(), box.data()); });
+            QVERIFY(!box->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(box, "the box was destroyed");
+            QCOMPARE(AboutBox, box.data());
+        }
+    }
+
+    void closeButton() {
+        QPushButton* ok = AboutBox->OKButton;
+        QVERIFY(ok->isDefault());
+        QCOMPARE(ok->cursor().shape(), Qt::ForbiddenCursor);
+        QCOMPARE(ok->toolTip(), QStringLiteral("Закрыть окно"));
+    }
+
+    void closeButtonHasTheFocusWhenShown() {
+        for (int round = 0; round < 2; ++round)
+            whileAboutBoxShown(main(), [] {
+                QTRY_COMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+                AboutBox->Edit1->setFocus(); // the next show gives the focus to the button again
+            });
+    }
+
+    void aboutBoxCloses_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("click on Закрыть") << "click" << int(QDialog::Accepted);
+        QTest::newRow("Enter on Закрыть") << "enter" << int(QDialog::Accepted);
+        QTest::newRow("Enter in a contact box") << "enter in box" << int(QDialog::Accepted);
+        QTest::newRow("the window's close button") << "close" << int(QDialog::Rejected);
+    }
+
+    void aboutBoxCloses() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        AboutBox->setResult(-1);
+        whileAboutBoxShown(main(), [how] {
+            QTRY_COMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+            if (how == "click") {
+                QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
+            } else if (how == "enter") {
+                QTest::keyClick(AboutBox->OKButton, Qt::Key_Return);
+            } else if (how == "enter in box") {
+                AboutBox->Edit2->setFocus();
+                QTest::keyClick(AboutBox->Edit2, Qt::Key_Return);
+            } else {
+                QVERIFY(AboutBox->close());
+            }
+            QVERIFY(!AboutBox->isVisible());
+        });
+        QCOMPARE(AboutBox->result(), result);
+        QVERIFY(!AboutBox->isVisible());
+    }
+
+    void blinkHandlersSwapTheTimersAndTheColour() {
+        QTimer* timer1 = AboutBox->Timer1;
+        QTimer* timer2 = AboutBox->Timer2;
+        QLabel* label = AboutBox->Label13;
+        // Both run from the box's creation, one second each; the line is teal until the first tick.
+        QVERIFY(timer1->isActive());
+        QVERIFY(timer2->isActive());
+        QCOMPARE(timer1->interval(), 1000);
+        QCOMPARE(timer2->interval(), 1000);
+        QCOMPARE(textColour(label), kTeal);
+
+        AboutBox->Timer2Timer();
+        QVERIFY(!timer2->isActive());
+        QVERIFY(timer1->isActive());
+        QCOMPARE(textColour(label), kMaroon);
+        AboutBox->Timer1Timer();
+        QVERIFY(!timer1->isActive());
+        QVERIFY(timer2->isActive());
+        QCOMPARE(textColour(label), kTeal);
+        AboutBox->Timer2Timer();
+        QVERIFY(!timer2->isActive());
+        QVERIFY(timer1->isActive());
+        QCOMPARE(textColour(label), kMaroon);
+    }
+
+    void startingARunningTimerKeepsItsSchedule_data() {
+        QTest::addColumn<bool>("first");
+        QTest::newRow("Timer1 starts Timer2") << true;
+        QTest::newRow("Timer2 starts Timer1") << false;
+    }
+
+    void startingARunningTimerKeepsItsSchedule() {
+        QFETCH(bool, first);
+        QTimer* other = first ? AboutBox->Timer2 : AboutBox->Timer1;
+        auto tick = [first] { first ? AboutBox->Timer1Timer() : AboutBox->Timer2Timer(); };
+        other->setTimerType(Qt::PreciseTimer); // its remaining time then tells the schedule to the millisecond
+        other->start(60000);
+        QTest::qWait(500);
+        const int remaining = other->remainingTime();
+        QVERIFY(remaining < 60000 - 400);
+        tick();
+        QVERIFY(other->isActive());
+        QVERIFY2(other->remainingTime() <= remaining, "the running timer began its interval anew");
+        // A stopped one begins a full interval.
+        other->stop();
+        tick();
+        QVERIFY(other->isActive());
+        QVERIFY(other->remainingTime() > 60000 - 400);
+    }
+
+    void lineBlinksWhileTheBoxIsHidden() {
+        QVERIFY(!AboutBox->isVisible());
+        // Shorter ticks, still long beside the polling of QTRY (every 50 ms), so that each colour is seen.
+        for (QTimer* timer : {AboutBox->Timer1, AboutBox->Timer2})
+            timer->setInterval(250);
+        for (int change = 0; change < 2; ++change) {
+            QTRY_COMPARE(textColour(AboutBox->Label13), kMaroon);
+            QTRY_COMPARE(textColour(AboutBox->Label13), kTeal);
+        }
+    }
+
+    void contactBoxesShowTheAddresses() {
+        QCOMPARE(AboutBox->Edit1->text(), QString::fromUtf8(segmentor::version::kWebSite));
+        QCOMPARE(AboutBox->Edit2->text(), QString::fromUtf8(segmentor::version::kEmail));
+        QCOMPARE(AboutBox->Edit1->toolTip(), QStringLiteral("Открыть ссылку"));
+        QCOMPARE(AboutBox->Edit2->toolTip(), QStringLiteral("Отослать письмо"));
+        for (QLineEdit* box : {AboutBox->Edit1, AboutBox->Edit2}) {
+            QVERIFY(box->isReadOnly());
+            QCOMPARE(box->cursor().shape(), Qt::PointingHandCursor);
+            QCOMPARE(box->cursorPosition(), 0);
+        }
+    }
+
+    void contactBoxesCannotBeChanged() {
+        whileAboutBoxShown(main(), [] {
+            for (QLineEdit* box : {AboutBox->Edit1, AboutBox->Edit2}) {
+                const QString before = box->text();
+                box->setFocus();
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClick(box, Qt::Key_Delete);
+                QCOMPARE(box->text(), before);
+            }
+        });
+    }
+
+    void eachClickOpensTheAddressAgain() {
+        const QUrl site(QString::fromUtf8(segmentor::version::kWebSite));
+        const QUrl mail(QStringLiteral("mailto:") + QString::fromUtf8(segmentor::version::kEmail));
+        QVERIFY(site.isValid());
+        QVERIFY(mail.isValid());
+        QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+        whileAboutBoxShown(main(), [] {
+            QTest::mouseClick(AboutBox->Edit1, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->Edit2, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->Edit1, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->Edit2, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->Edit1, Qt::RightButton);
+            QVERIFY(AboutBox->isVisible());
+        });
+        QCOMPARE(opened, (QList<QUrl>{site, mail, site, mail}));
+        QCOMPARE(opened[0].toString(), QString::fromUtf8(segmentor::version::kWebSite));
+        QCOMPARE(opened[1].toString(), QStringLiteral("mailto:") + QString::fromUtf8(segmentor::version::kEmail));
+    }
+
+    void onlyTheFixedAddressesAreOpened() {
+        AboutBox->Edit1->setText(QStringLiteral("file:///etc/passwd"));
+        AboutBox->Edit2->setText(QStringLiteral("someone@elsewhere.example"));
+        AboutBox->Edit1Click();
+        AboutBox->Edit2Click();
+        QCOMPARE(opened, (QList<QUrl>{AboutBox->webSite(), AboutBox->mailAddress()}));
+        QCOMPARE(AboutBox->webSite().toString(), QString::fromUtf8(segmentor::version::kWebSite));
+    }
+
+    void failedOpenIsSilent() {
+        int attempts = 0;
+        AboutBox->setUrlOpener([&attempts](const QUrl&) {
+            ++attempts;
+            return false;
+        });
+        whileAboutBoxShown(main(), [this] {
+            const QString site = AboutBox->Edit1->text();
+            const QString mail = AboutBox->Edit2->text();
+            QTest::mouseClick(AboutBox->Edit1, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->Edit2, Qt::LeftButton);
+            QTest::qWait(20);
+            QVERIFY(AboutBox->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), AboutBox);
+            QCOMPARE(AboutBox->Edit1->text(), site);
+            QCOMPARE(AboutBox->Edit2->text(), mail);
+            QCOMPARE(strayTopLevels(), QStringList{QStringLiteral("AboutBox")});
+            QVERIFY(program->errors.isEmpty());
+        });
+        QCOMPARE(attempts, 2);
+        QVERIFY(program->errors.isEmpty());
+        QVERIFY(program->hints.isEmpty());
+    }
+};
+
+SEGMENTOR_UI_TEST_MAIN(TstAuxWin)
+#include "tst_auxwin.moc"
