@@ -6,7 +6,9 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/layout.h"
 #include "ui/program.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,6 +80,34 @@ inline QStringList reportLines(const TMDIChild* child) {
 inline QString labelText(const TMDIChild* child, const QString& name) {
     const auto* label = child->findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
+}
+
+// A name from a layout table as a QString.
+inline QString layoutName(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// Checks that the control of a layout row stands at its designed place: `client` is the widget whose client area the
+// table's rows without a parent are placed in.
+inline void verifyPlace(QWidget* client, const layout::Place& place) {
+    QWidget* parent = place.parent.empty() ? client : client->findChild<QWidget*>(layoutName(place.parent));
+    QVERIFY(parent);
+    auto* widget = parent->findChild<QWidget*>(layoutName(place.name), Qt::FindDirectChildrenOnly);
+    QVERIFY2(widget, place.name.data());
+    switch (place.fit) {
+    case layout::Fit::Fixed:
+        QCOMPARE(widget->geometry(), designedRect(place));
+        break;
+    case layout::Fit::WrappedText:
+        QCOMPARE(widget->width(), place.width);
+        QVERIFY2(widget->height() <= place.height, "taller than its designed box");
+        [[fallthrough]];
+    case layout::Fit::Text:
+        QCOMPARE(widget->pos(), QPoint(place.left, place.top));
+        QCOMPARE(widget->size(), widget->sizeHint());
+        break;
+    }
+    QVERIFY2(parent->rect().contains(widget->geometry()), "clipped by its parent");
 }
 
 // Top-level widgets that are still open; a test must leave none but the program's own windows.

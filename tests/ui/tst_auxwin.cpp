@@ -26,10 +26,6 @@ const QColor kTeal{0, 128, 128};
 const QColor kMaroon{128, 0, 0};
 const QColor kCream{255, 251, 240};
 
-QString name(std::string_view name) {
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
 QColor textColour(const QWidget* widget) {
     return widget->palette().color(QPalette::WindowText);
 }
@@ -95,7 +91,7 @@ private slots:
         for (const char* window : {"Form2", "AboutBox"}) {
             const std::span<const layout::Place> table = layoutOf(QLatin1String(window));
             for (std::size_t i = 0; i < table.size(); ++i)
-                QTest::addRow("%s %s", window, qPrintable(name(table[i].name)))
+                QTest::addRow("%s %s", window, qPrintable(layoutName(table[i].name)))
                     << QString::fromLatin1(window) << int(i);
         }
     }
@@ -103,26 +99,7 @@ private slots:
     void controlsStandAtTheirPlaces() {
         QFETCH(QString, window);
         QFETCH(int, row);
-        const layout::Place& place = layoutOf(window)[row];
-        QWidget* top = auxWindow(window);
-        QWidget* parent = place.parent.empty() ? top : top->findChild<QWidget*>(name(place.parent));
-        QVERIFY(parent);
-        auto* widget = parent->findChild<QWidget*>(name(place.name), Qt::FindDirectChildrenOnly);
-        QVERIFY2(widget, place.name.data());
-        switch (place.fit) {
-        case layout::Fit::Fixed:
-            QCOMPARE(widget->geometry(), designedRect(place));
-            break;
-        case layout::Fit::WrappedText:
-            QCOMPARE(widget->width(), place.width);
-            QVERIFY2(widget->height() <= place.height, "taller than its designed box");
-            [[fallthrough]];
-        case layout::Fit::Text:
-            QCOMPARE(widget->pos(), QPoint(place.left, place.top));
-            QCOMPARE(widget->size(), widget->sizeHint());
-            break;
-        }
-        QVERIFY2(parent->contentsRect().contains(widget->geometry()), "clipped by its parent");
+        verifyPlace(auxWindow(window), layoutOf(window)[row]);
     }
 
     void textsAndFonts_data() {

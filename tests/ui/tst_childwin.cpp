@@ -23,10 +23,6 @@ void setText(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
-QString name(std::string_view name) {
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
 } // namespace
 
 class TstChildWin : public QObject {
@@ -247,25 +243,7 @@ private slots:
 
     void controlsStandAtTheirPlaces() {
         QFETCH(int, row);
-        const layout::Place& place = layout::kSectionWindow[row];
-        TMDIChild* child = program->newSection();
-        QWidget* parent = place.parent.empty() ? child->widget() : child->findChild<QWidget*>(name(place.parent));
-        QVERIFY(parent);
-        auto* widget = parent->findChild<QWidget*>(name(place.name), Qt::FindDirectChildrenOnly);
-        QVERIFY2(widget, place.name.data());
-        switch (place.fit) {
-        case layout::Fit::Fixed:
-            QCOMPARE(widget->geometry(), designedRect(place));
-            break;
-        case layout::Fit::WrappedText:
-            QCOMPARE(widget->width(), place.width);
-            [[fallthrough]];
-        case layout::Fit::Text:
-            QCOMPARE(widget->pos(), QPoint(place.left, place.top));
-            QCOMPARE(widget->size(), widget->sizeHint());
-            break;
-        }
-        QVERIFY2(widget->geometry().right() < parent->width(), "clipped by its parent");
+        verifyPlace(program->newSection()->widget(), layout::kSectionWindow[row]);
     }
 
     // The frame of a group box runs through the middle of its caption, above every control inside it, and the box
