@@ -123,6 +123,8 @@ private slots:
     void defaultLabels();
     void reportLines_data();
     void reportLines();
+    void defaultValuesWrittenOtherwise_data();
+    void defaultValuesWrittenOtherwise();
     void labelsAndReportAgree_data();
     void labelsAndReportAgree();
     void onlyMassLabelFollowsTheMass();
@@ -319,6 +321,18 @@ void TestReport::reportLines_data() {
                                                                "30=( -4,925 кг )",
                                                                "31=Количество листов на участок: -1 шт.",
                                                                "32=( 4,925 кг )"};
+    QTest::newRow("thickness below the extended range gives no mass")
+        << QByteArrayList{"100", "1e-5000", "1000", "90", "1", "3"} << ','
+        << QByteArrayList{"5=Толщина стенки, мм = 1e-5000", "29=Лист 0,0 x 314,2 x 831 мм", "30=( 0,000 кг )",
+                          "32=( 0,000 кг )"};
+    QTest::newRow("allowance below the extended range is no allowance")
+        << QByteArrayList{"100", "1", "1000", "90", "1", "1e-5000"} << '.'
+        << QByteArrayList{"9=Припуск на толщину реза, мм = 1e-5000", "29=Лист 1.0 x 314.2 x 828 мм", "30=( 2.043 кг )",
+                          "32=( 4.086 кг )"};
+    QTest::newRow("negative angle below the extended range is no angle")
+        << QByteArrayList{"100", "1", "1000", "-1e-5000", "1", "3"} << ','
+        << QByteArrayList{"7=Угол поворота, градусы = -1e-5000", "14=0,0",         "20=0,0", "26=0,0",
+                          "29=Лист 1,0 x 314,2 x 3 мм",          "30=( 0,007 кг )"};
     QTest::newRow("no full segments, one sheet") << QByteArrayList{"100", "1", "1000", "90", "0", "3"} << ','
                                                  << QByteArrayList{"26=1050,0",
                                                                    "14=950,0",
@@ -349,6 +363,50 @@ void TestReport::reportLines() {
                  "line " + QByteArray::number(line) + ": \"" + display.report[line - 1] + "\" != \"" + text + "\"");
     }
     QCOMPARE(linesOf(BuildReportLines(textsOf(texts), kFirstWindowTitle, in, res, separator)), display.report);
+}
+
+void TestReport::defaultValuesWrittenOtherwise_data() {
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<char>("separator");
+
+    const auto texts = [](const char* thickness, const char* angle, const char* allowance) {
+        return QByteArrayList{"100", thickness, "1000", angle, "1", allowance};
+    };
+    // More significant digits than a 64-bit integer holds, each text nearest to the default value.
+    QTest::newRow("thickness, 20 nines after the separator") << texts("0,99999999999999999999", "90", "3") << ',';
+    QTest::newRow("thickness, 20 nines, full stop") << texts("0.99999999999999999999", "90", "3") << '.';
+    QTest::newRow("thickness, 26 digits") << texts("1,0000000000000000000000001", "90", "3") << ',';
+    QTest::newRow("angle, 20 digits") << texts("1", "89,999999999999999999", "3") << ',';
+    QTest::newRow("angle, 20 digits and an exponent") << texts("1", "90000000000000000000e-18", "3") << '.';
+    QTest::newRow("allowance, 21 digits") << texts("1", "90", "2,99999999999999999999") << ',';
+    QTest::newRow("all three") << texts("0.99999999999999999999", "89.999999999999999999", "2.99999999999999999999")
+                               << '.';
+}
+
+// Texts that convert to the default values give the labels and the report of the default texts; only the input
+// lines differ, since they repeat the texts.
+void TestReport::defaultValuesWrittenOtherwise() {
+    QFETCH(QByteArrayList, texts);
+    QFETCH(char, separator);
+
+    ElbowInput in;
+    ElbowResult res;
+    RecordingDisplay display;
+    const auto error = calcErrorOf([&] { display = run(texts, separator, in, res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    ElbowInput defaultIn;
+    ElbowResult defaultRes;
+    const RecordingDisplay defaults = run(kDefaultTexts, separator, defaultIn, defaultRes);
+    QCOMPARE(display.schemeLabels, defaults.schemeLabels);
+    QCOMPARE(display.massLabel, defaults.massLabel);
+
+    QByteArrayList expected = defaultReport(separator);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray& line = expected[3 + i];
+        line = line.left(line.indexOf(" = ") + 3) + texts[i];
+    }
+    QCOMPARE(display.report, expected);
 }
 
 void TestReport::labelsAndReportAgree_data() {
