@@ -128,6 +128,48 @@ Sheet stepByStepSheet(const ElbowInput& in, const ElbowResult& r) {
     return sheet;
 }
 
+// Each step of the geometry and the sheet on its own, on inputs whose arithmetic is inexact, underflows, overflows
+// or divides by zero.
+const std::vector<EntryPointCall>& stepCalls() {
+    static const std::vector<EntryPointCall> calls = [] {
+        const auto geometry = [](ElbowInput in) {
+            return [in] {
+                ElbowResult res;
+                ComputeHalfSegmentGeometry(in, res);
+            };
+        };
+        const auto material = [](ElbowInput in) {
+            return [in, res = stepByStepGeometry(in, ElbowResult{})]() mutable { ComputeSheetMaterial(in, res); };
+        };
+        const ElbowInput odd = elbow(325, 1200, 37.3, 3, 1.5, 0.1);
+        const ElbowInput steep = elbow(600, 100, 165, 0, 7.5, 0.1);
+        return std::vector<EntryPointCall>{
+            {"ComputeHalfSegmentGeometry", geometry(odd), "<no error>"},
+            {"ComputeHalfSegmentGeometry, subnormal angle", geometry(elbow(100, 1000, 1e-320, 1)), "<no error>"},
+            {"ComputeHalfSegmentGeometry, quarter turn", geometry(elbow(100, 1000, 180, 0)), "<no error>"},
+            {"ComputeHalfSegmentGeometry, division by zero", geometry(elbow(100, 1000, 90, -1)), kDivisionByZero},
+            {"ComputeHalfSegmentGeometry, zero by zero", geometry(elbow(100, 1000, 0, -1)), kInvalidOperation},
+            {"ComputeHalfSegmentGeometry, zero diameter", geometry(elbow(0, 1000, 90, 1)), kInvalidOperation},
+            {"ComputeHalfSegmentGeometry, tangent out of range", geometry(elbow(100, 1000, 1e22, 1)),
+             kInvalidOperation},
+            {"ComputeSheetMaterial", material(odd), "<no error>"},
+            {"ComputeSheetMaterial, subnormal mass", material(elbow(100, 1000, 90, 1, 1e-310)), "<no error>"},
+            {"ComputeSheetMaterial, overflow", material(elbow(100, 1000, 90, 1, 1e308)), kOverflow},
+            {"SheetWidthMm", [steep, res = stepByStepGeometry(steep, ElbowResult{})] { SheetWidthMm(steep, res); },
+             "<no error>"},
+            {"SheetsPerSection", [] { SheetsPerSection(elbow(100, 1000, 90, INT_MAX)); }, "<no error>"},
+            {"SectionMassKg",
+             [] {
+                 ElbowResult res;
+                 res.SheetMassKg = 0.1;
+                 SectionMassKg(elbow(100, 1000, 90, 123456788), res);
+             },
+             "<no error>"},
+        };
+    }();
+    return calls;
+}
+
 } // namespace
 
 class TestGeometry : public QObject {
@@ -154,6 +196,9 @@ private slots:
     void faults();
     void faultsLeaveNoFlagsAndNeverTrap_data();
     void faultsLeaveNoFlagsAndNeverTrap();
+
+    void callerFlagsKept_data();
+    void callerFlagsKept();
 
     void material_data();
     void material();
@@ -518,6 +563,14 @@ void TestGeometry::faultsLeaveNoFlagsAndNeverTrap() {
         const auto error = trappedCalcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
         QCOMPARE(bytes(error), message);
     }
+}
+
+void TestGeometry::callerFlagsKept_data() {
+    addCallerFlagRows(stepCalls());
+}
+
+void TestGeometry::callerFlagsKept() {
+    checkCallerFlagsKept(stepCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

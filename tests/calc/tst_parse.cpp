@@ -55,6 +55,41 @@ QByteArray realMessage(const QByteArray& text) {
 
 const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
 
+// Each conversion on its own, on texts and values whose conversion is inexact, underflows or overflows.
+const std::vector<EntryPointCall>& conversionCalls() {
+    static const std::vector<EntryPointCall> calls = {
+        {"ParseInteger", [] { ParseInteger("-$FFFFFFFF"); }, "<no error>"},
+        {"ParseInteger, out of range", [] { ParseInteger("2147483648"); }, integerMessage("2147483648")},
+        {"ParseReal, a tenth", [] { ParseReal("0,1", ','); }, "<no error>"},
+        {"ParseReal, 30 digits", [] { ParseReal("123456789012345678901234567890", '.'); }, "<no error>"},
+        {"ParseReal, extended subnormal", [] { ParseReal("1e-4950", '.'); }, "<no error>"},
+        {"ParseReal, below the extended range", [] { ParseReal("-1e-5000", ','); }, "<no error>"},
+        {"ParseReal, beyond the extended range", [] { ParseReal("1e5000", ','); }, realMessage("1e5000")},
+        {"StoreReal, a tenth", [] { StoreReal(0.1L); }, "<no error>"},
+        {"StoreReal, below the double range", [] { StoreReal(1e-400L); }, "<no error>"},
+        {"StoreReal, beyond the double range", [] { StoreReal(1e309L); }, kOverflow},
+        {"ParseElbowInput",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0,1", "1000", "1e-5000", "3", "2,5e-324"}, ',', in);
+         },
+         "<no error>"},
+        {"ParseElbowInput, beyond the double range",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0.1", "1000", "90", "1", "1e309"}, '.', in);
+         },
+         kOverflow},
+        {"ParseElbowInput, beyond the extended range",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0,1", "1000", "1e5000", "1", "3"}, ',', in);
+         },
+         realMessage("1e5000")},
+    };
+    return calls;
+}
+
 } // namespace
 
 class TestParse : public QObject {
@@ -88,6 +123,8 @@ private slots:
 
     void faultsLeaveNoFlagsAndNeverTrap_data();
     void faultsLeaveNoFlagsAndNeverTrap();
+    void callerFlagsKept_data();
+    void callerFlagsKept();
 
     void keyFilter_data();
     void keyFilter();
@@ -604,6 +641,14 @@ void TestParse::faultsLeaveNoFlagsAndNeverTrap() {
         QCOMPARE(bytes(error), message);
         QCOMPARE(bytes(storeError), QByteArray(kOverflow));
     }
+}
+
+void TestParse::callerFlagsKept_data() {
+    addCallerFlagRows(conversionCalls());
+}
+
+void TestParse::callerFlagsKept() {
+    checkCallerFlagsKept(conversionCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

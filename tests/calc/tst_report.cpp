@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cfenv>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -111,6 +112,65 @@ RecordingDisplay run(const QByteArrayList& texts, char separator, ElbowInput& in
     return display;
 }
 
+struct Calculation {
+    ElbowTexts texts;
+    ElbowInput in;
+    ElbowResult res;
+};
+
+Calculation calculated(const QByteArrayList& texts) {
+    Calculation c{textsOf(texts), {}, {}};
+    run(texts, ',', c.in, c.res);
+    return c;
+}
+
+// Each formatter and the command on their own, on calculations whose formatting divides inexactly and whose numbers
+// take every path of the formatter.
+const std::vector<EntryPointCall>& formattingCalls() {
+    static const std::vector<EntryPointCall> calls = [] {
+        const auto command = [](const QByteArrayList& texts) {
+            return [t = textsOf(texts)] {
+                ElbowInput in;
+                ElbowResult res;
+                RecordingDisplay display;
+                RunCalculation(t, ',', kFirstWindowTitle, in, res, display);
+            };
+        };
+        const QByteArrayList odd{"325", "1,5", "600", "75", "6", "0,1"};
+        const QByteArrayList huge{"100", "1", "1000", "180", "0", "3"};
+        const Calculation c = calculated(odd);
+        return std::vector<EntryPointCall>{
+            {"FormatFixed, a tenth", [] { FormatFixed(0.1L, 3, ','); }, "<no error>"},
+            {"FormatFixed, below the fast range", [] { FormatFixed(1e-30L, 3, ','); }, "<no error>"},
+            {"FormatFixed, exponent form", [] { FormatFixed(-123456789.5L, 2, '.'); }, "<no error>"},
+            {"FormatFixed, extended subnormal",
+             [] { FormatFixed(std::numeric_limits<long double>::denorm_min(), 1, ','); }, "<no error>"},
+            {"FormatSchemeLabels", [c] { FormatSchemeLabels(c.in, c.res, ','); }, "<no error>"},
+            {"FormatSchemeLabels, exponent form", [h = calculated(huge)] { FormatSchemeLabels(h.in, h.res, ','); },
+             "<no error>"},
+            {"FormatMassLabel", [c] { FormatMassLabel(c.res, ','); }, "<no error>"},
+            {"BuildReportLines", [c] { BuildReportLines(c.texts, kFirstWindowTitle, c.in, c.res, ','); }, "<no error>"},
+            {"BuildReportLines with the labels",
+             [c, labels = FormatSchemeLabels(c.in, c.res, ',')] {
+                 BuildReportLines(c.texts, kFirstWindowTitle, labels, c.in, c.res, ',');
+             },
+             "<no error>"},
+            {"RunCalculation", command(odd), "<no error>"},
+            {"RunCalculation, huge ordinates", command(huge), "<no error>"},
+            {"RunCalculation, reals below the extended range",
+             command({"100", "1e-5000", "1000", "-1e-5000", "1", "1e-5000"}), "<no error>"},
+            {"RunCalculation, bad text", command({"100", "0,1", "1000", "9,0e", "1", "3,5,"}),
+             "'3,5,' is not a valid floating point value"},
+            {"RunCalculation, real beyond the double range", command({"100", "1", "1000", "-1e400", "1", "3"}),
+             kOverflow},
+            {"RunCalculation, division by zero", command({"100", "0,1", "1000", "90", "-1", "3"}), kDivisionByZero},
+            {"RunCalculation, zero diameter", command({"0", "1", "1000", "90", "1", "3"}), kInvalidOperation},
+            {"RunCalculation, sheet mass overflow", command({"100", "1e308", "1000", "90", "1", "3"}), kOverflow},
+        };
+    }();
+    return calls;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -137,6 +197,8 @@ private slots:
     void commandFailures();
     void commandFaultsLeaveNoFlagsAndNeverTrap_data();
     void commandFaultsLeaveNoFlagsAndNeverTrap();
+    void callerFlagsKept_data();
+    void callerFlagsKept();
 
     void errorBoxText_data();
     void errorBoxText();
@@ -679,6 +741,14 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap() {
         QCOMPARE(bytes(error), message);
         QCOMPARE(display.calls, calls);
     }
+}
+
+void TestReport::callerFlagsKept_data() {
+    addCallerFlagRows(formattingCalls());
+}
+
+void TestReport::callerFlagsKept() {
+    checkCallerFlagsKept(formattingCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
