@@ -65,6 +65,26 @@ ElbowInput elbow(int d, int r, double a, int n, double t = 1, double k = 3) {
     return in;
 }
 
+// The columns d, t, r, a, n and k of a table of inputs, and the input of the current row.
+void addElbowColumns() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("k");
+}
+
+ElbowInput fetchedElbow() {
+    QFETCH(int, d);
+    QFETCH(double, t);
+    QFETCH(int, r);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(double, k);
+    return elbow(d, r, a, n, t, k);
+}
+
 // pi/180 as an extended-precision constant.
 constexpr long double kRadPerDeg = 0.0174532925199432957692369076848861271L;
 
@@ -443,12 +463,7 @@ void TestGeometry::tangentJustInsideItsRange() {
 // Inputs on which a different order of the operations, or a rounding to an 8-byte real where nothing is stored,
 // changes the stored bits: fractional angles and allowances, a wall of 1.5 and more, several full segments.
 void TestGeometry::geometryStepsInTheirOrder_data() {
-    QTest::addColumn<int>("d");
-    QTest::addColumn<double>("t");
-    QTest::addColumn<int>("r");
-    QTest::addColumn<double>("a");
-    QTest::addColumn<int>("n");
-    QTest::addColumn<double>("k");
+    addElbowColumns();
 
     QTest::newRow("defaults") << 100 << 1.0 << 1000 << 90.0 << 1 << 3.0;
     QTest::newRow("large pipe, three sheets") << 1000 << 5.0 << 1500 << 90.0 << 2 << 3.0;
@@ -463,14 +478,7 @@ void TestGeometry::geometryStepsInTheirOrder_data() {
 
 // Every stored quantity of the geometry, bit for bit as the steps form it.
 void TestGeometry::geometryStepsInTheirOrder() {
-    QFETCH(int, d);
-    QFETCH(double, t);
-    QFETCH(int, r);
-    QFETCH(double, a);
-    QFETCH(int, n);
-    QFETCH(double, k);
-
-    const ElbowInput in = elbow(d, r, a, n, t, k);
+    const ElbowInput in = fetchedElbow();
     ElbowResult res = sentinelResult();
     const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
@@ -577,12 +585,7 @@ void TestGeometry::callerFlagsKept() {
 // Material
 
 void TestGeometry::material_data() {
-    QTest::addColumn<int>("d");
-    QTest::addColumn<double>("t");
-    QTest::addColumn<int>("r");
-    QTest::addColumn<double>("a");
-    QTest::addColumn<int>("n");
-    QTest::addColumn<double>("k");
+    addElbowColumns();
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("mass");
     QTest::addColumn<int>("sheets");
@@ -605,18 +608,12 @@ void TestGeometry::material_data() {
 }
 
 void TestGeometry::material() {
-    QFETCH(int, d);
-    QFETCH(double, t);
-    QFETCH(int, r);
-    QFETCH(double, a);
-    QFETCH(int, n);
-    QFETCH(double, k);
+    const ElbowInput in = fetchedElbow();
     QFETCH(double, width);
     QFETCH(double, mass);
     QFETCH(int, sheets);
     QFETCH(double, sectionMass);
 
-    const ElbowInput in = elbow(d, r, a, n, t, k);
     ElbowResult res;
     const auto error = calcErrorOf([&] {
         ComputeHalfSegmentGeometry(in, res);
@@ -633,7 +630,7 @@ void TestGeometry::material() {
     // The section mass is the count times the stored mass, exactly.
     QVERIFY2(section == static_cast<long double>(sheets) * res.SheetMassKg, hexFloat(section));
     // The width is not rounded to an 8-byte real: it equals the sum formed in extended precision.
-    QVERIFY(w == (static_cast<long double>(res.LongSideMm) + k) + res.ShortSideMm);
+    QVERIFY(w == (static_cast<long double>(res.LongSideMm) + in.CutAllowanceMm) + res.ShortSideMm);
 }
 
 void TestGeometry::materialStepsInTheirOrder_data() {
@@ -642,14 +639,7 @@ void TestGeometry::materialStepsInTheirOrder_data() {
 
 // The width and the section mass exactly as formed in extended precision, the sheet mass bit for bit as stored.
 void TestGeometry::materialStepsInTheirOrder() {
-    QFETCH(int, d);
-    QFETCH(double, t);
-    QFETCH(int, r);
-    QFETCH(double, a);
-    QFETCH(int, n);
-    QFETCH(double, k);
-
-    const ElbowInput in = elbow(d, r, a, n, t, k);
+    const ElbowInput in = fetchedElbow();
     ElbowResult res = stepByStepGeometry(in, sentinelResult());
     const auto error = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
