@@ -25,12 +25,33 @@ constexpr std::array<std::string_view, kSchemeLabelCount> kSchemeLabelNames = {
 
 namespace {
 
-// Positions in SchemeLabels.
-constexpr std::size_t kOrdinate0 = 0; // Label24; ordinate i is at i
-constexpr std::size_t kLength = 25;   // Label37
-constexpr std::size_t kStep = 27;     // Label39
-constexpr std::size_t kSheet = 32;    // Label50
-constexpr std::size_t kMass = 33;     // Label51
+// Positions in SchemeLabels, in the order in which the labels are set.
+constexpr std::size_t kOrdinate0 = 0; // Label24; ordinate i is at kOrdinate0 + i, down to Label12
+constexpr std::size_t kOrdinateCount = 13;
+constexpr std::size_t kLongSide = kOrdinate0;       // Label24
+constexpr std::size_t kAxis = kOrdinate0 + 6;       // Label18: the ordinate on the pipe axis
+constexpr std::size_t kShortSide = kOrdinate0 + 12; // Label12
+constexpr std::size_t kCopy1 = 13;                  // Label25; ordinate i is repeated at kCopy1 + i - 1, to Label36
+constexpr std::size_t kLength = 25;                 // Label37
+constexpr std::size_t kHalfLength = 26;             // Label38
+constexpr std::size_t kStep = 27;                   // Label39
+constexpr std::size_t kLongSideCopy = 28;           // Label40
+constexpr std::size_t kShortSideCopy = 29;          // Label42
+constexpr std::size_t kAxisCopy = 30;               // Label44
+constexpr std::size_t kDiameter = 31;               // Label41
+constexpr std::size_t kSheet = 32;                  // Label50
+constexpr std::size_t kMass = 33;                   // Label51
+
+// Each position holds the label its comment names.
+static_assert(kSchemeLabelNames[kLongSide] == "Label24" && kSchemeLabelNames[kAxis] == "Label18" &&
+              kSchemeLabelNames[kShortSide] == "Label12");
+static_assert(kSchemeLabelNames[kCopy1] == "Label25" && kSchemeLabelNames[kCopy1 + kOrdinateCount - 2] == "Label36");
+static_assert(kSchemeLabelNames[kLength] == "Label37" && kSchemeLabelNames[kHalfLength] == "Label38" &&
+              kSchemeLabelNames[kStep] == "Label39");
+static_assert(kSchemeLabelNames[kLongSideCopy] == "Label40" && kSchemeLabelNames[kShortSideCopy] == "Label42" &&
+              kSchemeLabelNames[kAxisCopy] == "Label44" && kSchemeLabelNames[kDiameter] == "Label41");
+static_assert(kSchemeLabelNames[kSheet] == "Label50" && kSchemeLabelNames[kMass] == "Label51" &&
+              kMass + 1 == kSchemeLabelCount);
 
 std::string sheetText(const ElbowInput& input, const ElbowResult& result, char sep) {
     return "Лист " + FormatFixed(input.WallThicknessMm, 1, sep) + " x " +
@@ -57,18 +78,18 @@ SchemeLabels detail::FormatGeometryLabels(const ElbowInput& input, const ElbowRe
     for (std::size_t i = 0; i < kSchemeLabelCount; ++i)
         labels[i].name = kSchemeLabelNames[i];
     const auto text = [&labels](std::size_t i) -> std::string& { return labels[i].text; };
-    for (std::size_t i = 0; i <= 12; ++i)
+    for (std::size_t i = 0; i < kOrdinateCount; ++i)
         text(kOrdinate0 + i) = FormatFixed(result.MarkingOrdinates[i], 1, sep);
-    for (std::size_t i = 1; i <= 12; ++i) // Label25 ... Label36 repeat Label23 ... Label12
-        text(12 + i) = text(i);
+    for (std::size_t i = 1; i < kOrdinateCount; ++i) // Label25 ... Label36 repeat Label23 ... Label12
+        text(kCopy1 + i - 1) = text(kOrdinate0 + i);
     const long double length = result.DevelopmentLengthMm;
     text(kLength) = FormatFixed(length, 1, sep);
-    text(kLength + 1) = FormatFixed(length / 2, 2, sep);
+    text(kHalfLength) = FormatFixed(length / 2, 2, sep);
     text(kStep) = FormatFixed(length / 24, 3, sep);
-    text(28) = text(0);  // Label40: the long side
-    text(29) = text(12); // Label42: the short side
-    text(30) = text(6);  // Label44: the ordinate on the axis
-    text(31) = FormatFixed(input.DiameterMm, 2, sep);
+    text(kLongSideCopy) = text(kLongSide);
+    text(kShortSideCopy) = text(kShortSide);
+    text(kAxisCopy) = text(kAxis);
+    text(kDiameter) = FormatFixed(input.DiameterMm, 2, sep);
     text(kSheet) = sheetText(input, result, sep);
     return labels;
 }
@@ -101,8 +122,8 @@ ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle
     *line++ = join("Длина развертки полусегмента = ", FormatFixed(result.DevelopmentLengthMm, 2, sep), " мм");
     *line++ = join("Шаг разметки = ", labels[kStep].text, " мм");
     *line++ = "Координаты разметки:";
-    for (std::size_t i = 0; i <= 12; ++i) // short side first: Label12, Label13, ..., Label24
-        *line++ = labels[kOrdinate0 + 12 - i].text;
+    for (std::size_t i = 0; i < kOrdinateCount; ++i) // short side first: Label12, Label13, ..., Label24
+        *line++ = labels[kShortSide - i].text;
     *line++ = "--- Расход мматериалов ---";
     *line++ = "Расход материала на 2 полусегмента:";
     *line++ = labels[kSheet].text;

@@ -1,5 +1,5 @@
-// What the tests of the calculation share: catching its errors, the floating-point traps, records filled with
-// values no calculation produces, and bit-for-bit comparison of records field by field.
+// What the tests of the calculation share: catching its errors, the floating-point traps and flags, records filled
+// with values no calculation produces, and bit-for-bit comparison of records field by field.
 
 #pragma once
 
@@ -7,12 +7,15 @@
 #include "calc/error.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <bit>
 #include <cfenv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +67,62 @@ private:
 template <typename F> std::optional<std::string> trappedCalcErrorOf(F&& f) {
     TrapScope traps;
     return calcErrorOf(f);
+}
+
+// One call of an entry point of the calculation, on inputs that raise floating-point exceptions inside it, and the
+// error it ends with ("<no error>" when it returns normally).
+struct EntryPointCall {
+    const char* name;
+    std::function<void()> run;
+    QByteArray error;
+};
+
+// The exception flags a caller may hold when it calls in: none, all, and mixtures of them.
+inline const std::vector<std::pair<const char*, int>>& callerFlagSets() {
+    static const std::vector<std::pair<const char*, int>> sets = {
+        {"no flags", 0},
+        {"all flags", FE_ALL_EXCEPT},
+        {"inexact", FE_INEXACT},
+        {"overflow and invalid", FE_OVERFLOW | FE_INVALID},
+        {"underflow and division by zero", FE_UNDERFLOW | FE_DIVBYZERO},
+    };
+    return sets;
+}
+
+inline QByteArray flagNames(int flags) {
+    QByteArrayList names;
+    for (const auto& [flag, name] :
+         {std::pair{FE_INEXACT, "inexact"}, std::pair{FE_UNDERFLOW, "underflow"}, std::pair{FE_OVERFLOW, "overflow"},
+          std::pair{FE_DIVBYZERO, "division by zero"}, std::pair{FE_INVALID, "invalid"}})
+        if (flags & flag)
+            names << name;
+    return names.isEmpty() ? QByteArray("none") : names.join(", ");
+}
+
+// The rows of a table that calls every entry point in `calls` under every set of caller flags.
+inline void addCallerFlagRows(const std::vector<EntryPointCall>& calls) {
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("before");
+    for (std::size_t c = 0; c < calls.size(); ++c)
+        for (const auto& [name, flags] : callerFlagSets())
+            QTest::addRow("%s, %s", calls[c].name, name) << int(c) << flags;
+}
+
+// The check of such a row: the call, made with exactly the caller's flags raised, ends as it should and leaves those
+// flags exactly as they were, none added and none cleared.
+inline void checkCallerFlagsKept(const std::vector<EntryPointCall>& calls) {
+    QFETCH(int, call);
+    QFETCH(int, before);
+    const EntryPointCall& entry = calls[std::size_t(call)];
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(before);
+    const auto error = calcErrorOf(entry.run);
+    const int after = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+
+    QCOMPARE(bytes(error), entry.error);
+    QCOMPARE(flagNames(after), flagNames(before));
 }
 
 // An input record whose every field holds a value no calculation produces, so any write shows.

@@ -65,8 +65,130 @@ ElbowInput elbow(int d, int r, double a, int n, double t = 1, double k = 3) {
     return in;
 }
 
+// The columns d, t, r, a, n and k of a table of inputs, and the input of the current row.
+void addElbowColumns() {
+    QTest::addColumn<int>("d");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("k");
+}
+
+ElbowInput fetchedElbow() {
+    QFETCH(int, d);
+    QFETCH(double, t);
+    QFETCH(int, r);
+    QFETCH(double, a);
+    QFETCH(int, n);
+    QFETCH(double, k);
+    return elbow(d, r, a, n, t, k);
+}
+
 // pi/180 as an extended-precision constant.
 constexpr long double kRadPerDeg = 0.0174532925199432957692369076848861271L;
+
+double stored(long double value) {
+    return static_cast<double>(value);
+}
+
+// How many times each increment S1 ... S6 enters the sum of drop i, row by row as the drop table lists them.
+constexpr int kDropTable[11][6] = {
+    {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 1, 1}, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1, 1, 1},
+    {0, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1}, {2, 2, 1, 1, 1, 1},
+    {2, 2, 2, 1, 1, 1}, {2, 2, 2, 2, 1, 1}, {2, 2, 2, 2, 2, 1},
+};
+
+// The geometry formed step by step: extended precision in the order the formulas are written, each named quantity
+// rounded to an 8-byte real where it is stored and used in that form from then on.
+ElbowResult stepByStepGeometry(const ElbowInput& in, ElbowResult r) {
+    const long double d = in.DiameterMm;
+    const long double radius = in.BendRadiusMm;
+    const int q = 2 * in.FullSegmentCount + 2;
+    r.HalfSegmentAngleDeg = stored(in.BendAngleDeg / static_cast<long double>(q));
+    const long double tangent = std::tan(r.HalfSegmentAngleDeg * kRadPerDeg);
+    r.LongSideMm = stored(tangent * (radius + d / 2));
+    r.ShortSideMm = stored(tangent * (radius - d / 2));
+    r.DevelopmentLengthMm = stored(d * 3.14159265L);
+    for (int k = 1; k <= 6; ++k) {
+        long double increment = std::sin(15 * k * kRadPerDeg) * d / 2;
+        for (int j = 1; j < k; ++j)
+            increment -= r.SineIncrementsMm[std::size_t(j - 1)];
+        r.SineIncrementsMm[std::size_t(k - 1)] = stored(increment);
+    }
+    r.OrdinateSpanMm = stored(static_cast<long double>(r.LongSideMm) - r.ShortSideMm);
+    for (int i = 1; i <= 11; ++i) {
+        long double sum = 0;
+        for (int j = 1; j <= 6; ++j)
+            if (const int times = kDropTable[i - 1][j - 1])
+                sum += times * static_cast<long double>(r.SineIncrementsMm[std::size_t(j - 1)]);
+        r.OrdinateDropsMm[std::size_t(i - 1)] = stored(sum * r.OrdinateSpanMm / d);
+    }
+    r.MarkingOrdinates[0] = r.LongSideMm;
+    for (int i = 1; i <= 11; ++i)
+        r.MarkingOrdinates[std::size_t(i)] =
+            stored(static_cast<long double>(r.LongSideMm) - r.OrdinateDropsMm[std::size_t(i - 1)]);
+    r.MarkingOrdinates[12] = r.ShortSideMm;
+    return r;
+}
+
+struct Sheet {
+    long double width;
+    double mass;
+    long double sectionMass;
+};
+
+// The sheet formed step by step from a stored geometry, in the same way.
+Sheet stepByStepSheet(const ElbowInput& in, const ElbowResult& r) {
+    Sheet sheet;
+    sheet.width = (static_cast<long double>(r.LongSideMm) + in.CutAllowanceMm) + r.ShortSideMm;
+    sheet.mass = stored(
+        (((static_cast<long double>(in.WallThicknessMm) * r.DevelopmentLengthMm) * sheet.width) * 7850.0L) * 1e-9L);
+    sheet.sectionMass = static_cast<long double>(in.FullSegmentCount + 1) * sheet.mass;
+    return sheet;
+}
+
+// Each step of the geometry and the sheet on its own, on inputs whose arithmetic is inexact, underflows, overflows
+// or divides by zero.
+const std::vector<EntryPointCall>& stepCalls() {
+    static const std::vector<EntryPointCall> calls = [] {
+        const auto geometry = [](ElbowInput in) {
+            return [in] {
+                ElbowResult res;
+                ComputeHalfSegmentGeometry(in, res);
+            };
+        };
+        const auto material = [](ElbowInput in) {
+            return [in, res = stepByStepGeometry(in, ElbowResult{})]() mutable { ComputeSheetMaterial(in, res); };
+        };
+        const ElbowInput odd = elbow(325, 1200, 37.3, 3, 1.5, 0.1);
+        const ElbowInput steep = elbow(600, 100, 165, 0, 7.5, 0.1);
+        return std::vector<EntryPointCall>{
+            {"ComputeHalfSegmentGeometry", geometry(odd), "<no error>"},
+            {"ComputeHalfSegmentGeometry, subnormal angle", geometry(elbow(100, 1000, 1e-320, 1)), "<no error>"},
+            {"ComputeHalfSegmentGeometry, quarter turn", geometry(elbow(100, 1000, 180, 0)), "<no error>"},
+            {"ComputeHalfSegmentGeometry, division by zero", geometry(elbow(100, 1000, 90, -1)), kDivisionByZero},
+            {"ComputeHalfSegmentGeometry, zero by zero", geometry(elbow(100, 1000, 0, -1)), kInvalidOperation},
+            {"ComputeHalfSegmentGeometry, zero diameter", geometry(elbow(0, 1000, 90, 1)), kInvalidOperation},
+            {"ComputeHalfSegmentGeometry, tangent out of range", geometry(elbow(100, 1000, 1e22, 1)),
+             kInvalidOperation},
+            {"ComputeSheetMaterial", material(odd), "<no error>"},
+            {"ComputeSheetMaterial, subnormal mass", material(elbow(100, 1000, 90, 1, 1e-310)), "<no error>"},
+            {"ComputeSheetMaterial, overflow", material(elbow(100, 1000, 90, 1, 1e308)), kOverflow},
+            {"SheetWidthMm", [steep, res = stepByStepGeometry(steep, ElbowResult{})] { SheetWidthMm(steep, res); },
+             "<no error>"},
+            {"SheetsPerSection", [] { SheetsPerSection(elbow(100, 1000, 90, INT_MAX)); }, "<no error>"},
+            {"SectionMassKg",
+             [] {
+                 ElbowResult res;
+                 res.SheetMassKg = 0.1;
+                 SectionMassKg(elbow(100, 1000, 90, 123456788), res);
+             },
+             "<no error>"},
+        };
+    }();
+    return calls;
+}
 
 } // namespace
 
@@ -88,13 +210,20 @@ private slots:
     void zeroAngle();
     void quarterTurnHalfSegment();
     void tangentJustInsideItsRange();
+    void geometryStepsInTheirOrder_data();
+    void geometryStepsInTheirOrder();
     void faults_data();
     void faults();
     void faultsLeaveNoFlagsAndNeverTrap_data();
     void faultsLeaveNoFlagsAndNeverTrap();
 
+    void callerFlagsKept_data();
+    void callerFlagsKept();
+
     void material_data();
     void material();
+    void materialStepsInTheirOrder_data();
+    void materialStepsInTheirOrder();
     void materialWritesOnlyTheMass();
     void materialZeroAndNegative_data();
     void materialZeroAndNegative();
@@ -331,6 +460,31 @@ void TestGeometry::tangentJustInsideItsRange() {
     QVERIFY(sameBits(res.MarkingOrdinates[12], res.ShortSideMm));
 }
 
+// Inputs on which a different order of the operations, or a rounding to an 8-byte real where nothing is stored,
+// changes the stored bits: fractional angles and allowances, a wall of 1.5 and more, several full segments.
+void TestGeometry::geometryStepsInTheirOrder_data() {
+    addElbowColumns();
+
+    QTest::newRow("defaults") << 100 << 1.0 << 1000 << 90.0 << 1 << 3.0;
+    QTest::newRow("large pipe, three sheets") << 1000 << 5.0 << 1500 << 90.0 << 2 << 3.0;
+    QTest::newRow("wall 1.5, allowance 0.1, three sheets") << 100 << 1.5 << 100 << 90.0 << 2 << 0.1;
+    QTest::newRow("wall 1.5, allowance 0.1, seven sheets") << 325 << 1.5 << 600 << 75.0 << 6 << 0.1;
+    QTest::newRow("wall 1.5, allowance 0.1, nine sheets") << 700 << 1.5 << 2000 << 30.0 << 8 << 0.1;
+    QTest::newRow("wall 1.5, allowance 0.1, eleven sheets") << 100 << 1.5 << 3000 << 75.0 << 10 << 0.1;
+    QTest::newRow("wall 7.5, allowance 0.1, steep half-segment") << 600 << 7.5 << 100 << 165.0 << 0 << 0.1;
+    QTest::newRow("allowance 2.5, eleven sheets") << 325 << 1.0 << 400 << 120.0 << 10 << 2.5;
+    QTest::newRow("odd angle, wall 7.5, allowance 2.5") << 325 << 7.5 << 1200 << 37.3 << 3 << 2.5;
+}
+
+// Every stored quantity of the geometry, bit for bit as the steps form it.
+void TestGeometry::geometryStepsInTheirOrder() {
+    const ElbowInput in = fetchedElbow();
+    ElbowResult res = sentinelResult();
+    const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(in, res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QCOMPARE(changedFields(stepByStepGeometry(in, sentinelResult()), res), QStringList());
+}
+
 void TestGeometry::faults_data() {
     QTest::addColumn<int>("d");
     QTest::addColumn<double>("a");
@@ -419,16 +573,19 @@ void TestGeometry::faultsLeaveNoFlagsAndNeverTrap() {
     }
 }
 
+void TestGeometry::callerFlagsKept_data() {
+    addCallerFlagRows(stepCalls());
+}
+
+void TestGeometry::callerFlagsKept() {
+    checkCallerFlagsKept(stepCalls());
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Material
 
 void TestGeometry::material_data() {
-    QTest::addColumn<int>("d");
-    QTest::addColumn<double>("t");
-    QTest::addColumn<int>("r");
-    QTest::addColumn<double>("a");
-    QTest::addColumn<int>("n");
-    QTest::addColumn<double>("k");
+    addElbowColumns();
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("mass");
     QTest::addColumn<int>("sheets");
@@ -451,18 +608,12 @@ void TestGeometry::material_data() {
 }
 
 void TestGeometry::material() {
-    QFETCH(int, d);
-    QFETCH(double, t);
-    QFETCH(int, r);
-    QFETCH(double, a);
-    QFETCH(int, n);
-    QFETCH(double, k);
+    const ElbowInput in = fetchedElbow();
     QFETCH(double, width);
     QFETCH(double, mass);
     QFETCH(int, sheets);
     QFETCH(double, sectionMass);
 
-    const ElbowInput in = elbow(d, r, a, n, t, k);
     ElbowResult res;
     const auto error = calcErrorOf([&] {
         ComputeHalfSegmentGeometry(in, res);
@@ -479,7 +630,26 @@ void TestGeometry::material() {
     // The section mass is the count times the stored mass, exactly.
     QVERIFY2(section == static_cast<long double>(sheets) * res.SheetMassKg, hexFloat(section));
     // The width is not rounded to an 8-byte real: it equals the sum formed in extended precision.
-    QVERIFY(w == (static_cast<long double>(res.LongSideMm) + k) + res.ShortSideMm);
+    QVERIFY(w == (static_cast<long double>(res.LongSideMm) + in.CutAllowanceMm) + res.ShortSideMm);
+}
+
+void TestGeometry::materialStepsInTheirOrder_data() {
+    geometryStepsInTheirOrder_data();
+}
+
+// The width and the section mass exactly as formed in extended precision, the sheet mass bit for bit as stored.
+void TestGeometry::materialStepsInTheirOrder() {
+    const ElbowInput in = fetchedElbow();
+    ElbowResult res = stepByStepGeometry(in, sentinelResult());
+    const auto error = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    const Sheet expected = stepByStepSheet(in, res);
+    const long double width = SheetWidthMm(in, res);
+    QVERIFY2(width == expected.width, hexFloat(width) + " != " + hexFloat(expected.width));
+    QVERIFY2(sameBits(res.SheetMassKg, expected.mass), hexFloat(res.SheetMassKg) + " != " + hexFloat(expected.mass));
+    const long double section = SectionMassKg(in, res);
+    QVERIFY2(section == expected.sectionMass, hexFloat(section) + " != " + hexFloat(expected.sectionMass));
 }
 
 void TestGeometry::materialWritesOnlyTheMass() {

@@ -33,6 +33,12 @@ QByteArray hexFloat(double v) {
     return buf;
 }
 
+QByteArray hexFloat(long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%La", v);
+    return buf;
+}
+
 // Distance in representable doubles between two finite values of the same sign.
 std::uint64_t ulpDistance(double a, double b) {
     const auto ia = std::bit_cast<std::int64_t>(a);
@@ -49,6 +55,41 @@ QByteArray realMessage(const QByteArray& text) {
 
 const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
 
+// Each conversion on its own, on texts and values whose conversion is inexact, underflows or overflows.
+const std::vector<EntryPointCall>& conversionCalls() {
+    static const std::vector<EntryPointCall> calls = {
+        {"ParseInteger", [] { ParseInteger("-$FFFFFFFF"); }, "<no error>"},
+        {"ParseInteger, out of range", [] { ParseInteger("2147483648"); }, integerMessage("2147483648")},
+        {"ParseReal, a tenth", [] { ParseReal("0,1", ','); }, "<no error>"},
+        {"ParseReal, 30 digits", [] { ParseReal("123456789012345678901234567890", '.'); }, "<no error>"},
+        {"ParseReal, extended subnormal", [] { ParseReal("1e-4950", '.'); }, "<no error>"},
+        {"ParseReal, below the extended range", [] { ParseReal("-1e-5000", ','); }, "<no error>"},
+        {"ParseReal, beyond the extended range", [] { ParseReal("1e5000", ','); }, realMessage("1e5000")},
+        {"StoreReal, a tenth", [] { StoreReal(0.1L); }, "<no error>"},
+        {"StoreReal, below the double range", [] { StoreReal(1e-400L); }, "<no error>"},
+        {"StoreReal, beyond the double range", [] { StoreReal(1e309L); }, kOverflow},
+        {"ParseElbowInput",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0,1", "1000", "1e-5000", "3", "2,5e-324"}, ',', in);
+         },
+         "<no error>"},
+        {"ParseElbowInput, beyond the double range",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0.1", "1000", "90", "1", "1e309"}, '.', in);
+         },
+         kOverflow},
+        {"ParseElbowInput, beyond the extended range",
+         [] {
+             ElbowInput in;
+             ParseElbowInput({"100", "0,1", "1000", "1e5000", "1", "3"}, ',', in);
+         },
+         realMessage("1e5000")},
+    };
+    return calls;
+}
+
 } // namespace
 
 class TestParse : public QObject {
@@ -64,6 +105,8 @@ private slots:
     void realAccepted();
     void realRejected_data();
     void realRejected();
+    void realExtendedValue_data();
+    void realExtendedValue();
     void realBeyondDoubleRange_data();
     void realBeyondDoubleRange();
 
@@ -80,6 +123,8 @@ private slots:
 
     void faultsLeaveNoFlagsAndNeverTrap_data();
     void faultsLeaveNoFlagsAndNeverTrap();
+    void callerFlagsKept_data();
+    void callerFlagsKept();
 
     void keyFilter_data();
     void keyFilter();
@@ -240,6 +285,33 @@ void TestParse::realAccepted_data() {
         *row("rounds down to zero") << t("2e-324") << sep << 0.0 << 0;
         *row("far below double range") << t("1e-400") << sep << 0.0 << 0;
         *row("negative far below double range") << t("-1e-400") << sep << 0.0 << 0;
+
+        // More significant digits than a 64-bit integer holds: the value is still the nearest one.
+        *row("20 nines after the separator") << t("0#99999999999999999999") << sep << 1.0 << 0;
+        *row("20 nines") << t("99999999999999999999") << sep << 1e20 << 0;
+        *row("2^64 + 1") << t("18446744073709551617") << sep << 0x1p64 << 0;
+        *row("2^64 + 1 after the separator") << t("0#18446744073709551617") << sep << 0x1.79ca10c924223p-3 << 0;
+        *row("20 digits and a negative exponent") << t("99999999999999999999e-20") << sep << 1.0 << 0;
+        *row("23 digits and a negative exponent")
+            << t("12345678901234567890123e-3") << sep << 0x1.56a95319d63e1p+63 << 0;
+        // Formed in extended precision, then rounded again when stored: the extended value is the half way point
+        // between two doubles, which goes to the even one, although the text lies above it.
+        *row("rounded twice, above the half between 1 and its successor")
+            << t("1#00000000000000011102230246251565404236316680908203125001") << sep << 1.0 << 0;
+        *row("rounded twice, above half the smallest subnormal")
+            << t("2#4703282292062327208828439643411068618253e-324") << sep << 0.0 << 0;
+        *row("just above half the smallest subnormal")
+            << t("2#4703282292062328e-324") << sep << std::numeric_limits<double>::denorm_min() << 0;
+        *row("just below half the smallest subnormal") << t("2#4703282292062327e-324") << sep << 0.0 << 0;
+
+        // Below the extended range: zero, without an error.
+        *row("below the extended range") << t("1e-5000") << sep << 0.0 << 0;
+        *row("negative below the extended range") << t("-1e-5000") << sep << 0.0 << 0;
+        *row("five-digit negative exponent") << t("1#5e-99999") << sep << 0.0 << 0;
+        *row("extended subnormal") << t("1e-4950") << sep << 0.0 << 0;
+        *row("rounds to the smallest extended subnormal") << t("3e-4951") << sep << 0.0 << 0;
+        *row("below half the smallest extended subnormal") << t("1e-4951") << sep << 0.0 << 0;
+        *row("zero with a five-digit exponent") << t("0e99999") << sep << 0.0 << 0;
     }
 }
 
@@ -316,6 +388,48 @@ void TestParse::realRejected() {
 
     const auto error = calcErrorOf([&] { ParseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(error), realMessage(text));
+}
+
+void TestParse::realExtendedValue_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<long double>("expected");
+
+    for (const char sep : {',', '.'}) {
+        const auto row = [sep](const char* name) {
+            return &QTest::newRow(QByteArray(name).append(sep == ',' ? " (comma)" : " (full stop)").constData());
+        };
+        const auto t = [sep](const char* text) { return QByteArray(text).replace('#', sep); };
+
+        *row("20 nines after the separator") << t("0#99999999999999999999") << sep << 1.0L;
+        *row("20 nines") << t("99999999999999999999") << sep << 1e20L;
+        *row("2^64 + 1") << t("18446744073709551617") << sep << 0x1p64L;
+        *row("2^64 + 1 after the separator") << t("0#18446744073709551617") << sep << 0xBCE5086492111AEBp-66L;
+        *row("23 digits and a negative exponent") << t("12345678901234567890123e-3") << sep << 0x55AA54C6758F8569p1L;
+        *row("above the half between 1 and its successor")
+            << t("1#00000000000000011102230246251565404236316680908203125001") << sep << 1.0L + 0x1p-53L;
+        *row("above half the smallest subnormal")
+            << t("2#4703282292062327208828439643411068618253e-324") << sep << 0x1p-1075L;
+        *row("below the smallest normal extended") << t("1#2e-4932") << sep << 0x16D7C4ABC4BECE5Dp-16444L;
+        *row("extended subnormal") << t("1e-4950") << sep << 3 * std::numeric_limits<long double>::denorm_min();
+        *row("rounds to the smallest extended subnormal")
+            << t("3e-4951") << sep << std::numeric_limits<long double>::denorm_min();
+        *row("below half the smallest extended subnormal") << t("1e-4951") << sep << 0.0L;
+        *row("below the extended range") << t("1e-5000") << sep << 0.0L;
+        *row("negative below the extended range") << t("-1e-5000") << sep << 0.0L;
+    }
+}
+
+// The conversion itself, before any store: the extended value nearest to the text.
+void TestParse::realExtendedValue() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(long double, expected);
+
+    long double value = -12345.0L;
+    const auto error = calcErrorOf([&] { value = ParseReal(text.toStdString(), separator); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY2(value == expected, hexFloat(value) + " != " + hexFloat(expected));
 }
 
 void TestParse::realBeyondDoubleRange_data() {
@@ -527,6 +641,14 @@ void TestParse::faultsLeaveNoFlagsAndNeverTrap() {
         QCOMPARE(bytes(error), message);
         QCOMPARE(bytes(storeError), QByteArray(kOverflow));
     }
+}
+
+void TestParse::callerFlagsKept_data() {
+    addCallerFlagRows(conversionCalls());
+}
+
+void TestParse::callerFlagsKept() {
+    checkCallerFlagsKept(conversionCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cfenv>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -111,6 +112,65 @@ RecordingDisplay run(const QByteArrayList& texts, char separator, ElbowInput& in
     return display;
 }
 
+struct Calculation {
+    ElbowTexts texts;
+    ElbowInput in;
+    ElbowResult res;
+};
+
+Calculation calculated(const QByteArrayList& texts) {
+    Calculation c{textsOf(texts), {}, {}};
+    run(texts, ',', c.in, c.res);
+    return c;
+}
+
+// Each formatter and the command on their own, on calculations whose formatting divides inexactly and whose numbers
+// take every path of the formatter.
+const std::vector<EntryPointCall>& formattingCalls() {
+    static const std::vector<EntryPointCall> calls = [] {
+        const auto command = [](const QByteArrayList& texts) {
+            return [t = textsOf(texts)] {
+                ElbowInput in;
+                ElbowResult res;
+                RecordingDisplay display;
+                RunCalculation(t, ',', kFirstWindowTitle, in, res, display);
+            };
+        };
+        const QByteArrayList odd{"325", "1,5", "600", "75", "6", "0,1"};
+        const QByteArrayList huge{"100", "1", "1000", "180", "0", "3"};
+        const Calculation c = calculated(odd);
+        return std::vector<EntryPointCall>{
+            {"FormatFixed, a tenth", [] { FormatFixed(0.1L, 3, ','); }, "<no error>"},
+            {"FormatFixed, below the fast range", [] { FormatFixed(1e-30L, 3, ','); }, "<no error>"},
+            {"FormatFixed, exponent form", [] { FormatFixed(-123456789.5L, 2, '.'); }, "<no error>"},
+            {"FormatFixed, extended subnormal",
+             [] { FormatFixed(std::numeric_limits<long double>::denorm_min(), 1, ','); }, "<no error>"},
+            {"FormatSchemeLabels", [c] { FormatSchemeLabels(c.in, c.res, ','); }, "<no error>"},
+            {"FormatSchemeLabels, exponent form", [h = calculated(huge)] { FormatSchemeLabels(h.in, h.res, ','); },
+             "<no error>"},
+            {"FormatMassLabel", [c] { FormatMassLabel(c.res, ','); }, "<no error>"},
+            {"BuildReportLines", [c] { BuildReportLines(c.texts, kFirstWindowTitle, c.in, c.res, ','); }, "<no error>"},
+            {"BuildReportLines with the labels",
+             [c, labels = FormatSchemeLabels(c.in, c.res, ',')] {
+                 BuildReportLines(c.texts, kFirstWindowTitle, labels, c.in, c.res, ',');
+             },
+             "<no error>"},
+            {"RunCalculation", command(odd), "<no error>"},
+            {"RunCalculation, huge ordinates", command(huge), "<no error>"},
+            {"RunCalculation, reals below the extended range",
+             command({"100", "1e-5000", "1000", "-1e-5000", "1", "1e-5000"}), "<no error>"},
+            {"RunCalculation, bad text", command({"100", "0,1", "1000", "9,0e", "1", "3,5,"}),
+             "'3,5,' is not a valid floating point value"},
+            {"RunCalculation, real beyond the double range", command({"100", "1", "1000", "-1e400", "1", "3"}),
+             kOverflow},
+            {"RunCalculation, division by zero", command({"100", "0,1", "1000", "90", "-1", "3"}), kDivisionByZero},
+            {"RunCalculation, zero diameter", command({"0", "1", "1000", "90", "1", "3"}), kInvalidOperation},
+            {"RunCalculation, sheet mass overflow", command({"100", "1e308", "1000", "90", "1", "3"}), kOverflow},
+        };
+    }();
+    return calls;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -123,6 +183,8 @@ private slots:
     void defaultLabels();
     void reportLines_data();
     void reportLines();
+    void defaultValuesWrittenOtherwise_data();
+    void defaultValuesWrittenOtherwise();
     void labelsAndReportAgree_data();
     void labelsAndReportAgree();
     void onlyMassLabelFollowsTheMass();
@@ -135,6 +197,8 @@ private slots:
     void commandFailures();
     void commandFaultsLeaveNoFlagsAndNeverTrap_data();
     void commandFaultsLeaveNoFlagsAndNeverTrap();
+    void callerFlagsKept_data();
+    void callerFlagsKept();
 
     void errorBoxText_data();
     void errorBoxText();
@@ -319,6 +383,18 @@ void TestReport::reportLines_data() {
                                                                "30=( -4,925 кг )",
                                                                "31=Количество листов на участок: -1 шт.",
                                                                "32=( 4,925 кг )"};
+    QTest::newRow("thickness below the extended range gives no mass")
+        << QByteArrayList{"100", "1e-5000", "1000", "90", "1", "3"} << ','
+        << QByteArrayList{"5=Толщина стенки, мм = 1e-5000", "29=Лист 0,0 x 314,2 x 831 мм", "30=( 0,000 кг )",
+                          "32=( 0,000 кг )"};
+    QTest::newRow("allowance below the extended range is no allowance")
+        << QByteArrayList{"100", "1", "1000", "90", "1", "1e-5000"} << '.'
+        << QByteArrayList{"9=Припуск на толщину реза, мм = 1e-5000", "29=Лист 1.0 x 314.2 x 828 мм", "30=( 2.043 кг )",
+                          "32=( 4.086 кг )"};
+    QTest::newRow("negative angle below the extended range is no angle")
+        << QByteArrayList{"100", "1", "1000", "-1e-5000", "1", "3"} << ','
+        << QByteArrayList{"7=Угол поворота, градусы = -1e-5000", "14=0,0",         "20=0,0", "26=0,0",
+                          "29=Лист 1,0 x 314,2 x 3 мм",          "30=( 0,007 кг )"};
     QTest::newRow("no full segments, one sheet") << QByteArrayList{"100", "1", "1000", "90", "0", "3"} << ','
                                                  << QByteArrayList{"26=1050,0",
                                                                    "14=950,0",
@@ -349,6 +425,50 @@ void TestReport::reportLines() {
                  "line " + QByteArray::number(line) + ": \"" + display.report[line - 1] + "\" != \"" + text + "\"");
     }
     QCOMPARE(linesOf(BuildReportLines(textsOf(texts), kFirstWindowTitle, in, res, separator)), display.report);
+}
+
+void TestReport::defaultValuesWrittenOtherwise_data() {
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<char>("separator");
+
+    const auto texts = [](const char* thickness, const char* angle, const char* allowance) {
+        return QByteArrayList{"100", thickness, "1000", angle, "1", allowance};
+    };
+    // More significant digits than a 64-bit integer holds, each text nearest to the default value.
+    QTest::newRow("thickness, 20 nines after the separator") << texts("0,99999999999999999999", "90", "3") << ',';
+    QTest::newRow("thickness, 20 nines, full stop") << texts("0.99999999999999999999", "90", "3") << '.';
+    QTest::newRow("thickness, 26 digits") << texts("1,0000000000000000000000001", "90", "3") << ',';
+    QTest::newRow("angle, 20 digits") << texts("1", "89,999999999999999999", "3") << ',';
+    QTest::newRow("angle, 20 digits and an exponent") << texts("1", "90000000000000000000e-18", "3") << '.';
+    QTest::newRow("allowance, 21 digits") << texts("1", "90", "2,99999999999999999999") << ',';
+    QTest::newRow("all three") << texts("0.99999999999999999999", "89.999999999999999999", "2.99999999999999999999")
+                               << '.';
+}
+
+// Texts that convert to the default values give the labels and the report of the default texts; only the input
+// lines differ, since they repeat the texts.
+void TestReport::defaultValuesWrittenOtherwise() {
+    QFETCH(QByteArrayList, texts);
+    QFETCH(char, separator);
+
+    ElbowInput in;
+    ElbowResult res;
+    RecordingDisplay display;
+    const auto error = calcErrorOf([&] { display = run(texts, separator, in, res); });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+
+    ElbowInput defaultIn;
+    ElbowResult defaultRes;
+    const RecordingDisplay defaults = run(kDefaultTexts, separator, defaultIn, defaultRes);
+    QCOMPARE(display.schemeLabels, defaults.schemeLabels);
+    QCOMPARE(display.massLabel, defaults.massLabel);
+
+    QByteArrayList expected = defaultReport(separator);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray& line = expected[3 + i];
+        line = line.left(line.indexOf(" = ") + 3) + texts[i];
+    }
+    QCOMPARE(display.report, expected);
 }
 
 void TestReport::labelsAndReportAgree_data() {
@@ -621,6 +741,14 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap() {
         QCOMPARE(bytes(error), message);
         QCOMPARE(display.calls, calls);
     }
+}
+
+void TestReport::callerFlagsKept_data() {
+    addCallerFlagRows(formattingCalls());
+}
+
+void TestReport::callerFlagsKept() {
+    checkCallerFlagsKept(formattingCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
