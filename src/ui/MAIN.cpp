@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -116,8 +115,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(show
             &TMainForm::updateActions);
 
     resize(kRestoredSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     updateActions();
 }
 
