@@ -484,12 +484,16 @@ void TMainForm::updateWindowMenu() {
     }
 }
 
+// The section windows that are not minimized: the ones an arrangement places.
+QList<QMdiSubWindow*> TMainForm::shownSubWindows(QMdiArea::WindowOrder order) const {
+    QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(order);
+    windows.removeIf([](const QMdiSubWindow* window) { return window->isMinimized(); });
+    return windows;
+}
+
 void TMainForm::tileSubWindows(Qt::Orientation stacking) {
     const QScopedValueRollback arranging(arranging_, true);
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : mdiArea_->subWindowList())
-        if (!window->isMinimized())
-            windows << window;
+    const QList<QMdiSubWindow*> windows = shownSubWindows(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
     const QRect area = mdiArea_->viewport()->rect();
@@ -508,10 +512,7 @@ void TMainForm::tileSubWindows(Qt::Orientation stacking) {
 
 void TMainForm::cascadeSubWindows() {
     const QScopedValueRollback arranging(arranging_, true);
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (!window->isMinimized())
-            windows << window;
+    QList<QMdiSubWindow*> windows = shownSubWindows(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
     // The active window goes last, so that it ends in front with every title bar above it showing.

@@ -3,13 +3,13 @@
 #include "application.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 
 class QAction;
 class QActionGroup;
 class QFileDialog;
 class QLabel;
-class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -93,6 +93,7 @@ private:
     void createWindowKeys();
     void shareMaximizedState(QMdiSubWindow* window);
     void restoreMinimized(QMdiSubWindow* window);
+    QList<QMdiSubWindow*> shownSubWindows(QMdiArea::WindowOrder order) const;
     void cascadeSubWindows();
     void tileSubWindows(Qt::Orientation stacking);
     void arrangeIcons();

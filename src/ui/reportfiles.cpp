@@ -41,6 +41,10 @@ QString fullPath(const QString& path) {
     fail(QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath(path), reason));
 }
 
+[[noreturn]] void tooLong() {
+    fail(QStringLiteral("Text exceeds memo capacity"));
+}
+
 // Closes a file descriptor on every path.
 class Descriptor {
 public:
@@ -57,20 +61,17 @@ private:
     int fd_;
 };
 
-// Up to `limit` bytes of the file, and whether it holds more.
-std::string readAtMost(const QString& path, qint64 limit, bool& more) {
+// The whole file, refused as soon as it proves longer than `limit` bytes.
+std::string readWithin(const QString& path, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         cannotOpen(path, qt_error_string(errno));
     struct stat status {};
     std::string bytes;
-    more = false;
     if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)) {
-        if (status.st_size > limit) {
-            more = true;
-            return bytes;
-        }
+        if (status.st_size > limit)
+            tooLong();
         bytes.reserve(std::size_t(status.st_size) + 1);
     }
     for (;;) {
@@ -87,11 +88,8 @@ std::string readAtMost(const QString& path, qint64 limit, bool& more) {
         bytes.resize(have + std::size_t(got));
         if (got == 0)
             return bytes;
-        if (qint64(bytes.size()) > limit) {
-            more = true;
-            bytes.resize(std::size_t(limit));
-            return bytes;
-        }
+        if (qint64(bytes.size()) > limit)
+            tooLong();
     }
 }
 
@@ -125,11 +123,7 @@ QString reportText(const QPlainTextEdit* box) {
 }
 
 QString readReportFile(const QString& path) {
-    bool more = false;
-    const std::string bytes = readAtMost(path, kReportCapacity, more);
-    if (more)
-        fail(QStringLiteral("Text exceeds memo capacity"));
-    return QString::fromStdString(DecodeReportFile(bytes));
+    return QString::fromStdString(DecodeReportFile(readWithin(path, kReportCapacity)));
 }
 
 void writeReportFile(const QString& path, const QString& text) {
