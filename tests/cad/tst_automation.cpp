@@ -17,9 +17,11 @@ using namespace segmentor::cad;
 
 namespace {
 
-const QString kServiceName = QStringLiteral("org.segmentor.CadHost");
-const QString kApplicationInterface = QStringLiteral("org.segmentor.CadHost.Application");
-const QString kDocumentInterface = QStringLiteral("org.segmentor.CadHost.Document");
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const QString kServiceName = fromView(bus::kServiceName);
 constexpr std::string_view kProgId = "AutoCAD.Application";
 
 // The CAD program's identifier and one whose bus name no service file provides.
@@ -67,19 +69,19 @@ bool stopServer() {
 }
 
 QString documentPath(int number) {
-    return QStringLiteral("/Documents/%1").arg(number);
+    return fromView(bus::kDocumentPathPrefix) + QString::number(number);
 }
 
 QStringList received(int document) {
-    const QDBusMessage reply = sessionBus().call(
-        QDBusMessage::createMethodCall(kServiceName, documentPath(document), kDocumentInterface, "Received"));
+    const QDBusMessage reply = sessionBus().call(QDBusMessage::createMethodCall(
+        kServiceName, documentPath(document), fromView(bus::kDocumentInterface), "Received"));
     return reply.arguments().value(0).toStringList();
 }
 
 bool visible() {
-    QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, QStringLiteral("/Application"),
+    QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, fromView(bus::kApplicationPath),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"), "Get");
-    message << kApplicationInterface << QStringLiteral("Visible");
+    message << fromView(bus::kApplicationInterface) << QStringLiteral("Visible");
     return sessionBus().call(message).arguments().value(0).value<QDBusVariant>().variant().toBool();
 }
 
@@ -212,74 +214,37 @@ private slots:
         QCOMPARE(received(1), QStringList());
     }
 
-    void unknownMember_data() {
-        QTest::addColumn<bool>("onDocument");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("member");
-        QTest::newRow("read") << false << "get"
-                              << "Nothing";
-        QTest::newRow("write") << false << "set"
-                               << "Nothing";
-        QTest::newRow("call") << true << "call"
-                              << "Nothing";
-        QTest::newRow("empty name") << true << "call"
-                                    << "";
-        QTest::newRow("another object's member") << true << "get"
-                                                 << "ActiveDocument";
-        QTest::newRow("a method of introspection") << false << "call"
-                                                   << "Introspect";
-        QTest::newRow("a method of properties") << false << "get"
-                                                << "GetAll";
-    }
-    void unknownMember() {
-        QFETCH(bool, onDocument);
-        QFETCH(QString, operation);
-        QFETCH(QString, member);
-        QVERIFY(startServer());
-        DBusAutomation automation;
-        const auto application = attached(automation);
-        QVERIFY(application);
-        std::unique_ptr<AutomationObject> document = application->getObject("ActiveDocument");
-        AutomationObject& object = onDocument ? *document : *application;
-        QCOMPARE(errorOf([&] { useMember(object, operation, member.toStdString()); }),
-                 QStringLiteral("Method '%1' not supported by automation object").arg(member));
-    }
-
-    // A known member used in a way that its kind or its types do not allow.
-    void unfitMember_data() {
+    // Names the object does not know, and known members used in a way that their kind or their types do not allow.
+    void memberError_data() {
         QTest::addColumn<bool>("onDocument");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("error");
-        QTest::newRow("read a text property") << true << "get"
-                                              << "Name"
-                                              << "Type mismatch";
-        QTest::newRow("read a method giving texts") << true << "get"
-                                                    << "Received"
-                                                    << "Type mismatch";
-        QTest::newRow("read a method with an argument") << false << "get"
-                                                        << "Item"
-                                                        << "Invalid number of parameters";
-        QTest::newRow("write a method") << true << "set"
-                                        << "SendCommand"
-                                        << "Member not found";
-        QTest::newRow("write a read-only property") << false << "set"
-                                                    << "ActiveDocument"
-                                                    << "Member not found";
-        QTest::newRow("write a text property") << false << "set"
-                                               << "Caption"
-                                               << "Type mismatch";
-        QTest::newRow("call a property") << false << "call"
-                                         << "Visible"
-                                         << "Member not found";
-        QTest::newRow("call without arguments") << true << "call"
-                                                << "Received"
-                                                << "Invalid number of parameters";
-        QTest::newRow("call with a number") << false << "call"
-                                            << "Item"
-                                            << "Type mismatch";
+        const auto row = [](const char* name, bool onDocument, const char* operation, const char* member,
+                            const QString& error) {
+            QTest::newRow(name) << onDocument << QString(operation) << QString(member) << error;
+        };
+        const auto unknown = [](const char* member) {
+            return QStringLiteral("Method '%1' not supported by automation object").arg(member);
+        };
+        row("read an unknown name", false, "get", "Nothing", unknown("Nothing"));
+        row("write an unknown name", false, "set", "Nothing", unknown("Nothing"));
+        row("call an unknown name", true, "call", "Nothing", unknown("Nothing"));
+        row("empty name", true, "call", "", unknown(""));
+        row("another object's member", true, "get", "ActiveDocument", unknown("ActiveDocument"));
+        row("a method of introspection", false, "call", "Introspect", unknown("Introspect"));
+        row("a method of properties", false, "get", "GetAll", unknown("GetAll"));
+        row("read a text property", true, "get", "Name", "Type mismatch");
+        row("read a method giving texts", true, "get", "Received", "Type mismatch");
+        row("read a method with an argument", false, "get", "Item", "Invalid number of parameters");
+        row("write a method", true, "set", "SendCommand", "Member not found");
+        row("write a read-only property", false, "set", "ActiveDocument", "Member not found");
+        row("write a text property", false, "set", "Caption", "Type mismatch");
+        row("call a property", false, "call", "Visible", "Member not found");
+        row("call without arguments", true, "call", "Received", "Invalid number of parameters");
+        row("call with a number", false, "call", "Item", "Type mismatch");
     }
-    void unfitMember() {
+    void memberError() {
         QFETCH(bool, onDocument);
         QFETCH(QString, operation);
         QFETCH(QString, member);
@@ -291,6 +256,7 @@ private slots:
         std::unique_ptr<AutomationObject> document = application->getObject("ActiveDocument");
         AutomationObject& object = onDocument ? *document : *application;
         QCOMPARE(errorOf([&] { useMember(object, operation, member.toStdString()); }), error);
+        QCOMPARE(received(1), QStringList());
     }
 
     void serverError_data() {
@@ -387,7 +353,9 @@ private slots:
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "lost"); }), gone);
         QVERIFY(!::visible());
         QCOMPARE(received(1), QStringList());
-        QCOMPARE(errorOf([&] { attached(automation)->setBool("Visible", true); }), QString());
+        const auto again = attached(automation);
+        QVERIFY(again);
+        QCOMPARE(errorOf([&] { again->setBool("Visible", true); }), QString());
         QVERIFY(::visible());
     }
 
