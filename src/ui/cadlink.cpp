@@ -1,5 +1,9 @@
 #include "cadlink.h"
 
+#include <QCoreApplication>
+
+#include <memory>
+
 namespace segmentor::ui {
 
 namespace {
@@ -9,9 +13,15 @@ cad::Automation*& substitute() {
     return instance;
 }
 
-// The system's automation is not part of this build yet: without a replacement the CAD program cannot be reached.
+// Made when a window first needs it, and released while the application still exists: the system's automation keeps
+// its connections with the application.
 cad::Automation& systemAutomation() {
-    throw cad::AutomationError("The automation of this platform is not built in");
+    static std::unique_ptr<cad::Automation> instance;
+    if (!instance) {
+        instance = cad::makeSystemAutomation();
+        qAddPostRoutine([] { instance.reset(); });
+    }
+    return *instance;
 }
 
 } // namespace
