@@ -166,7 +166,7 @@ void DrawingView::paintGrid(QPainter& painter) const {
     const double spacing = step * m_scale;
     // The finer lines fade in as they move apart, so that a dense grid stays in the background.
     QColor minor = kMinorGrid;
-    minor.setAlphaF(std::clamp((spacing - kMinGridSpacing) / 40, 0.3, 1.0));
+    minor.setAlphaF(std::clamp((spacing - kMinGridSpacing) / 40, 0.5, 1.0));
     const Point bottomLeft = toDrawing(QPointF(0, height()));
     const Point topRight = toDrawing(QPointF(width(), 0));
     const auto drawLines = [&](double from, double to, bool vertical) {

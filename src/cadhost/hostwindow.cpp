@@ -44,9 +44,10 @@ void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, kTitle, message);
 }
 
-// The cursor position to as many decimals as one pixel resolves (none at 1 pixel per millimetre or less).
+// The cursor position to the decimals that a pixel still tells apart: whole millimetres below 10 pixels per
+// millimetre, tenths from 10, hundredths from 100, thousandths from 1000.
 QString cursorCoordinate(double value, double scale) {
-    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(scale))), 0, 3);
+    const int decimals = std::clamp(static_cast<int>(std::floor(std::log10(scale) + 1e-9)), 0, 3);
     const double unit = std::pow(10.0, decimals);
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -127,14 +128,15 @@ void HostWindow::buildPanels() {
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     m_new = file->addAction(QStringLiteral("&Новый чертёж"), QKeySequence::New, this, &HostWindow::newDrawing);
-    m_save =
-        file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence::SaveAs, this, &HostWindow::saveActiveAs);
+    // The one way to save, so it takes the save key (the standard save-as key is missing on plain X11).
+    m_save = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                             &HostWindow::saveActiveAs);
     m_open = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
     file->addSeparator();
     m_close =
         file->addAction(QStringLiteral("&Закрыть чертёж"), QKeySequence::Close, this, &HostWindow::closeActiveDrawing);
     file->addSeparator();
-    m_quit = file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
     m_copy = edit->addAction(QStringLiteral("&Копировать вершины"), QKeySequence::Copy, m_table,

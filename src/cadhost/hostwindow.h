@@ -90,7 +90,6 @@ private:
     QAction* m_save = nullptr;
     QAction* m_open = nullptr;
     QAction* m_close = nullptr;
-    QAction* m_quit = nullptr;
     QAction* m_extents = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_selectAll = nullptr;

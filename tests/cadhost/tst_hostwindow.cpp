@@ -326,9 +326,19 @@ void TestHostWindow::statusLineShowsTheCursorInMillimetres() {
     QCOMPARE(parts[0], QStringLiteral("X"));
     QCOMPARE(parts[2], QStringLiteral("Y"));
     QCOMPARE(parts[4], QStringLiteral("мм"));
-    const double pixelSize = 1 / view->scale();
-    QVERIFY2(std::abs(QLocale().toDouble(parts[1]) - 314) <= pixelSize, qPrintable(parts[1]));
-    QVERIFY2(std::abs(QLocale().toDouble(parts[3]) - 394) <= pixelSize, qPrintable(parts[3]));
+    // Whole millimetres at this zoom, where a pixel is less than one; y goes up.
+    QVERIFY(view->scale() > 1 && view->scale() < 10);
+    QVERIFY2(std::abs(QLocale().toInt(parts[1]) - 314) <= 1, qPrintable(parts[1]));
+    QVERIFY2(std::abs(QLocale().toInt(parts[3]) - 394) <= 1, qPrintable(parts[3]));
+    // Tenths where a pixel is a tenth of a millimetre or less.
+    view->zoomAt(pixel, 20 / view->scale());
+    sendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    const QString tenths = m_window->cursorLabel()->text();
+    const QRegularExpression format(QStringLiteral("^X (\\d+[.,]\\d)   Y (\\d+[.,]\\d) мм$"));
+    const QRegularExpressionMatch match = format.match(tenths);
+    QVERIFY2(match.hasMatch(), qPrintable(tenths));
+    QVERIFY(std::abs(QLocale().toDouble(match.captured(1)) - 314) <= 1);
+    QVERIFY(std::abs(QLocale().toDouble(match.captured(2)) - 394) <= 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     QVERIFY(m_window->cursorLabel()->text().isEmpty());
