@@ -1,0 +1,271 @@
+#include "busserver.h"
+
+#include "drawing.h"
+
+#include "cad/cadbus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QWidget>
+
+#include <exception>
+
+namespace segmentor::cadhost {
+
+namespace bus = cad::bus;
+
+namespace {
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+BusError standardError(const char* name, const QString& message) {
+    return {QStringLiteral("org.freedesktop.DBus.Error.") + QLatin1String(name), message};
+}
+
+BusError hostError(const char* name, const QString& message) {
+    return {text(bus::kErrorPrefix) + QLatin1String(name), message};
+}
+
+void requireSignature(const QDBusMessage& message, const char* signature) {
+    if (message.signature() != QLatin1String(signature))
+        throw standardError("InvalidArgs", QStringLiteral("%1 takes arguments of the signature \"%2\", not \"%3\"")
+                                               .arg(message.member(), QLatin1String(signature), message.signature()));
+}
+
+[[noreturn]] void unknownMethod(const QDBusMessage& message) {
+    throw standardError("UnknownMethod", QStringLiteral("No method \"%1\" with the signature \"%2\" in \"%3\"")
+                                             .arg(message.member(), message.signature(), message.interface()));
+}
+
+constexpr HostObject::PropertySpec kApplicationProperties[] = {{"ActiveDocument", "o", false}, {"Visible", "b", true}};
+constexpr HostObject::PropertySpec kDocumentProperties[] = {{"Name", "s", false}};
+
+const QString kDocumentMethodsXml = QStringLiteral("    <method name=\"SendCommand\">\n"
+                                                   "      <arg name=\"text\" type=\"s\" direction=\"in\"/>\n"
+                                                   "    </method>\n"
+                                                   "    <method name=\"Polylines\">\n"
+                                                   "      <arg name=\"polylines\" type=\"aad\" direction=\"out\"/>\n"
+                                                   "    </method>\n");
+
+using Coordinates = QList<double>;
+using CoordinateLists = QList<Coordinates>;
+
+} // namespace
+
+HostObject::HostObject(QString interface, std::span<const PropertySpec> properties, QString methodsXml)
+    : m_interface(std::move(interface)), m_properties(properties), m_methodsXml(std::move(methodsXml)) {}
+
+QString HostObject::introspect(const QString&) const {
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(m_interface) + m_methodsXml;
+    for (const PropertySpec& property : m_properties)
+        xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
+                   .arg(QLatin1String(property.name), QLatin1String(property.signature),
+                        property.writable ? QStringLiteral("readwrite") : QStringLiteral("read"));
+    return xml + QStringLiteral("  </interface>\n");
+}
+
+bool HostObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    const QString interface = message.interface();
+    if (interface != kPropertiesInterface && interface != m_interface && !interface.isEmpty())
+        return false; // introspection and the other standard interfaces
+    connection.send(reply(message));
+    return true;
+}
+
+QDBusMessage HostObject::reply(const QDBusMessage& message) {
+    try {
+        return message.interface() == kPropertiesInterface ? propertiesCall(message) : call(message);
+    } catch (const BusError& error) {
+        return message.createErrorReply(error.name, error.message);
+    } catch (const CommandRejected& rejected) {
+        return message.createErrorReply(text(bus::kErrorPrefix) + QStringLiteral("CommandRejected"),
+                                        QString::fromUtf8(rejected.what()));
+    } catch (const std::exception& error) {
+        return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                        QString::fromUtf8(error.what()));
+    }
+}
+
+QDBusMessage HostObject::propertiesCall(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (message.member() == QLatin1String("Get")) {
+        requireSignature(message, "ss");
+        const PropertySpec& property = findProperty(arguments[0].toString(), arguments[1].toString());
+        return message.createReply(QVariant::fromValue(QDBusVariant(readProperty(QLatin1String(property.name)))));
+    }
+    if (message.member() == QLatin1String("Set")) {
+        requireSignature(message, "ssv");
+        const PropertySpec& property = findProperty(arguments[0].toString(), arguments[1].toString());
+        if (!property.writable)
+            throw standardError("PropertyReadOnly",
+                                QStringLiteral("Property \"%1\" is read-only").arg(QLatin1String(property.name)));
+        writeProperty(QLatin1String(property.name), arguments[2].value<QDBusVariant>().variant());
+        return message.createReply();
+    }
+    if (message.member() == QLatin1String("GetAll")) {
+        requireSignature(message, "s");
+        QVariantMap values;
+        if (arguments[0].toString() == m_interface) {
+            for (const PropertySpec& property : m_properties) {
+                try {
+                    values.insert(QLatin1String(property.name), readProperty(QLatin1String(property.name)));
+                } catch (const BusError&) {
+                    // A property without a value now (no active drawing) is left out.
+                }
+            }
+        }
+        return message.createReply(QVariant::fromValue(values));
+    }
+    unknownMethod(message);
+}
+
+const HostObject::PropertySpec& HostObject::findProperty(const QString& interface, const QString& name) const {
+    if (interface == m_interface || interface.isEmpty()) {
+        for (const PropertySpec& property : m_properties)
+            if (name == QLatin1String(property.name))
+                return property;
+    }
+    throw standardError("UnknownProperty", QStringLiteral("No property \"%1\" in \"%2\"").arg(name, interface));
+}
+
+void HostObject::writeProperty(const QString& name, const QVariant&) {
+    throw standardError("PropertyReadOnly", QStringLiteral("Property \"%1\" is read-only").arg(name));
+}
+
+ApplicationObject::ApplicationObject(Drawings& drawings, QWidget* window)
+    : HostObject(text(bus::kApplicationInterface), kApplicationProperties, QString()), m_drawings(drawings),
+      m_window(window) {}
+
+QVariant ApplicationObject::readProperty(const QString& name) const {
+    if (name == QLatin1String("Visible"))
+        return m_window && m_window->isVisible();
+    const Drawing* active = m_drawings.active();
+    if (!active)
+        throw hostError("NoDocument", QStringLiteral("No drawing is open"));
+    return QVariant::fromValue(QDBusObjectPath(documentPath(*active)));
+}
+
+void ApplicationObject::writeProperty(const QString&, const QVariant& value) {
+    if (value.typeId() != QMetaType::Bool)
+        throw standardError("InvalidArgs", QStringLiteral("Visible takes a Boolean value"));
+    if (!m_window)
+        return;
+    if (!value.toBool()) {
+        m_window->hide();
+        return;
+    }
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+QDBusMessage ApplicationObject::call(const QDBusMessage& message) {
+    unknownMethod(message);
+}
+
+DocumentObject::DocumentObject(Drawing& drawing)
+    : HostObject(text(bus::kDocumentInterface), kDocumentProperties, kDocumentMethodsXml), m_drawing(drawing) {}
+
+QVariant DocumentObject::readProperty(const QString&) const {
+    return m_drawing.name();
+}
+
+QDBusMessage DocumentObject::call(const QDBusMessage& message) {
+    if (message.member() == QLatin1String("SendCommand")) {
+        requireSignature(message, "s");
+        m_drawing.sendCommand(message.arguments().constFirst().toString().toStdString());
+        return message.createReply();
+    }
+    if (message.member() == QLatin1String("Polylines")) {
+        requireSignature(message, "");
+        CoordinateLists lists;
+        for (const Polyline& polyline : m_drawing.polylines()) {
+            Coordinates& coordinates = lists.emplace_back();
+            for (const Point& p : polyline)
+                coordinates << p.x << p.y;
+        }
+        return message.createReply(QVariant::fromValue(lists));
+    }
+    unknownMethod(message);
+}
+
+QString documentPath(const Drawing& drawing) {
+    return text(bus::kDocumentPathPrefix) + QString::number(drawing.number());
+}
+
+BusServer::BusServer(const QDBusConnection& connection, Drawings& drawings, QWidget* window)
+    : m_connection(connection), m_drawings(drawings), m_application(drawings, window) {
+    qDBusRegisterMetaType<CoordinateLists>();
+    connect(&drawings, &Drawings::added, this, &BusServer::registerDocument);
+    connect(&drawings, &Drawings::closing, this, &BusServer::unregisterDocument);
+    // The library tells of the lost connection by this local signal; QtDBus connects bus signals by name only.
+    m_connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                         QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                         SLOT(connectionLost()));
+}
+
+void BusServer::connectionLost() {
+    emit disconnected();
+}
+
+BusServer::~BusServer() {
+    m_connection.unregisterObject(text(bus::kApplicationPath));
+    for (const auto& [drawing, document] : m_documents)
+        m_connection.unregisterObject(documentPath(*drawing));
+}
+
+bool BusServer::registerObjects() {
+    if (!m_connection.registerVirtualObject(text(bus::kApplicationPath), &m_application))
+        return false;
+    for (int i = 0; i < m_drawings.count(); ++i)
+        if (!registerDocument(&m_drawings.at(i)))
+            return false;
+    return true;
+}
+
+BusServer::NameClaim BusServer::claimName(QString* error) {
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_connection.interface()->registerService(text(bus::kServiceName), QDBusConnectionInterface::DontQueueService,
+                                                  QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        *error = reply.error().message();
+        return NameClaim::Failed;
+    }
+    return reply.value() == QDBusConnectionInterface::ServiceRegistered ? NameClaim::Owned : NameClaim::Taken;
+}
+
+bool BusServer::registerDocument(Drawing* drawing) {
+    auto document = std::make_unique<DocumentObject>(*drawing);
+    if (!m_connection.registerVirtualObject(documentPath(*drawing), document.get()))
+        return false;
+    m_documents[drawing] = std::move(document);
+    return true;
+}
+
+void BusServer::unregisterDocument(Drawing* drawing) {
+    m_connection.unregisterObject(documentPath(*drawing));
+    m_documents.erase(drawing);
+}
+
+bool showRunningHost(const QDBusConnection& connection, QString* error) {
+    QDBusMessage call = QDBusMessage::createMethodCall(text(bus::kServiceName), text(bus::kApplicationPath),
+                                                       kPropertiesInterface, QStringLiteral("Set"));
+    call << text(bus::kApplicationInterface) << QStringLiteral("Visible") << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply = connection.call(call, QDBus::Block, 3000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        *error = reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+} // namespace segmentor::cadhost

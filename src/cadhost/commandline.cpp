@@ -1,0 +1,184 @@
+#include "commandline.h"
+
+#include "drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace segmentor::cadhost {
+
+namespace {
+
+bool isEnter(char c) {
+    return c == '\r' || c == '\n' || c == ' ';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return upper;
+}
+
+// A command name or option without the leading "_" (the language-independent form) and "." (the built-in form).
+std::string_view withoutPrefixes(std::string_view input) {
+    return input.substr(std::min(input.find_first_not_of("_."), input.size()));
+}
+
+// The length of the run of digits at the start of `text`.
+std::size_t digitsAt(std::string_view text) {
+    return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isDigit) - text.begin());
+}
+
+// Whether `text` is a decimal number: sign, digits with an optional "." fraction (a digit on at least one side),
+// and an optional exponent.
+bool isDecimalNumber(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    std::size_t digits = digitsAt(text);
+    text.remove_prefix(digits);
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+        const std::size_t fraction = digitsAt(text);
+        text.remove_prefix(fraction);
+        digits += fraction;
+    }
+    if (digits == 0)
+        return false;
+    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+            text.remove_prefix(1);
+        const std::size_t exponent = digitsAt(text);
+        if (exponent == 0)
+            return false;
+        text.remove_prefix(exponent);
+    }
+    return text.empty();
+}
+
+// The value of a decimal number, read the same way whatever the locale: none when it is no decimal number, not a
+// number when it lies beyond the range of a double (too large, or too small to be told from zero).
+std::optional<double> decimalValue(std::string_view text) {
+    if (!isDecimalNumber(text))
+        return std::nullopt;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return std::nan("");
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+Point parsePoint(std::string_view input) {
+    if (input.starts_with('@'))
+        throw CommandRejected("Relative points are not supported: " + quoted(input));
+    if (input.find('<') != std::string_view::npos)
+        throw CommandRejected("Polar points are not supported: " + quoted(input));
+    const std::size_t comma = input.find(',');
+    if (comma == std::string_view::npos)
+        throw CommandRejected("Invalid point " + quoted(input));
+    const std::optional<double> x = decimalValue(input.substr(0, comma));
+    const std::optional<double> y = decimalValue(input.substr(comma + 1));
+    if (!x || !y)
+        throw CommandRejected("Invalid point " + quoted(input));
+    if (!(std::fabs(*x) <= kMaxCoordinate && std::fabs(*y) <= kMaxCoordinate))
+        throw CommandRejected("Point out of range " + quoted(input));
+    return {*x, *y};
+}
+
+void CommandLine::send(std::string_view text) {
+    try {
+        for (const char c : text) {
+            if (isEnter(c)) {
+                const std::string input = std::move(m_input);
+                m_input.clear();
+                enter(input);
+            } else if (m_input.size() == kMaxInputLength) {
+                throw CommandRejected("Input longer than " + std::to_string(kMaxInputLength) + " characters");
+            } else {
+                m_input += c;
+            }
+        }
+    } catch (const CommandRejected&) {
+        reset();
+        throw;
+    }
+}
+
+void CommandLine::enter(std::string_view input) {
+    switch (m_prompt) {
+    case Prompt::Command:
+        command(input);
+        break;
+    case Prompt::PolylinePoint:
+        polylinePoint(input);
+        break;
+    case Prompt::ZoomOption:
+        zoomOption(input);
+        break;
+    }
+}
+
+void CommandLine::command(std::string_view input) {
+    if (input.empty())
+        return;
+    const std::string name = upperAscii(withoutPrefixes(input));
+    if (name == "QNEW") {
+        m_drawings.create();
+    } else if (name == "PLINE") {
+        m_prompt = Prompt::PolylinePoint;
+    } else if (name == "ZOOM") {
+        m_prompt = Prompt::ZoomOption;
+    } else if (name == "REGENALL") {
+        m_drawing.regenerate();
+    } else {
+        throw CommandRejected("Unknown command " + quoted(name.empty() ? input : name));
+    }
+}
+
+void CommandLine::polylinePoint(std::string_view input) {
+    if (!input.empty()) {
+        if (m_points.size() == kMaxPolylineVertices)
+            throw CommandRejected("A polyline may have at most " + std::to_string(kMaxPolylineVertices) + " vertices");
+        m_points.push_back(parsePoint(input));
+        return;
+    }
+    Polyline points = std::move(m_points);
+    reset();
+    if (points.size() >= 2)
+        m_drawing.addPolyline(std::move(points));
+}
+
+void CommandLine::zoomOption(std::string_view input) {
+    const std::string option = upperAscii(withoutPrefixes(input));
+    if (input.empty())
+        throw CommandRejected("Zoom needs an option: only E (extents) is supported");
+    if (option.empty() || !std::string_view("EXTENTS").starts_with(option))
+        throw CommandRejected("Unsupported zoom option " + quoted(input) + ": only E (extents) is supported");
+    reset();
+    m_drawing.zoomExtents();
+}
+
+void CommandLine::reset() {
+    m_prompt = Prompt::Command;
+    m_input.clear();
+    m_points.clear();
+}
+
+} // namespace segmentor::cadhost

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "commandline.h"
+#include "point.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace segmentor::cadhost {
+
+class Drawings;
+
+// One drawing: its polylines, its own command line, and the file it was last saved to.
+class Drawing : public QObject {
+    Q_OBJECT
+public:
+    Drawing(Drawings& drawings, int number);
+
+    // The number that names the drawing ("Drawing" and the number) and its document object; never reused.
+    int number() const { return m_number; }
+    QString name() const;
+
+    const std::vector<Polyline>& polylines() const { return m_polylines; }
+    void addPolyline(Polyline polyline);
+
+    // Command-line input for this drawing; throws CommandRejected.
+    void sendCommand(std::string_view text) { m_commandLine.send(text); }
+    const CommandLine& commandLine() const { return m_commandLine; }
+
+    // Asks the views of the drawing to show all of it, or to draw it again.
+    void zoomExtents() { emit zoomExtentsRequested(); }
+    void regenerate() { emit regenerateRequested(); }
+
+    // The file the drawing was last saved to (empty before the first save), and whether it has changed since.
+    const QString& savedPath() const { return m_savedPath; }
+    bool changedSinceSave() const { return m_changedSinceSave; }
+    void markSaved(const QString& path);
+
+signals:
+    void polylineAdded();
+    void zoomExtentsRequested();
+    void regenerateRequested();
+
+private:
+    int m_number;
+    std::vector<Polyline> m_polylines;
+    CommandLine m_commandLine;
+    QString m_savedPath;
+    bool m_changedSinceSave = true;
+};
+
+// The open drawings, in the order they were made, and the active one among them.
+class Drawings : public QObject {
+    Q_OBJECT
+public:
+    // The most drawings open at once, so that a client that sends new-drawing commands in a loop cannot exhaust the
+    // memory or the window.
+    static constexpr int kMaxOpen = 100;
+
+    // A new empty drawing, numbered one past the last made, made active. Throws CommandRejected when kMaxOpen
+    // drawings are open.
+    Drawing& create();
+    // Closes the drawing; the one after it (else the one before) becomes active when it was active.
+    void close(Drawing& drawing);
+
+    Drawing* active() const { return m_active; }
+    void setActive(Drawing* drawing);
+
+    int count() const { return static_cast<int>(m_drawings.size()); }
+    Drawing& at(int index) const { return *m_drawings.at(index); }
+    int indexOf(const Drawing* drawing) const;
+
+signals:
+    void added(segmentor::cadhost::Drawing* drawing);
+    // Sent while the drawing still exists, before it is destroyed.
+    void closing(segmentor::cadhost::Drawing* drawing);
+    void activeChanged(segmentor::cadhost::Drawing* drawing);
+
+private:
+    std::vector<std::unique_ptr<Drawing>> m_drawings;
+    Drawing* m_active = nullptr;
+    int m_lastNumber = 0;
+};
+
+} // namespace segmentor::cadhost

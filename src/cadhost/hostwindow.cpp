@@ -1,0 +1,314 @@
+#include "hostwindow.h"
+
+#include "drawing.h"
+#include "drawingview.h"
+#include "dxf.h"
+#include "vertextable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace segmentor::cadhost {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Сегментор CAD");
+
+QString askSavePathInDialog(QWidget* parent, const QString& proposed) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить чертёж в формате DXF"), proposed,
+                       QStringLiteral("Чертежи DXF (*.dxf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    dialog.selectFile(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void showErrorBox(QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, kTitle, message);
+}
+
+// The cursor position to the decimals that a pixel still tells apart: whole millimetres below 10 pixels per
+// millimetre, tenths from 10, hundredths from 100, thousandths from 1000.
+QString cursorCoordinate(double value, double scale) {
+    const int decimals = std::clamp(static_cast<int>(std::floor(std::log10(scale) + 1e-9)), 0, 3);
+    const double unit = std::pow(10.0, decimals);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // A value that rounds to zero is shown as 0, not -0.
+    const double rounded = std::round(value * unit) / unit;
+    return locale.toString(rounded == 0 ? 0.0 : rounded, 'f', decimals);
+}
+
+QString polylineCaption(int index, std::size_t vertices) {
+    return QStringLiteral("Полилиния %1 (вершин: %2)").arg(index + 1).arg(vertices);
+}
+
+} // namespace
+
+HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
+    : QMainWindow(parent),
+      m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox} {
+    setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
+    resize(1200, 760);
+    m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_saveFolder.isEmpty())
+        m_saveFolder = QDir::homePath();
+    buildPanels();
+    buildMenus();
+    for (int i = 0; i < drawings.count(); ++i)
+        addView(&drawings.at(i));
+    connect(&drawings, &Drawings::added, this, &HostWindow::addView);
+    connect(&drawings, &Drawings::closing, this, &HostWindow::removeView);
+    connect(&drawings, &Drawings::activeChanged, this, &HostWindow::showActive);
+    showActive(drawings.active());
+}
+
+void HostWindow::buildPanels() {
+    m_tabs = new QTabWidget;
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(true);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &HostWindow::tabChanged);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &HostWindow::closeTab);
+
+    m_empty = new QLabel(QStringLiteral("Нет открытых чертежей.\nНовый чертёж: меню «Файл», «Новый чертёж» (Ctrl+N)."));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setEnabled(false);
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(m_tabs);
+    m_stack->addWidget(m_empty);
+
+    auto* heading = new QLabel(QStringLiteral("Вершины полилинии"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_polylines = new QComboBox;
+    connect(m_polylines, &QComboBox::currentIndexChanged, this, &HostWindow::showPolyline);
+    m_table = new VertexTable;
+    connect(m_table, &VertexTable::selectedVerticesChanged, this, &HostWindow::markSelection);
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(heading);
+    layout->addWidget(m_polylines);
+    layout->addWidget(m_table);
+    panel->setMinimumWidth(240);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_stack);
+    splitter->addWidget(panel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setCollapsible(0, false);
+    splitter->setSizes({900, 280});
+    setCentralWidget(splitter);
+
+    m_cursor = new QLabel;
+    m_grid = new QLabel;
+    m_cursor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X 000000,000   Y 000000,000 мм")));
+    statusBar()->addPermanentWidget(m_cursor);
+    statusBar()->addPermanentWidget(m_grid);
+}
+
+void HostWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    m_new = file->addAction(QStringLiteral("&Новый чертёж"), QKeySequence::New, this, &HostWindow::newDrawing);
+    // The one way to save, so it takes the save key (the standard save-as key is missing on plain X11).
+    m_save = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                             &HostWindow::saveActiveAs);
+    m_open = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
+    file->addSeparator();
+    m_close =
+        file->addAction(QStringLiteral("&Закрыть чертёж"), QKeySequence::Close, this, &HostWindow::closeActiveDrawing);
+    file->addSeparator();
+    file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+    m_copy = edit->addAction(QStringLiteral("&Копировать вершины"), QKeySequence::Copy, m_table,
+                             &VertexTable::copySelection);
+    m_selectAll = edit->addAction(QStringLiteral("Выделить &все вершины"), QKeySequence::SelectAll, m_table,
+                                  &QAbstractItemView::selectAll);
+    m_table->addActions({m_copy, m_selectAll});
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    m_extents = view->addAction(QStringLiteral("Показать чертёж &целиком"), QKeySequence(Qt::Key_Home), this, [this] {
+        if (DrawingView* current = viewOf(m_drawings.active()))
+            current->zoomExtents();
+    });
+}
+
+DrawingView* HostWindow::viewOf(const Drawing* drawing) const {
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto* view = static_cast<DrawingView*>(m_tabs->widget(i));
+        if (&view->drawing() == drawing)
+            return view;
+    }
+    return nullptr;
+}
+
+void HostWindow::addView(Drawing* drawing) {
+    auto* view = new DrawingView(*drawing);
+    connect(view, &DrawingView::cursorMoved, this, &HostWindow::showCursor);
+    connect(view, &DrawingView::cursorLeft, m_cursor, &QLabel::clear);
+    connect(view, &DrawingView::viewChanged, this, &HostWindow::showGrid);
+    connect(drawing, &Drawing::polylineAdded, this, [this, drawing] {
+        if (drawing == m_drawings.active())
+            refreshPolylines();
+    });
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->addTab(view, drawing->name());
+    m_stack->setCurrentWidget(m_tabs);
+}
+
+void HostWindow::removeView(Drawing* drawing) {
+    DrawingView* view = viewOf(drawing);
+    if (!view)
+        return;
+    {
+        // The drawings choose the next active one themselves.
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->removeTab(m_tabs->indexOf(view));
+    }
+    delete view;
+    if (m_tabs->count() == 0)
+        m_stack->setCurrentWidget(m_empty);
+}
+
+void HostWindow::showActive(Drawing* drawing) {
+    if (DrawingView* view = viewOf(drawing)) {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentWidget(view);
+    }
+    setWindowTitle(drawing ? QStringLiteral("%1 — %2").arg(kTitle, drawing->name()) : kTitle);
+    m_cursor->clear();
+    refreshPolylines();
+    showGrid();
+}
+
+void HostWindow::tabChanged(int index) {
+    if (index >= 0)
+        m_drawings.setActive(&static_cast<DrawingView*>(m_tabs->widget(index))->drawing());
+}
+
+void HostWindow::closeTab(int index) {
+    m_drawings.close(static_cast<DrawingView*>(m_tabs->widget(index))->drawing());
+}
+
+void HostWindow::newDrawing() {
+    try {
+        m_drawings.create();
+    } catch (const std::exception& error) {
+        m_desktop.showError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void HostWindow::closeActiveDrawing() {
+    if (Drawing* active = m_drawings.active())
+        m_drawings.close(*active);
+}
+
+void HostWindow::refreshPolylines() {
+    const Drawing* drawing = m_drawings.active();
+    const QSignalBlocker quiet(m_polylines);
+    m_polylines->clear();
+    const int count = drawing ? static_cast<int>(drawing->polylines().size()) : 0;
+    for (int i = 0; i < count; ++i)
+        m_polylines->addItem(polylineCaption(i, drawing->polylines()[i].size()));
+    if (count == 0)
+        m_polylines->addItem(QStringLiteral("Нет полилиний"));
+    m_polylines->setEnabled(count > 1);
+    m_polylines->setCurrentIndex(std::max(count - 1, 0));
+    showPolyline(count - 1);
+}
+
+void HostWindow::showPolyline(int index) {
+    m_table->vertexModel()->show(m_drawings.active(), index);
+    refreshActions();
+}
+
+void HostWindow::markSelection() {
+    if (DrawingView* view = viewOf(m_drawings.active()))
+        view->setMarkedVertices(m_table->selectedVertices());
+}
+
+void HostWindow::showCursor(Point position) {
+    // The cursor moves only over the view of the current tab, the active drawing's.
+    const DrawingView* view = viewOf(m_drawings.active());
+    const double scale = view ? view->scale() : 1;
+    m_cursor->setText(
+        QStringLiteral("X %1   Y %2 мм").arg(cursorCoordinate(position.x, scale), cursorCoordinate(position.y, scale)));
+}
+
+void HostWindow::showGrid() {
+    const DrawingView* view = viewOf(m_drawings.active());
+    m_grid->setText(view ? QStringLiteral("Сетка %1 мм").arg(millimetres(view->gridStep())) : QString());
+}
+
+void HostWindow::refreshActions() {
+    const bool open = m_drawings.active() != nullptr;
+    m_save->setEnabled(open);
+    m_open->setEnabled(open);
+    m_close->setEnabled(open);
+    m_extents->setEnabled(open);
+    const bool vertices = m_table->vertexModel()->rowCount() > 0;
+    m_copy->setEnabled(vertices);
+    m_selectAll->setEnabled(vertices);
+}
+
+bool HostWindow::saveActiveAs() {
+    Drawing* drawing = m_drawings.active();
+    if (!drawing)
+        return false;
+    const QString path = m_desktop.askSavePath(this, proposedPath(*drawing));
+    return !path.isEmpty() && save(*drawing, path);
+}
+
+void HostWindow::openActiveInDxfProgram() {
+    Drawing* drawing = m_drawings.active();
+    if (!drawing)
+        return;
+    const QString& saved = drawing->savedPath();
+    const bool saveNeeded = saved.isEmpty() || drawing->changedSinceSave() || !QFileInfo::exists(saved);
+    if (saveNeeded && !(saved.isEmpty() ? saveActiveAs() : save(*drawing, saved)))
+        return;
+    if (!m_desktop.openFile(QUrl::fromLocalFile(drawing->savedPath())))
+        m_desktop.showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
+                                                 "программа для чертежей DXF.")
+                                      .arg(QDir::toNativeSeparators(drawing->savedPath())));
+}
+
+bool HostWindow::save(Drawing& drawing, const QString& path) {
+    try {
+        writeDxf(path, drawing.polylines());
+    } catch (const std::exception& error) {
+        m_desktop.showError(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+    drawing.markSaved(path);
+    m_saveFolder = QFileInfo(path).absolutePath();
+    statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)), 8000);
+    return true;
+}
+
+QString HostWindow::proposedPath(const Drawing& drawing) const {
+    if (!drawing.savedPath().isEmpty())
+        return drawing.savedPath();
+    return QDir(m_saveFolder).filePath(drawing.name() + QStringLiteral(".dxf"));
+}
+
+} // namespace segmentor::cadhost

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "point.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QUrl;
+
+namespace segmentor::cadhost {
+
+class Drawing;
+class Drawings;
+class DrawingView;
+class VertexTable;
+
+// The program's window: the drawings as tabs (the current tab is the active drawing), the vertex table of the
+// active drawing beside them, the cursor position and grid spacing in the status line, and the File menu that
+// saves the active drawing as DXF, opens it in the desktop's DXF program and closes it.
+class HostWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the window asks of the desktop; tests put their own answers here.
+    struct Desktop {
+        // The file to save to, proposed as `proposed`; empty when the user cancels.
+        std::function<QString(QWidget* parent, const QString& proposed)> askSavePath;
+        // Opens the file in the program the desktop uses for it; false when there is none.
+        std::function<bool(const QUrl& file)> openFile;
+        std::function<void(QWidget* parent, const QString& message)> showError;
+    };
+
+    explicit HostWindow(Drawings& drawings, QWidget* parent = nullptr);
+
+    void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
+
+    QTabWidget* tabs() const { return m_tabs; }
+    VertexTable* vertexTable() const { return m_table; }
+    QComboBox* polylineChooser() const { return m_polylines; }
+    DrawingView* viewOf(const Drawing* drawing) const;
+    QLabel* cursorLabel() const { return m_cursor; }
+    QLabel* gridLabel() const { return m_grid; }
+
+    QAction* newAction() const { return m_new; }
+    QAction* saveAction() const { return m_save; }
+    QAction* openAction() const { return m_open; }
+    QAction* closeAction() const { return m_close; }
+    QAction* copyAction() const { return m_copy; }
+
+    // Saves the active drawing to a file the user chooses; false when cancelled or failed (the failure shown).
+    bool saveActiveAs();
+    // Opens the active drawing in the desktop's DXF program, saving it first when it has no file or has changed.
+    void openActiveInDxfProgram();
+
+private:
+    void buildMenus();
+    void buildPanels();
+    void addView(Drawing* drawing);
+    void removeView(Drawing* drawing);
+    void showActive(Drawing* drawing);
+    void tabChanged(int index);
+    void closeTab(int index);
+    void newDrawing();
+    void closeActiveDrawing();
+    void showPolyline(int index);
+    void refreshPolylines();
+    void markSelection();
+    void showCursor(Point position);
+    void showGrid();
+    void refreshActions();
+    bool save(Drawing& drawing, const QString& path);
+    QString proposedPath(const Drawing& drawing) const;
+
+    Drawings& m_drawings;
+    Desktop m_desktop;
+    QString m_saveFolder;
+    QStackedWidget* m_stack = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_empty = nullptr;
+    QComboBox* m_polylines = nullptr;
+    VertexTable* m_table = nullptr;
+    QLabel* m_cursor = nullptr;
+    QLabel* m_grid = nullptr;
+    QAction* m_new = nullptr;
+    QAction* m_save = nullptr;
+    QAction* m_open = nullptr;
+    QAction* m_close = nullptr;
+    QAction* m_extents = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_selectAll = nullptr;
+};
+
+} // namespace segmentor::cadhost

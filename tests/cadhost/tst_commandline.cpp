@@ -1,0 +1,408 @@
+// The CAD host's command line and its drawings, without the bus and without windows.
+
+#include "outline.h"
+
+#include "cadhost/drawing.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <clocale>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace segmentor::cadhost;
+using namespace segmentor::cadhost::test;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+Q_DECLARE_METATYPE(segmentor::cadhost::Polyline)
+Q_DECLARE_METATYPE(segmentor::cadhost::CommandLine::Prompt)
+
+namespace {
+
+// The message of the CommandRejected that sending `text` throws; nothing when it is taken.
+std::optional<std::string> rejectionOf(Drawing& drawing, const std::string& text) {
+    try {
+        drawing.sendCommand(text);
+    } catch (const CommandRejected& rejected) {
+        return std::string(rejected.what());
+    }
+    return std::nullopt;
+}
+
+QByteArray shown(const std::optional<std::string>& message) {
+    return message ? QByteArray::fromStdString(*message) : QByteArray("<taken>");
+}
+
+// The text in pieces of `size` characters (the last may be shorter).
+std::vector<std::string> piecesOf(const std::string& text, std::size_t size) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size(); at += size)
+        pieces.push_back(text.substr(at, size));
+    return pieces;
+}
+
+// The text cut after every carriage return.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\r', start)) != std::string::npos; start = end + 1)
+        pieces.push_back(text.substr(start, end - start + 1));
+    return pieces;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultOutlineGivesItsVertices();
+    void textArrivesInPieces_data();
+    void textArrivesInPieces();
+    void eachSeparatorIsEnter_data();
+    void eachSeparatorIsEnter();
+    void commandNames_data();
+    void commandNames();
+    void numbers_data();
+    void numbers();
+    void numbersIgnoreTheLocale();
+    void rejections_data();
+    void rejections();
+    void rejectionDropsTheRestAndTheCommand();
+    void emptyInputAtTheCommandPromptDoesNothing();
+    void polylineOfFewerThanTwoPointsAddsNothing();
+    void overlongPolylineIsRejected();
+    void zoomAndRegenerationReachTheViews();
+    void newDrawingsAreNumberedAndActive();
+    void tooManyDrawingsAreRejected();
+    void closingChoosesTheNextActive_data();
+    void closingChoosesTheNextActive();
+    void extentsOfPolylines();
+};
+
+void TestCommandLine::defaultOutlineGivesItsVertices() {
+    // The text as the calculator builds it: 213 characters, 30 of them carriage returns.
+    QCOMPARE(kDefaultOutlineCommand.size(), std::size_t(213));
+    QCOMPARE(std::count(kDefaultOutlineCommand.begin(), kDefaultOutlineCommand.end(), '\r'), 30);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QSignalSpy added(&drawing, &Drawing::polylineAdded);
+    for (const std::string& text : {kDefaultOutlineCommand, kZoomExtentsCommand, kRegenerateCommand})
+        QCOMPARE(shown(rejectionOf(drawing, text)), QByteArray("<taken>"));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+    QCOMPARE(drawing.polylines().front(), kDefaultOutline);
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    QCOMPARE(drawings.count(), 1);
+}
+
+void TestCommandLine::textArrivesInPieces_data() {
+    QTest::addColumn<std::vector<std::string>>("pieces");
+    QTest::newRow("one character at a time") << piecesOf(kDefaultOutlineCommand, 1);
+    QTest::newRow("seven characters at a time") << piecesOf(kDefaultOutlineCommand, 7);
+    QTest::newRow("one input at a time") << linesOf(kDefaultOutlineCommand);
+    QTest::newRow("cut inside a number") << std::vector<std::string>{"_pl", "ine\r0,0\r31", "4,0\r314,3", "94\r\r"};
+}
+
+void TestCommandLine::textArrivesInPieces() {
+    QFETCH(std::vector<std::string>, pieces);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    std::string sent;
+    for (const std::string& piece : pieces) {
+        drawing.sendCommand(piece);
+        sent += piece;
+    }
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+    if (sent == kDefaultOutlineCommand)
+        QCOMPARE(drawing.polylines().front(), kDefaultOutline);
+    else
+        QCOMPARE(drawing.polylines().front(), (Polyline{{0, 0}, {314, 0}, {314, 394}}));
+}
+
+void TestCommandLine::eachSeparatorIsEnter_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::newRow("carriage returns") << std::string("_pline\r1,2\r-3,4.5\r\r");
+    QTest::newRow("line feeds") << std::string("_pline\n1,2\n-3,4.5\n\n");
+    QTest::newRow("blanks") << std::string("_pline 1,2 -3,4.5  ");
+    QTest::newRow("mixed") << std::string("_pline 1,2\n-3,4.5\r ");
+}
+
+void TestCommandLine::eachSeparatorIsEnter() {
+    QFETCH(std::string, text);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    drawing.sendCommand(text);
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+    QCOMPARE(drawing.polylines().front(), (Polyline{{1, 2}, {-3, 4.5}}));
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+}
+
+void TestCommandLine::commandNames_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<CommandLine::Prompt>("prompt");
+    QTest::addColumn<int>("drawings");
+    QTest::newRow("_pline") << std::string("_pline") << CommandLine::Prompt::PolylinePoint << 1;
+    QTest::newRow("PLINE") << std::string("PLINE") << CommandLine::Prompt::PolylinePoint << 1;
+    QTest::newRow("._PLine") << std::string("._PLine") << CommandLine::Prompt::PolylinePoint << 1;
+    QTest::newRow("_.zoom") << std::string("_.zoom") << CommandLine::Prompt::ZoomOption << 1;
+    QTest::newRow("Zoom") << std::string("Zoom") << CommandLine::Prompt::ZoomOption << 1;
+    QTest::newRow("_qnew") << std::string("_qnew") << CommandLine::Prompt::Command << 2;
+    QTest::newRow(".QNEW") << std::string(".QNEW") << CommandLine::Prompt::Command << 2;
+    QTest::newRow("_RegenAll") << std::string("_RegenAll") << CommandLine::Prompt::Command << 1;
+}
+
+void TestCommandLine::commandNames() {
+    QFETCH(std::string, input);
+    QFETCH(CommandLine::Prompt, prompt);
+    QFETCH(int, drawings);
+    Drawings all;
+    Drawing& drawing = all.create();
+    drawing.sendCommand(input + "\r");
+    QCOMPARE(drawing.commandLine().prompt(), prompt);
+    QCOMPARE(all.count(), drawings);
+}
+
+void TestCommandLine::numbers_data() {
+    QTest::addColumn<std::string>("input");
+    QTest::addColumn<Point>("point");
+    QTest::newRow("whole") << std::string("314,394") << Point{314, 394};
+    QTest::newRow("signs") << std::string("-5,+7") << Point{-5, 7};
+    QTest::newRow("fractions") << std::string("0.5,-12.25") << Point{0.5, -12.25};
+    QTest::newRow("no digit before the point") << std::string(".5,-.25") << Point{0.5, -0.25};
+    QTest::newRow("no digit after the point") << std::string("5.,-3.") << Point{5, -3};
+    QTest::newRow("exponent form") << std::string("1.2345679E8,394") << Point{123456790, 394};
+    QTest::newRow("exponent with signs") << std::string("2.5e-1,-1E+3") << Point{0.25, -1000};
+    QTest::newRow("largest coordinate") << std::string("1e30,-1E30") << Point{1e30, -1e30};
+    QTest::newRow("smallest double") << std::string("4.9406564584124654e-324,0") << Point{4.9406564584124654e-324, 0};
+}
+
+void TestCommandLine::numbers() {
+    QFETCH(std::string, input);
+    QFETCH(Point, point);
+    const Point read = parsePoint(input);
+    QCOMPARE(read.x, point.x);
+    QCOMPARE(read.y, point.y);
+}
+
+void TestCommandLine::numbersIgnoreTheLocale() {
+    // The users' locale writes a decimal comma; the command line reads "." all the same.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    QVERIFY2(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), "the ru_RU.UTF-8 locale is missing (scripts/deps makes it)");
+    const Point read = parsePoint("1.5,-2.25");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    QCOMPARE(read.x, 1.5);
+    QCOMPARE(read.y, -2.25);
+}
+
+void TestCommandLine::rejections_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::string>("message");
+    QTest::newRow("unknown command") << std::string("_circle\r") << std::string("Unknown command \"CIRCLE\"");
+    QTest::newRow("prefixes alone") << std::string("_.\r") << std::string("Unknown command \"_.\"");
+    QTest::newRow("letters for a point") << std::string("_pline\rabc\r") << std::string("Invalid point \"abc\"");
+    QTest::newRow("three coordinates") << std::string("_pline\r1,2,3\r") << std::string("Invalid point \"1,2,3\"");
+    QTest::newRow("decimal comma") << std::string("_pline\r0,0\r1,2345679E8,394\r")
+                                   << std::string("Invalid point \"1,2345679E8,394\"");
+    QTest::newRow("no y") << std::string("_pline\r1,\r") << std::string("Invalid point \"1,\"");
+    QTest::newRow("no x") << std::string("_pline\r,1\r") << std::string("Invalid point \",1\"");
+    QTest::newRow("semicolon") << std::string("_pline\r1;2\r") << std::string("Invalid point \"1;2\"");
+    QTest::newRow("two points") << std::string("_pline\r1.2.3,0\r") << std::string("Invalid point \"1.2.3,0\"");
+    QTest::newRow("no exponent digits") << std::string("_pline\r1e,0\r") << std::string("Invalid point \"1e,0\"");
+    QTest::newRow("point alone") << std::string("_pline\r.,0\r") << std::string("Invalid point \".,0\"");
+    QTest::newRow("infinity") << std::string("_pline\rinf,0\r") << std::string("Invalid point \"inf,0\"");
+    QTest::newRow("not a number") << std::string("_pline\r0,nan\r") << std::string("Invalid point \"0,nan\"");
+    QTest::newRow("hexadecimal") << std::string("_pline\r0x10,0\r") << std::string("Invalid point \"0x10,0\"");
+    QTest::newRow("two signs") << std::string("_pline\r--1,0\r") << std::string("Invalid point \"--1,0\"");
+    QTest::newRow("tab inside") << std::string("_pline\r1,\t2\r") << std::string("Invalid point \"1,\t2\"");
+    QTest::newRow("relative") << std::string("_pline\r0,0\r@10,0\r")
+                              << std::string("Relative points are not supported: \"@10,0\"");
+    QTest::newRow("polar") << std::string("_pline\r0,0\r10<45\r")
+                           << std::string("Polar points are not supported: \"10<45\"");
+    QTest::newRow("beyond the limits") << std::string("_pline\r1.1e30,0\r")
+                                       << std::string("Point out of range \"1.1e30,0\"");
+    QTest::newRow("beyond a double") << std::string("_pline\r0,-1e309\r")
+                                     << std::string("Point out of range \"0,-1e309\"");
+    QTest::newRow("below a double") << std::string("_pline\r1e-400,0\r")
+                                    << std::string("Point out of range \"1e-400,0\"");
+    QTest::newRow("zoom window") << std::string("_.zoom\r_w\r")
+                                 << std::string("Unsupported zoom option \"_w\": only E (extents) is supported");
+    QTest::newRow("zoom extents misspelt") << std::string("_.zoom\rextent5\r")
+                                           << std::string("Unsupported zoom option \"extent5\": only E (extents) "
+                                                          "is supported");
+    QTest::newRow("zoom prefixes alone") << std::string("_.zoom\r_\r")
+                                         << std::string("Unsupported zoom option \"_\": only E (extents) is supported");
+    QTest::newRow("zoom without option") << std::string("_.zoom\r\r")
+                                         << std::string("Zoom needs an option: only E (extents) is supported");
+    QTest::newRow("overlong input") << std::string(300, '1') << std::string("Input longer than 256 characters");
+}
+
+void TestCommandLine::rejections() {
+    QFETCH(std::string, text);
+    QFETCH(std::string, message);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QCOMPARE(shown(rejectionOf(drawing, text)), QByteArray::fromStdString(message));
+    QVERIFY(drawing.polylines().empty());
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    QVERIFY(drawing.commandLine().pendingInput().empty());
+    QVERIFY(drawing.commandLine().pendingPoints().empty());
+    // The line takes the next command as if nothing had happened.
+    drawing.sendCommand("_pline\r0,0\r1,1\r\r");
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+}
+
+void TestCommandLine::rejectionDropsTheRestAndTheCommand() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    // The points after the bad one would be unknown commands if they were read at the command prompt.
+    QCOMPARE(shown(rejectionOf(drawing, "_pline\r0,0\r5,5\rxyz\r1,1\r2,2\r\r_qnew\r")),
+             QByteArray("Invalid point \"xyz\""));
+    QVERIFY(drawing.polylines().empty());
+    QCOMPARE(drawings.count(), 1);
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    // What came before the refused input in the same text stays done.
+    QCOMPARE(shown(rejectionOf(drawing, "_qnew\r_line\r_qnew\r")), QByteArray("Unknown command \"LINE\""));
+    QCOMPARE(drawings.count(), 2);
+}
+
+void TestCommandLine::emptyInputAtTheCommandPromptDoesNothing() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QSignalSpy zoomed(&drawing, &Drawing::zoomExtentsRequested);
+    drawing.sendCommand("\r\r \n  ");
+    drawing.sendCommand("");
+    QCOMPARE(drawings.count(), 1);
+    QVERIFY(drawing.polylines().empty());
+    QCOMPARE(zoomed.count(), 0);
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+}
+
+void TestCommandLine::polylineOfFewerThanTwoPointsAddsNothing() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QSignalSpy added(&drawing, &Drawing::polylineAdded);
+    drawing.sendCommand("_pline\r\r");
+    drawing.sendCommand("_pline\r5,5\r\r");
+    QCOMPARE(added.count(), 0);
+    QVERIFY(drawing.polylines().empty());
+    drawing.sendCommand("_pline\r5,5\r5,5\r\r");
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+}
+
+void TestCommandLine::overlongPolylineIsRejected() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    drawing.sendCommand("_pline\r");
+    std::string points;
+    for (std::size_t i = 0; i < CommandLine::kMaxPolylineVertices; ++i)
+        points += "1,2\r";
+    drawing.sendCommand(points);
+    QCOMPARE(drawing.commandLine().pendingPoints().size(), CommandLine::kMaxPolylineVertices);
+    QCOMPARE(shown(rejectionOf(drawing, "3,4\r")), QByteArray("A polyline may have at most 100000 vertices"));
+    QVERIFY(drawing.polylines().empty());
+    QVERIFY(drawing.commandLine().pendingPoints().empty());
+}
+
+void TestCommandLine::zoomAndRegenerationReachTheViews() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QSignalSpy zoomed(&drawing, &Drawing::zoomExtentsRequested);
+    QSignalSpy regenerated(&drawing, &Drawing::regenerateRequested);
+    drawing.sendCommand(kZoomExtentsCommand);
+    QCOMPARE(zoomed.count(), 1);
+    drawing.sendCommand("ZOOM\rExtents\rzoom E\r_zoom\r_ext\r");
+    QCOMPARE(zoomed.count(), 4);
+    QCOMPARE(regenerated.count(), 0);
+    drawing.sendCommand(kRegenerateCommand);
+    QCOMPARE(regenerated.count(), 1);
+    QCOMPARE(zoomed.count(), 4);
+}
+
+void TestCommandLine::newDrawingsAreNumberedAndActive() {
+    Drawings drawings;
+    QSignalSpy added(&drawings, &Drawings::added);
+    QSignalSpy activated(&drawings, &Drawings::activeChanged);
+    Drawing& first = drawings.create();
+    QCOMPARE(first.name(), QString("Drawing1"));
+    first.sendCommand("_qnew\r");
+    QCOMPARE(drawings.count(), 2);
+    Drawing* second = drawings.active();
+    QVERIFY(second != &first);
+    QCOMPARE(second->name(), QString("Drawing2"));
+    QCOMPARE(second->number(), 2);
+    // The command line of the drawing that asked stays at its prompt; the outline goes to the new drawing.
+    QCOMPARE(first.commandLine().prompt(), CommandLine::Prompt::Command);
+    second->sendCommand(kDefaultOutlineCommand);
+    QVERIFY(first.polylines().empty());
+    QCOMPARE(second->polylines().size(), std::size_t(1));
+    // A number is never given twice, even after its drawing was closed.
+    drawings.close(*second);
+    first.sendCommand("_qnew\r");
+    QCOMPARE(drawings.active()->name(), QString("Drawing3"));
+    QCOMPARE(added.count(), 3);
+    QCOMPARE(activated.count(), 4); // Drawing1, Drawing2, back to Drawing1 on closing, Drawing3
+}
+
+void TestCommandLine::tooManyDrawingsAreRejected() {
+    Drawings drawings;
+    Drawing& first = drawings.create();
+    for (int i = 1; i < Drawings::kMaxOpen; ++i)
+        first.sendCommand("_qnew\r");
+    QCOMPARE(drawings.count(), Drawings::kMaxOpen);
+    QCOMPARE(shown(rejectionOf(first, "_qnew\r")), QByteArray("Too many open drawings (at most 100)"));
+    QCOMPARE(drawings.count(), Drawings::kMaxOpen);
+    drawings.close(drawings.at(5));
+    first.sendCommand("_qnew\r");
+    QCOMPARE(drawings.count(), Drawings::kMaxOpen);
+}
+
+void TestCommandLine::closingChoosesTheNextActive_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QString>("next"); // empty: no drawing is active
+    QTest::newRow("the active one in the middle") << 3 << 1 << 1 << "Drawing3";
+    QTest::newRow("the active last one") << 3 << 2 << 2 << "Drawing2";
+    QTest::newRow("another one") << 3 << 0 << 2 << "Drawing1";
+    QTest::newRow("the only one") << 1 << 0 << 0 << "";
+}
+
+void TestCommandLine::closingChoosesTheNextActive() {
+    QFETCH(int, count);
+    QFETCH(int, active);
+    QFETCH(int, closed);
+    QFETCH(QString, next);
+    Drawings drawings;
+    for (int i = 0; i < count; ++i)
+        drawings.create();
+    drawings.setActive(&drawings.at(active));
+    Drawing* closing = &drawings.at(closed);
+    QSignalSpy closingSpy(&drawings, &Drawings::closing);
+    QSignalSpy destroyed(closing, &QObject::destroyed);
+    drawings.close(*closing);
+    QCOMPARE(closingSpy.count(), 1);
+    QCOMPARE(closingSpy.at(0).at(0).value<Drawing*>(), closing);
+    QCOMPARE(destroyed.count(), 1);
+    QCOMPARE(drawings.count(), count - 1);
+    QCOMPARE(drawings.active() ? drawings.active()->name() : QString(), next);
+}
+
+void TestCommandLine::extentsOfPolylines() {
+    QVERIFY(!extentsOf({}));
+    QVERIFY(!extentsOf({Polyline{}}));
+    const std::optional<Extents> outline = extentsOf({kDefaultOutline, Polyline{{-10, 500}, {20, 30}}});
+    QVERIFY(outline);
+    QCOMPARE(outline->min, (Point{-10, 0}));
+    QCOMPARE(outline->max, (Point{314, 500}));
+    QCOMPARE(outline->centre(), (Point{152, 250}));
+    // Opposite corners at the limits: the centre stays finite.
+    const std::optional<Extents> widest = extentsOf({Polyline{{-1e308, -1e308}, {1e308, 1e308}}});
+    QCOMPARE(widest->centre(), (Point{0, 0}));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

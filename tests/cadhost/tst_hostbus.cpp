@@ -1,0 +1,400 @@
+// The CAD host on a private session bus (the test runs under dbus-run-session): the program itself as the
+// calculator meets it, and the objects in this process for what only the window can bring about.
+
+#include "outline.h"
+
+#include "cad/cadbus.h"
+#include "cadhost/busserver.h"
+#include "cadhost/drawing.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QWidget>
+#include <QtTest>
+
+using namespace segmentor::cadhost;
+using namespace segmentor::cadhost::test;
+namespace bus = segmentor::cad::bus;
+
+namespace {
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+QString hostError(const char* name) {
+    return text(bus::kErrorPrefix) + QLatin1String(name);
+}
+
+QString standardError(const char* name) {
+    return QStringLiteral("org.freedesktop.DBus.Error.") + QLatin1String(name);
+}
+
+// A call to `service`; its reply (or error) comes back through `connection`.
+QDBusMessage callOn(const QDBusConnection& connection, const QString& service, const QString& path,
+                    const QString& interface, const QString& member, const QVariantList& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, member);
+    call.setArguments(arguments);
+    return connection.call(call, QDBus::Block, 3000);
+}
+
+QVariant valueOf(const QDBusMessage& reply) {
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QByteArray describe(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ErrorMessage ? (reply.errorName() + ": " + reply.errorMessage()).toUtf8()
+                                                      : QByteArray("a reply");
+}
+
+// The polylines of a Polylines() reply, each as its vertices.
+std::vector<Polyline> polylinesOf(const QDBusMessage& reply) {
+    std::vector<Polyline> polylines;
+    const QDBusArgument lists = reply.arguments().value(0).value<QDBusArgument>();
+    lists.beginArray();
+    while (!lists.atEnd()) {
+        QList<double> flat;
+        lists >> flat;
+        Polyline& polyline = polylines.emplace_back();
+        for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+            polyline.push_back({flat[i], flat[i + 1]});
+    }
+    lists.endArray();
+    return polylines;
+}
+
+} // namespace
+
+class TestHostBus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsHiddenWithOneEmptyDrawing();
+    void introspectionNamesTheMembers_data();
+    void introspectionNamesTheMembers();
+    void outlineIsDrawnInTheActiveDrawing();
+    void newDrawingBecomesTheActiveDocument();
+    void rejectedInputIsAHostError_data();
+    void rejectedInputIsAHostError();
+    void visibleShowsAndHidesTheWindow();
+    void malformedCallsAreRefused_data();
+    void malformedCallsAreRefused();
+    void secondStart_data();
+    void secondStart();
+    void noDocumentWhenEveryDrawingIsClosed();
+    void hostOutlivesItsBusOnlyWhenShown_data();
+    void hostOutlivesItsBusOnlyWhenShown();
+
+private:
+    QDBusMessage call(const QString& path, const QString& interface, const QString& member,
+                      const QVariantList& arguments = {}) const {
+        return callOn(m_bus, text(bus::kServiceName), path, interface, member, arguments);
+    }
+    QDBusMessage get(const QString& path, const QString& interface, const QString& property) const {
+        return call(path, kProperties, QStringLiteral("Get"), {interface, property});
+    }
+    QString activeDocument() const {
+        return valueOf(
+                   get(text(bus::kApplicationPath), text(bus::kApplicationInterface), QStringLiteral("ActiveDocument")))
+            .value<QDBusObjectPath>()
+            .path();
+    }
+    void sendCommand(const QString& path, const std::string& command) const {
+        const QDBusMessage reply =
+            call(path, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {QString::fromStdString(command)});
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, describe(reply));
+    }
+    bool hostVisible() const {
+        return valueOf(get(text(bus::kApplicationPath), text(bus::kApplicationInterface), QStringLiteral("Visible")))
+            .toBool();
+    }
+
+    QDBusConnection m_bus = QDBusConnection::sessionBus();
+    QProcess m_host;
+};
+
+void TestHostBus::initTestCase() {
+    QVERIFY2(m_bus.isConnected(), "no session bus: the test runs under dbus-run-session");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_host.setProcessEnvironment(environment);
+    m_host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+void TestHostBus::init() {
+    // Started as the bus starts it for the calculator.
+    m_host.start(QStringLiteral(SEGMENTOR_CAD), {QStringLiteral("--automation")});
+    QVERIFY(m_host.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_bus.interface()->isServiceRegistered(text(bus::kServiceName)), 5000);
+}
+
+void TestHostBus::cleanup() {
+    m_host.terminate();
+    QVERIFY(m_host.waitForFinished());
+    QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
+}
+
+void TestHostBus::startsHiddenWithOneEmptyDrawing() {
+    const QString document = activeDocument();
+    QCOMPARE(document, text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+    QCOMPARE(valueOf(get(document, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
+             QStringLiteral("Drawing1"));
+    QVERIFY(!hostVisible());
+    const QDBusMessage polylines = call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"));
+    QCOMPARE(polylines.signature(), QStringLiteral("aad"));
+    QVERIFY(polylinesOf(polylines).empty());
+}
+
+void TestHostBus::introspectionNamesTheMembers_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("application")
+        << text(bus::kApplicationPath)
+        << QStringList{QStringLiteral("<interface name=\"%1\">").arg(text(bus::kApplicationInterface)),
+                       QStringLiteral("<property name=\"ActiveDocument\" type=\"o\" access=\"read\"/>"),
+                       QStringLiteral("<property name=\"Visible\" type=\"b\" access=\"readwrite\"/>")};
+    QTest::newRow("document") << text(bus::kDocumentPathPrefix) + QStringLiteral("1")
+                              << QStringList{
+                                     QStringLiteral("<interface name=\"%1\">").arg(text(bus::kDocumentInterface)),
+                                     QStringLiteral("<method name=\"SendCommand\">"),
+                                     QStringLiteral("<arg name=\"text\" type=\"s\" direction=\"in\"/>"),
+                                     QStringLiteral("<method name=\"Polylines\">"),
+                                     QStringLiteral("<arg name=\"polylines\" type=\"aad\" direction=\"out\"/>"),
+                                     QStringLiteral("<property name=\"Name\" type=\"s\" access=\"read\"/>")};
+}
+
+void TestHostBus::introspectionNamesTheMembers() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, members);
+    const QDBusMessage reply =
+        call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QString xml = reply.arguments().value(0).toString();
+    for (const QString& member : members)
+        QVERIFY2(xml.contains(member), qPrintable(member + QStringLiteral(" not in ") + xml));
+}
+
+void TestHostBus::outlineIsDrawnInTheActiveDrawing() {
+    const QString document = activeDocument();
+    for (const std::string& command : {kDefaultOutlineCommand, kZoomExtentsCommand, kRegenerateCommand})
+        sendCommand(document, command);
+    const std::vector<Polyline> polylines =
+        polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines")));
+    QCOMPARE(polylines.size(), std::size_t(1));
+    QCOMPARE(polylines[0], kDefaultOutline);
+}
+
+void TestHostBus::newDrawingBecomesTheActiveDocument() {
+    const QString first = activeDocument();
+    sendCommand(first, "_qnew\r");
+    const QString second = activeDocument();
+    QCOMPARE(second, text(bus::kDocumentPathPrefix) + QStringLiteral("2"));
+    QCOMPARE(valueOf(get(second, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
+             QStringLiteral("Drawing2"));
+    sendCommand(second, kDefaultOutlineCommand);
+    QCOMPARE(polylinesOf(call(second, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+             std::size_t(1));
+    QVERIFY(polylinesOf(call(first, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).empty());
+}
+
+void TestHostBus::rejectedInputIsAHostError_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown command") << QStringLiteral("_circle\r") << QStringLiteral("Unknown command \"CIRCLE\"");
+    QTest::newRow("bad point") << QStringLiteral("_pline\r0,0\rabc\r") << QStringLiteral("Invalid point \"abc\"");
+    QTest::newRow("zoom window") << QStringLiteral("_.zoom _w ")
+                                 << QStringLiteral("Unsupported zoom option \"_w\": only E (extents) is supported");
+}
+
+void TestHostBus::rejectedInputIsAHostError() {
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    const QString document = activeDocument();
+    const QDBusMessage reply = call(document, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {command});
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(reply.errorName(), hostError("CommandRejected"));
+    QCOMPARE(reply.errorMessage(), message);
+    // The command line is back at its prompt.
+    sendCommand(document, kDefaultOutlineCommand);
+    QCOMPARE(polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+             std::size_t(1));
+}
+
+void TestHostBus::visibleShowsAndHidesTheWindow() {
+    const auto setVisible = [this](bool visible) {
+        return call(
+            text(bus::kApplicationPath), kProperties, QStringLiteral("Set"),
+            {text(bus::kApplicationInterface), QStringLiteral("Visible"), QVariant::fromValue(QDBusVariant(visible))});
+    };
+    QCOMPARE(setVisible(true).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(hostVisible());
+    QCOMPARE(setVisible(false).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!hostVisible());
+}
+
+void TestHostBus::malformedCallsAreRefused_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString application = text(bus::kApplicationPath);
+    const QString document = text(bus::kDocumentPathPrefix) + QStringLiteral("1");
+    const QString applicationInterface = text(bus::kApplicationInterface);
+    QTest::newRow("write ActiveDocument")
+        << application << kProperties << "Set"
+        << QVariantList{applicationInterface, "ActiveDocument",
+                        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath("/Documents/1"))))}
+        << standardError("PropertyReadOnly");
+    QTest::newRow("Visible as a string") << application << kProperties << "Set"
+                                         << QVariantList{applicationInterface, "Visible",
+                                                         QVariant::fromValue(QDBusVariant(QStringLiteral("true")))}
+                                         << standardError("InvalidArgs");
+    QTest::newRow("unknown property") << application << kProperties << "Get"
+                                      << QVariantList{applicationInterface, "Documents"}
+                                      << standardError("UnknownProperty");
+    QTest::newRow("property of another interface")
+        << document << kProperties << "Get" << QVariantList{applicationInterface, "Name"}
+        << standardError("UnknownProperty");
+    QTest::newRow("unknown method") << document << text(bus::kDocumentInterface) << "Close" << QVariantList{}
+                                    << standardError("UnknownMethod");
+    QTest::newRow("SendCommand with a number") << document << text(bus::kDocumentInterface) << "SendCommand"
+                                               << QVariantList{42} << standardError("InvalidArgs");
+    QTest::newRow("no such document") << text(bus::kDocumentPathPrefix) + QStringLiteral("2")
+                                      << text(bus::kDocumentInterface) << "SendCommand"
+                                      << QVariantList{QStringLiteral("_qnew\r")} << standardError("UnknownObject");
+}
+
+void TestHostBus::malformedCallsAreRefused() {
+    QFETCH(QString, path);
+    QFETCH(QString, interface);
+    QFETCH(QString, member);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, error);
+    const QDBusMessage reply = call(path, interface, member, arguments);
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(reply.errorName(), error);
+    QVERIFY(!reply.errorMessage().isEmpty());
+    // The host goes on serving.
+    QCOMPARE(activeDocument(), text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+}
+
+void TestHostBus::secondStart_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("by the user: shows the running host") << QStringList{} << 0 << true;
+    QTest::newRow("by the bus: not needed") << QStringList{QStringLiteral("--automation")} << 1 << false;
+}
+
+void TestHostBus::secondStart() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(bool, shown);
+    sendCommand(activeDocument(), kDefaultOutlineCommand);
+    QProcess second;
+    second.setProcessEnvironment(m_host.processEnvironment());
+    second.start(QStringLiteral(SEGMENTOR_CAD), arguments);
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), exitCode);
+    QVERIFY(second.readAllStandardError().contains("another instance"));
+    QCOMPARE(hostVisible(), shown);
+    // The running host, with its drawing, still serves the name.
+    QCOMPARE(m_host.state(), QProcess::Running);
+    QCOMPARE(polylinesOf(call(activeDocument(), text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+             std::size_t(1));
+}
+
+void TestHostBus::noDocumentWhenEveryDrawingIsClosed() {
+    // The objects in this process, under this connection's unique name, called through a second connection; the
+    // replies need this thread's event loop, so the calls wait for them while it runs.
+    Drawings drawings;
+    drawings.create();
+    drawings.create();
+    QWidget window;
+    BusServer server(m_bus, drawings, &window);
+    QVERIFY(server.registerObjects());
+    const QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+    const auto callHere = [&](const QString& path, const QString& interface, const QString& member,
+                              const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_bus.baseService(), path, interface, member);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = client.asyncCall(message, 3000);
+        // An unanswered call gives an invalid reply, which the comparisons below refuse.
+        if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 5000))
+            qWarning("%s: no reply within 5 seconds", qPrintable(member));
+        return pending.reply();
+    };
+    const auto getActive = [&] {
+        return callHere(text(bus::kApplicationPath), kProperties, QStringLiteral("Get"),
+                        {text(bus::kApplicationInterface), QStringLiteral("ActiveDocument")});
+    };
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), text(bus::kDocumentPathPrefix) + "2");
+    drawings.close(drawings.at(1));
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), text(bus::kDocumentPathPrefix) + "1");
+    const QDBusMessage closed =
+        callHere(text(bus::kDocumentPathPrefix) + "2", text(bus::kDocumentInterface), QStringLiteral("Polylines"), {});
+    QCOMPARE(closed.errorName(), standardError("UnknownObject"));
+    drawings.close(drawings.at(0));
+    const QDBusMessage none = getActive();
+    QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(none.errorName(), hostError("NoDocument"));
+    QCOMPARE(none.errorMessage(), QStringLiteral("No drawing is open"));
+    // Every readable property but the missing one.
+    const QDBusMessage all = callHere(text(bus::kApplicationPath), kProperties, QStringLiteral("GetAll"),
+                                      {text(bus::kApplicationInterface)});
+    QCOMPARE(qdbus_cast<QVariantMap>(all.arguments().value(0)).keys(), QStringList{QStringLiteral("Visible")});
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+}
+
+void TestHostBus::hostOutlivesItsBusOnlyWhenShown_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("outlives");
+    QTest::newRow("hidden, started by the bus") << QStringList{QStringLiteral("--automation")} << false;
+    QTest::newRow("shown, started by the user") << QStringList{} << true;
+}
+
+void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, outlives);
+    // A bus of this test's own that it can end.
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    QVERIFY(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    QDBusConnection ownBus = QDBusConnection::connectToBus(address, QStringLiteral("own"));
+    QVERIFY(ownBus.isConnected());
+    QProcess host;
+    QProcessEnvironment environment = m_host.processEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(SEGMENTOR_CAD), arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(ownBus.interface()->isServiceRegistered(text(bus::kServiceName)), 5000);
+    QDBusConnection::disconnectFromBus(QStringLiteral("own"));
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished());
+    if (outlives) {
+        QVERIFY(!host.waitForFinished(1000));
+        host.terminate();
+        QVERIFY(host.waitForFinished());
+    } else {
+        QVERIFY(host.waitForFinished(5000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+    }
+}
+
+QTEST_MAIN(TestHostBus)
+#include "tst_hostbus.moc"

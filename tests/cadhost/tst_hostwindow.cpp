@@ -1,0 +1,420 @@
+// The CAD host's window on the offscreen platform: tabs, the vertex table, the views and the File menu.
+
+#include "outline.h"
+
+#include "cadhost/drawing.h"
+#include "cadhost/drawingview.h"
+#include "cadhost/hostwindow.h"
+#include "cadhost/vertextable.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace segmentor::cadhost;
+using namespace segmentor::cadhost::test;
+
+namespace {
+
+// What the window asked of the desktop, and the answers it gets.
+struct DesktopLog {
+    QStringList proposedPaths;
+    QString answerPath;
+    QList<QUrl> openedFiles;
+    bool openSucceeds = true;
+    QStringList errors;
+};
+
+HostWindow::Desktop desktopFor(DesktopLog& log) {
+    return {[&log](QWidget*, const QString& proposed) {
+                log.proposedPaths << proposed;
+                return log.answerPath;
+            },
+            [&log](const QUrl& file) {
+                log.openedFiles << file;
+                return log.openSucceeds;
+            },
+            [&log](QWidget*, const QString& message) { log.errors << message; }};
+}
+
+// The table's text as the user reads it, a line for each row, its cells separated by tabs.
+QString tableText(const Polyline& vertices) {
+    QString text;
+    for (const Point& p : vertices)
+        text += millimetres(p.x) + QLatin1Char('\t') + millimetres(p.y) + QLatin1Char('\n');
+    return text;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestHostWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void tabsFollowTheDrawings();
+    void closingTabsLeavesAnEmptyWindow();
+    void tableListsTheActivePolyline();
+    void chooserShowsEachPolyline();
+    void copyGivesTabSeparatedText_data();
+    void copyGivesTabSeparatedText();
+    void viewShowsTheWholeDrawing();
+    void gridSpacingFollowsTheZoom_data();
+    void gridSpacingFollowsTheZoom();
+    void wheelZoomsAboutTheCursor();
+    void draggingPansWithTheDrawing();
+    void statusLineShowsTheCursorInMillimetres();
+    void saveWritesTheActiveDrawing();
+    void saveFailureIsShownAndKeepsNoPath();
+    void openSavesFirstWhenNeeded();
+    void openFailureIsShown();
+
+private:
+    std::unique_ptr<Drawings> m_drawings;
+    std::unique_ptr<HostWindow> m_window;
+    DesktopLog m_log;
+};
+
+void TestHostWindow::init() {
+    m_drawings = std::make_unique<Drawings>();
+    m_drawings->create();
+    m_window = std::make_unique<HostWindow>(*m_drawings);
+    m_log = {};
+    m_window->setDesktop(desktopFor(m_log));
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestHostWindow::cleanup() {
+    m_window.reset();
+    m_drawings.reset();
+}
+
+void TestHostWindow::tabsFollowTheDrawings() {
+    QTabWidget* tabs = m_window->tabs();
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Drawing1"));
+    Drawing& first = m_drawings->at(0);
+    first.sendCommand("_qnew\r");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Drawing2"));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Drawing2")));
+    // Choosing a tab makes its drawing the active one, and the other way round.
+    tabs->setCurrentIndex(0);
+    QCOMPARE(m_drawings->active(), &first);
+    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Drawing1")));
+    m_drawings->setActive(&m_drawings->at(1));
+    QCOMPARE(tabs->currentIndex(), 1);
+    m_window->newAction()->trigger();
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing3"));
+    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Drawing3"));
+    // Each tab shows its own drawing.
+    for (int i = 0; i < tabs->count(); ++i)
+        QCOMPARE(&static_cast<DrawingView*>(tabs->widget(i))->drawing(), &m_drawings->at(i));
+}
+
+void TestHostWindow::closingTabsLeavesAnEmptyWindow() {
+    m_drawings->create();
+    m_drawings->create();
+    m_drawings->setActive(&m_drawings->at(1));
+    QTabWidget* tabs = m_window->tabs();
+    // The close button of a tab closes its drawing; the next one becomes current and active.
+    emit tabs->tabBar()->tabCloseRequested(1);
+    QCOMPARE(m_drawings->count(), 2);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Drawing3"));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing3"));
+    m_window->closeAction()->trigger();
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing1"));
+    m_window->closeAction()->trigger();
+    QCOMPARE(m_drawings->count(), 0);
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY(!tabs->isVisible());
+    QVERIFY(!m_window->closeAction()->isEnabled());
+    QVERIFY(!m_window->saveAction()->isEnabled());
+    QVERIFY(!m_window->openAction()->isEnabled());
+    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 0);
+    m_window->newAction()->trigger();
+    QCOMPARE(tabs->count(), 1);
+    QVERIFY(tabs->isVisible());
+    QVERIFY(m_window->saveAction()->isEnabled());
+}
+
+void TestHostWindow::tableListsTheActivePolyline() {
+    VertexTable* table = m_window->vertexTable();
+    QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(!m_window->copyAction()->isEnabled());
+    Drawing& first = m_drawings->at(0);
+    first.sendCommand(kDefaultOutlineCommand);
+    QCOMPARE(table->model()->rowCount(), 28);
+    QCOMPARE(table->model()->columnCount(), 2);
+    QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("X, мм"));
+    QCOMPARE(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Y, мм"));
+    QCOMPARE(table->model()->headerData(27, Qt::Vertical).toInt(), 28);
+    for (int row = 0; row < 28; ++row) {
+        QCOMPARE(table->model()->index(row, 0).data().toString(), millimetres(kDefaultOutline[row].x));
+        QCOMPARE(table->model()->index(row, 1).data().toString(), millimetres(kDefaultOutline[row].y));
+    }
+    QVERIFY(m_window->copyAction()->isEnabled());
+    // Another drawing's table; back to the first one's.
+    first.sendCommand("_qnew\r");
+    QCOMPARE(table->model()->rowCount(), 0);
+    m_drawings->active()->sendCommand("_pline\r1,2\r3,4\r\r");
+    QCOMPARE(table->model()->rowCount(), 2);
+    // A polyline drawn in a drawing that is not active leaves the table as it is.
+    first.sendCommand("_pline\r5,6\r7,8\r9,10\r\r");
+    QCOMPARE(table->model()->rowCount(), 2);
+    m_window->tabs()->setCurrentIndex(0);
+    QCOMPARE(table->model()->rowCount(), 3);
+}
+
+void TestHostWindow::chooserShowsEachPolyline() {
+    QComboBox* chooser = m_window->polylineChooser();
+    QVERIFY(!chooser->isEnabled());
+    QCOMPARE(chooser->currentText(), QStringLiteral("Нет полилиний"));
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand);
+    QVERIFY(!chooser->isEnabled());
+    QCOMPARE(chooser->currentText(), QStringLiteral("Полилиния 1 (вершин: 28)"));
+    drawing.sendCommand("_pline\r1,2\r3,4\r\r");
+    QVERIFY(chooser->isEnabled());
+    QCOMPARE(chooser->count(), 2);
+    // The newest polyline is shown; the chooser goes back to the first.
+    QCOMPARE(chooser->currentText(), QStringLiteral("Полилиния 2 (вершин: 2)"));
+    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 2);
+    chooser->setCurrentIndex(0);
+    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 28);
+}
+
+void TestHostWindow::copyGivesTabSeparatedText_data() {
+    QTest::addColumn<QList<QPoint>>("cells"); // (row, column); none: nothing selected
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing selected: every vertex") << QList<QPoint>{} << tableText(kDefaultOutline);
+    QTest::newRow("rows 2 and 3") << QList<QPoint>{{1, 0}, {1, 1}, {2, 1}, {2, 0}}
+                                  << tableText({kDefaultOutline[1], kDefaultOutline[2]});
+    QTest::newRow("y of two rows, picked upwards") << QList<QPoint>{{14, 1}, {2, 1}} << QStringLiteral("394\n435\n");
+    QTest::newRow("one cell") << QList<QPoint>{{1, 0}} << QStringLiteral("314\n");
+}
+
+void TestHostWindow::copyGivesTabSeparatedText() {
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(QString, text);
+    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
+    VertexTable* table = m_window->vertexTable();
+    for (const QPoint& cell : cells)
+        table->selectionModel()->select(table->model()->index(cell.x(), cell.y()), QItemSelectionModel::Select);
+    QApplication::clipboard()->clear();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QApplication::clipboard()->clear();
+    m_window->copyAction()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+void TestHostWindow::viewShowsTheWholeDrawing() {
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand + kRegenerateCommand);
+    DrawingView* view = m_window->viewOf(&drawing);
+    QVERIFY(view->isVisible());
+    const QRectF inside = QRectF(view->rect()).adjusted(10, 10, -10, -10);
+    for (const Point& vertex : kDefaultOutline)
+        QVERIFY2(inside.contains(view->toScreen(vertex)), toString(vertex));
+    // The outline fills the view's height (it is taller than wide here) up to the margin, and y goes up.
+    const QPointF bottomLeft = view->toScreen({0, 0});
+    const QPointF topLeft = view->toScreen({0, 435});
+    QVERIFY(topLeft.y() < bottomLeft.y());
+    QVERIFY(bottomLeft.y() - topLeft.y() > 0.85 * view->height());
+    // The whole drawing stays in view as the window grows, until the user zooms.
+    m_window->resize(1300, 900);
+    QTRY_VERIFY(view->height() > 700);
+    QVERIFY(view->toScreen({0, 0}).y() - view->toScreen({0, 435}).y() > 0.85 * view->height());
+    view->zoomAt(QPointF(10, 10), 2);
+    const double zoomed = view->scale();
+    m_window->resize(1000, 700);
+    QTRY_VERIFY(view->height() < 700);
+    QCOMPARE(view->scale(), zoomed);
+    view->zoomExtents();
+    QVERIFY(QRectF(view->rect()).contains(view->toScreen({314, 435})));
+}
+
+void TestHostWindow::gridSpacingFollowsTheZoom_data() {
+    QTest::addColumn<double>("scale"); // pixels per millimetre
+    QTest::addColumn<double>("step");  // millimetres between the finer lines
+    QTest::newRow("close up") << 50.0 << 1.0;
+    QTest::newRow("10 px per mm") << 10.0 << 1.0;
+    QTest::newRow("just below") << 9.0 << 10.0;
+    QTest::newRow("1 px per mm") << 1.0 << 10.0;
+    QTest::newRow("half") << 0.5 << 100.0;
+    QTest::newRow("far") << 0.01 << 1000.0;
+    QTest::newRow("very far") << 1e-6 << 1e7;
+}
+
+void TestHostWindow::gridSpacingFollowsTheZoom() {
+    QFETCH(double, scale);
+    QFETCH(double, step);
+    DrawingView* view = m_window->viewOf(&m_drawings->at(0));
+    view->zoomAt(view->rect().center(), scale / view->scale());
+    QCOMPARE(view->scale(), scale);
+    QCOMPARE(view->gridStep(), step);
+    QCOMPARE(m_window->gridLabel()->text(), QStringLiteral("Сетка %1 мм").arg(millimetres(step)));
+}
+
+void TestHostWindow::wheelZoomsAboutTheCursor() {
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
+    DrawingView* view = m_window->viewOf(&drawing);
+    const QPointF cursor(120, 80);
+    const Point under = view->toDrawing(cursor);
+    const double before = view->scale();
+    QWheelEvent wheel(cursor, view->mapToGlobal(cursor), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(view, &wheel);
+    QCOMPARE(view->scale(), before * 1.25);
+    const Point after = view->toDrawing(cursor);
+    QVERIFY(std::abs(after.x - under.x) < 1e-9 && std::abs(after.y - under.y) < 1e-9);
+    QWheelEvent back(cursor, view->mapToGlobal(cursor), {}, {0, -240}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(view, &back);
+    QVERIFY(std::abs(view->scale() - before / 1.25) < 1e-12 * before);
+}
+
+void TestHostWindow::draggingPansWithTheDrawing() {
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
+    DrawingView* view = m_window->viewOf(&drawing);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        const QPointF origin = view->toScreen({0, 0});
+        sendMouse(view, QEvent::MouseButtonPress, {100, 100}, button, button);
+        sendMouse(view, QEvent::MouseMove, {115, 90}, Qt::NoButton, button);
+        sendMouse(view, QEvent::MouseMove, {130, 120}, Qt::NoButton, button);
+        sendMouse(view, QEvent::MouseButtonRelease, {130, 120}, button, Qt::NoButton);
+        // The drawing follows the cursor, down on screen included.
+        const QPointF moved = view->toScreen({0, 0}) - origin;
+        QVERIFY2(std::abs(moved.x() - 30) < 1e-9 && std::abs(moved.y() - 20) < 1e-9, QTest::toString(moved));
+    }
+    // Moving without a button held does not pan.
+    const QPointF origin = view->toScreen({0, 0});
+    sendMouse(view, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(view->toScreen({0, 0}), origin);
+}
+
+void TestHostWindow::statusLineShowsTheCursorInMillimetres() {
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
+    DrawingView* view = m_window->viewOf(&drawing);
+    const QPoint pixel = view->toScreen({314, 394}).toPoint();
+    sendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    const QStringList parts = m_window->cursorLabel()->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(parts.size(), 5);
+    QCOMPARE(parts[0], QStringLiteral("X"));
+    QCOMPARE(parts[2], QStringLiteral("Y"));
+    QCOMPARE(parts[4], QStringLiteral("мм"));
+    // Whole millimetres at this zoom, where a pixel is less than one; y goes up.
+    QVERIFY(view->scale() > 1 && view->scale() < 10);
+    QVERIFY2(std::abs(QLocale().toInt(parts[1]) - 314) <= 1, qPrintable(parts[1]));
+    QVERIFY2(std::abs(QLocale().toInt(parts[3]) - 394) <= 1, qPrintable(parts[3]));
+    // Tenths where a pixel is a tenth of a millimetre or less.
+    view->zoomAt(pixel, 20 / view->scale());
+    sendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    const QString tenths = m_window->cursorLabel()->text();
+    const QRegularExpression format(QStringLiteral("^X (\\d+[.,]\\d)   Y (\\d+[.,]\\d) мм$"));
+    const QRegularExpressionMatch match = format.match(tenths);
+    QVERIFY2(match.hasMatch(), qPrintable(tenths));
+    QVERIFY(std::abs(QLocale().toDouble(match.captured(1)) - 314) <= 1);
+    QVERIFY(std::abs(QLocale().toDouble(match.captured(2)) - 394) <= 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    QVERIFY(m_window->cursorLabel()->text().isEmpty());
+}
+
+void TestHostWindow::saveWritesTheActiveDrawing() {
+    QTemporaryDir folder;
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand);
+    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    m_window->saveAction()->trigger();
+    QCOMPARE(m_log.proposedPaths.size(), 1);
+    QVERIFY(m_log.proposedPaths[0].endsWith(QStringLiteral("/Drawing1.dxf")));
+    QVERIFY(QFileInfo(m_log.answerPath).size() > 0);
+    QCOMPARE(drawing.savedPath(), m_log.answerPath);
+    QVERIFY(!drawing.changedSinceSave());
+    QVERIFY(m_log.errors.isEmpty());
+    // The next drawing is proposed in the folder of the last save.
+    m_window->newAction()->trigger();
+    m_log.answerPath.clear();
+    m_window->saveAction()->trigger();
+    QCOMPARE(m_log.proposedPaths.value(1), folder.filePath(QStringLiteral("Drawing2.dxf")));
+    QVERIFY(m_drawings->active()->savedPath().isEmpty());
+}
+
+void TestHostWindow::saveFailureIsShownAndKeepsNoPath() {
+    QTemporaryDir folder;
+    m_log.answerPath = folder.filePath(QStringLiteral("missing/outline.dxf"));
+    m_window->saveAction()->trigger();
+    QCOMPARE(m_log.errors.size(), 1);
+    QVERIFY2(m_log.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «")), qPrintable(m_log.errors[0]));
+    QVERIFY(m_drawings->active()->savedPath().isEmpty());
+}
+
+void TestHostWindow::openSavesFirstWhenNeeded() {
+    QTemporaryDir folder;
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand(kDefaultOutlineCommand);
+    // Never saved, and the user cancels: nothing opens.
+    m_window->openAction()->trigger();
+    QCOMPARE(m_log.proposedPaths.size(), 1);
+    QVERIFY(m_log.openedFiles.isEmpty());
+    // Saved on the way.
+    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    m_window->openAction()->trigger();
+    QCOMPARE(m_log.openedFiles, QList<QUrl>{QUrl::fromLocalFile(m_log.answerPath)});
+    const qint64 saved = QFileInfo(m_log.answerPath).size();
+    // Unchanged: opened again as it is.
+    m_window->openAction()->trigger();
+    QCOMPARE(m_log.proposedPaths.size(), 2);
+    QCOMPARE(m_log.openedFiles.size(), 2);
+    // Changed since: saved again to the same file without a question.
+    drawing.sendCommand("_pline\r1,2\r3,4\r\r");
+    m_window->openAction()->trigger();
+    QCOMPARE(m_log.proposedPaths.size(), 2);
+    QCOMPARE(m_log.openedFiles.size(), 3);
+    QVERIFY(QFileInfo(m_log.answerPath).size() > saved);
+    // Removed meanwhile: written again.
+    QVERIFY(QFile::remove(m_log.answerPath));
+    m_window->openAction()->trigger();
+    QVERIFY(QFileInfo::exists(m_log.answerPath));
+    QCOMPARE(m_log.proposedPaths.size(), 2);
+    QVERIFY(m_log.errors.isEmpty());
+}
+
+void TestHostWindow::openFailureIsShown() {
+    QTemporaryDir folder;
+    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    m_log.openSucceeds = false;
+    m_window->openAction()->trigger();
+    QCOMPARE(m_log.openedFiles.size(), 1);
+    QCOMPARE(m_log.errors,
+             QStringList{QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена программа для "
+                                        "чертежей DXF.")
+                             .arg(m_log.answerPath)});
+}
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_hostwindow.moc"
