@@ -57,10 +57,10 @@ int lastPolylineVertices() {
     auto app = QDBusMessage::createMethodCall(kService, "/Application", "org.freedesktop.DBus.Properties", "Get");
     app << QString::fromLatin1(cad::bus::kApplicationInterface.data()) << QStringLiteral("ActiveDocument");
     const QDBusMessage document = QDBusConnection::sessionBus().call(app);
-    const QString path = qvariant_cast<QDBusVariant>(document.arguments().value(0)).variant()
-                             .value<QDBusObjectPath>().path();
-    auto call = QDBusMessage::createMethodCall(kService, path,
-                                               QString::fromLatin1(cad::bus::kDocumentInterface.data()), "Polylines");
+    const QString path =
+        qvariant_cast<QDBusVariant>(document.arguments().value(0)).variant().value<QDBusObjectPath>().path();
+    auto call = QDBusMessage::createMethodCall(kService, path, QString::fromLatin1(cad::bus::kDocumentInterface.data()),
+                                               "Polylines");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     const auto lines = qdbus_cast<QList<QList<double>>>(reply.arguments().value(0));
     return lines.isEmpty() ? 0 : int(lines.constLast().size() / 2);

@@ -5,8 +5,11 @@
 #include "calc/error.h"
 #include "calc/parse.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <exception>
 
@@ -24,10 +27,23 @@ MessagePresenter& errorPresenter() {
     return presenter;
 }
 
+// The room a caption needs in a title bar: its text in a bold face and the window manager's buttons beside it.
+int captionWidth(const QString& caption) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    constexpr int kTitleButtons = 120;
+    return QFontMetrics(bold).horizontalAdvance(caption) + kTitleButtons;
+}
+
 bool showQuestionBox(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Warning, caption, QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                     QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Ok);
+    // A box narrower than its caption would have the caption cut short by the window manager. The box sizes itself
+    // to its layout, so the room goes in there.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box.exec() == QMessageBox::Ok;
 }
 

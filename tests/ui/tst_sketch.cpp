@@ -393,6 +393,10 @@ private slots:
             buttons.sort();
             seen << box->windowTitle() << QString::number(box->icon()) << box->text() << buttons.join(u' ')
                  << box->defaultButton()->text() << QString::number(box->parentWidget() == child);
+            // Wide enough for its caption in a bold title bar, so that the window manager need not cut it short.
+            QFont bold = box->font();
+            bold.setBold(true);
+            QVERIFY(box->width() > QFontMetrics(bold).horizontalAdvance(kLaunchCaption));
             box->button(QMessageBox::StandardButton(button))->click();
         });
         press(child);

@@ -98,10 +98,10 @@ Vertices sentVertices(const ElbowResult& result) {
 }
 
 // The 28 points of the default elbow's development, in drawing order.
-const Vertices kDefaultOutline = {
-    {0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400}, {262, 404}, {249, 409}, {236, 414}, {223, 420},
-    {209, 425}, {196, 429}, {183, 432}, {170, 434}, {157, 435}, {144, 434}, {131, 432}, {118, 429}, {105, 425}, {92, 420},
-    {79, 414},  {65, 409},  {52, 404},  {39, 400},  {26, 396},  {13, 394},  {0, 394},   {0, 0}};
+const Vertices kDefaultOutline = {{0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400}, {262, 404},
+                                  {249, 409}, {236, 414}, {223, 420}, {209, 425}, {196, 429}, {183, 432}, {170, 434},
+                                  {157, 435}, {144, 434}, {131, 432}, {118, 429}, {105, 425}, {92, 420},  {79, 414},
+                                  {65, 409},  {52, 404},  {39, 400},  {26, 396},  {13, 394},  {0, 394},   {0, 0}};
 
 bool hostRunning() {
     return bus().isServiceRegistered(kService).value();
@@ -220,8 +220,7 @@ void TestSketchBus::noServiceToStart() {
     TMDIChild* child = windows_->newSection();
     windows_->answer = [](const Question&) { return true; };
     clickSketch(child);
-    QCOMPARE(windows_->errors,
-             QStringList("The name " + kService + " was not provided by any .service files."));
+    QCOMPARE(windows_->errors, QStringList("The name " + kService + " was not provided by any .service files."));
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
     QCOMPARE(child->Label46->text(), QStringLiteral("---"));
@@ -247,7 +246,8 @@ void TestSketchBus::hostFailsMidSketch() {
     QCOMPARE(activeDrawingName(), QStringLiteral("Drawing2"));
     signalHost(SIGSTOP);
     if (quits)
-        QVERIFY(QProcess::startDetached("sh", {"-c", QString("sleep %1; kill -KILL %2").arg(kDelayMs * 2 / 1000.0).arg(hostPid())}));
+        QVERIFY(QProcess::startDetached(
+            "sh", {"-c", QString("sleep %1; kill -KILL %2").arg(kDelayMs * 2 / 1000.0).arg(hostPid())}));
 
     QElapsedTimer clock;
     clock.start();
