@@ -396,7 +396,8 @@ private slots:
             // Wide enough for its caption in a bold title bar, so that the window manager need not cut it short.
             QFont bold = box->font();
             bold.setBold(true);
-            QVERIFY(box->width() > QFontMetrics(bold).horizontalAdvance(kLaunchCaption));
+            // The title bar also holds the window's icon and three buttons, some 100 pixels together.
+            QVERIFY(box->width() > QFontMetrics(bold).horizontalAdvance(kLaunchCaption) + 100);
             box->button(QMessageBox::StandardButton(button))->click();
         });
         press(child);
