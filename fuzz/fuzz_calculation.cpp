@@ -1,5 +1,7 @@
 // The whole calculation command on six texts (the input split at '\n'), with both separators. It must end in the
-// two display steps with complete labels and report, or in one of the known errors at the right step.
+// two display steps with complete labels and report, or in one of the known errors at the right step. Whatever the
+// result holds then, the CAD texts of its outline are built and must be 28 points of one comma each.
+#include "cad/commands.h"
 #include "calc/command.h"
 #include "calc/error.h"
 
@@ -87,6 +89,21 @@ bool knownError(std::string_view message, const segmentor::ElbowTexts& texts) {
     return false;
 }
 
+void checkSketch(const segmentor::ElbowResult& result) {
+    const auto commands = segmentor::cad::BuildSketchCommands(result);
+    const std::string_view outline = commands[0];
+    check(outline.starts_with("_pline\r0,0\r") && outline.ends_with("\r0,0\r\r"));
+    std::size_t inputs = 0;
+    for (std::size_t start = 7; start < outline.size() - 1; ++inputs) {
+        const std::size_t end = outline.find('\r', start);
+        const std::string_view point = outline.substr(start, end - start);
+        check(std::count(point.begin(), point.end(), ',') == 1 && point.front() != ',' && point.back() != ',');
+        start = end + 1;
+    }
+    check(inputs == 28);
+    check(commands[1] == "_.zoom _e\r" && commands[2] == "_regenall\r");
+}
+
 void run(const segmentor::ElbowTexts& texts, char sep) {
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
@@ -99,6 +116,7 @@ void run(const segmentor::ElbowTexts& texts, char sep) {
         // Once the labels are out, only storing the sheet mass can fail.
         check(!display.labelsShown || std::string_view(e.what()) == segmentor::kOverflow);
     }
+    checkSketch(result);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
+#include "cad/commands.h"
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/report_file.h"
 #include "cli/options.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -53,6 +57,11 @@ std::string Encode(const std::vector<std::string>& lines, OutputEncoding encodin
     return text;
 }
 
+// The three command texts run together, as the CAD program receives them one after another.
+std::string Joined(const std::array<std::string, 3>& commands) {
+    return commands[0] + commands[1] + commands[2];
+}
+
 // Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.
 std::string Calculate(const Options& options) {
     const char separator = options.separator ? *options.separator : segmentor::cli::LocaleDecimalSeparator();
@@ -60,11 +69,32 @@ std::string Calculate(const Options& options) {
     segmentor::ElbowResult result;
     CollectingDisplay display;
     segmentor::RunCalculation(options.texts, separator, options.title, input, result, display);
+    if (options.commands) {
+        return Joined(segmentor::cad::BuildSketchCommands(result));
+    }
+    if (options.scriptFile) {
+        return segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result));
+    }
     return Encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
 
 bool Write(std::FILE* stream, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+}
+
+// Writes the script file; a failure is told on stderr with the system's reason.
+bool WriteScript(const std::string& path, const std::string& script) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && Write(file, script);
+    int reason = errno;
+    if (file != nullptr && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (!written) {
+        std::fprintf(stderr, "segmentor-calc: cannot write \"%s\": %s\n", path.c_str(), std::strerror(reason));
+    }
+    return written;
 }
 
 int Run(const Options& options) {
@@ -74,6 +104,9 @@ int Run(const Options& options) {
     } catch (const std::exception& error) {
         Write(stderr, Encode({segmentor::ErrorBoxText(error.what())}, options.encoding));
         return 1;
+    }
+    if (options.scriptFile) {
+        return WriteScript(*options.scriptFile, output) ? 0 : 1;
     }
     if (!Write(stdout, output)) {
         std::fputs("segmentor-calc: cannot write the output\n", stderr);

@@ -37,6 +37,10 @@ void ApplyOption(std::string_view arg, Options& options) {
         options.help = true;
     } else if (arg == "--labels") {
         options.labels = true;
+    } else if (arg == "--commands") {
+        options.commands = true;
+    } else if (const auto file = OptionValue(arg, "--script=")) {
+        options.scriptFile = std::string(*file);
     } else if (const auto separator = OptionValue(arg, "--separator=")) {
         options.separator = ParseSeparator(*separator);
     } else if (const auto title = OptionValue(arg, "--title=")) {
@@ -46,6 +50,15 @@ void ApplyOption(std::string_view arg, Options& options) {
     } else {
         throw UsageError("unknown option \"" + std::string(arg) +
                          "\" (put \"--\" before a text that begins with \"-\")");
+    }
+}
+
+void CheckOneOutput(const Options& options) {
+    if (int(options.labels) + int(options.commands) + int(options.scriptFile.has_value()) > 1) {
+        throw UsageError("give only one of --labels, --commands and --script");
+    }
+    if (options.scriptFile && options.scriptFile->empty()) {
+        throw UsageError("--script needs a file name");
     }
 }
 
@@ -64,11 +77,17 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
     Options options;
     std::vector<std::string_view> texts;
     bool optionsEnded = false;
-    for (const std::string_view arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (optionsEnded || !arg.starts_with('-')) {
             texts.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--script") {
+            if (i + 1 == args.size()) {
+                throw UsageError("--script needs a file name");
+            }
+            options.scriptFile = std::string(args[++i]);
         } else {
             ApplyOption(arg, options);
         }
@@ -76,6 +95,7 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
             return options;
         }
     }
+    CheckOneOutput(options);
     StoreTexts(texts, options.texts);
     return options;
 }
@@ -96,6 +116,9 @@ std::string UsageText() {
            "  --separator=,|.    decimal separator (default: the one of the user's locale)\n"
            "  --title=TEXT       report line 2 (default: \"Сегментор\")\n"
            "  --labels           print the 34 scheme labels instead, one \"name<TAB>text\" a line\n"
+           "  --commands         print the CAD command texts that draw the development outline at\n"
+           "                     full scale instead, exactly as sent (inputs ended by CR)\n"
+           "  --script FILE      write those texts to FILE as a CAD script (one input a line, CR LF)\n"
            "  --encoding=utf-8|cp1251\n"
            "                     output encoding (default utf-8, LF line ends); cp1251 writes\n"
            "                     CR LF line ends, byte for byte a saved report file\n"

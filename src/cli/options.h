@@ -16,9 +16,11 @@ enum class OutputEncoding { Utf8, Cp1251 };
 // What the command line asks for.
 struct Options {
     bool help = false;
-    bool labels = false;             // print the label texts instead of the report
-    std::optional<char> separator;   // none: the decimal separator of the user's locale
-    std::string title = "Сегментор"; // report line 2
+    bool labels = false;                   // print the label texts instead of the report
+    bool commands = false;                 // print the CAD command texts of the outline instead of the report
+    std::optional<std::string> scriptFile; // write the CAD command texts to this script file instead
+    std::optional<char> separator;         // none: the decimal separator of the user's locale
+    std::string title = "Сегментор";       // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;
     ElbowTexts texts;
 };
@@ -30,7 +32,8 @@ public:
 };
 
 // Reads the arguments that follow the program name. Options may stand anywhere before a "--"; every other argument,
-// and every argument after "--", is a box text. "--help" ends the reading at once. Throws UsageError.
+// and every argument after "--", is a box text, but for the file name that follows "--script". "--help" ends the
+// reading at once. Throws UsageError.
 Options ParseCommandLine(std::span<const std::string_view> args);
 
 // The decimal separator of the user's numeric locale, normalised to "." or ","; LC_NUMERIC is "C" again afterwards.

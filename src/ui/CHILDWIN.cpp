@@ -2,10 +2,13 @@
 
 #include "Unit2.h"
 #include "application.h"
+#include "cadlink.h"
 #include "pictures.h"
 #include "records.h"
 #include "reportfiles.h"
 #include "widgets.h"
+
+#include "cad/sketch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,8 +29,12 @@ namespace segmentor::ui {
 
 namespace {
 
-constexpr int kSketchDelayMs = 2500;
 constexpr int kListRows = 20;
+
+int& sketchDelay() {
+    static int milliseconds = 2500;
+    return milliseconds;
+}
 
 QStringList numbers(std::initializer_list<int> values) {
     QStringList list;
@@ -121,8 +129,9 @@ TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
     createButtonsAndReport();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kSketchDelayMs);
+    Timer1->setInterval(sketchDelay());
     Timer1->setSingleShot(true);
+    connectHandler(Timer1, &QTimer::timeout, this, &TMDIChild::Timer1Timer);
 
     setWidget(content);
     setTabOrder();
@@ -194,6 +203,7 @@ void TMDIChild::createButtonsAndReport() {
                          Qt::WhatsThisCursor);
 
     connectHandler(Button1, &QPushButton::clicked, this, &TMDIChild::Button1Click);
+    connectHandler(Button2, &QPushButton::clicked, this, &TMDIChild::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TMDIChild::Button3Click);
     connectHandler(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
     connectHandler(ComboBox9, &QComboBox::editTextChanged, this, &TMDIChild::ComboBox9Change);
@@ -271,6 +281,53 @@ void TMDIChild::Button1Click() {
     Records& shared = records();
     RunCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
                    *this);
+}
+
+void TMDIChild::setSketchDelay(int milliseconds) {
+    sketchDelay() = milliseconds;
+}
+
+// The sketch request: recalculate, open a new drawing in the running CAD program or offer to launch it, then arm
+// the drawing step. The recalculation's error ends the request before anything is contacted.
+void TMDIChild::Button2Click() {
+    Button1Click();
+    const ElbowResult result = records().result;
+    try {
+        cad::OpenNewDrawing(automation());
+    } catch (const std::exception&) {
+        // Whatever failed, the CAD program is taken as not running; the question replaces the message.
+        askToLaunchCad();
+    }
+    pendingSketch_ = result;
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TMDIChild::askToLaunchCad() {
+    Label46->setVisible(true);
+    Label46->setText(QStringLiteral("Загрузка Автокад..."));
+    Label46->adjustSize();
+    // Also when the launch fails: a failure must not stay on screen as work in progress.
+    const auto hideStatus = qScopeGuard([this] {
+        Label46->setVisible(false);
+        Label46->setText(QStringLiteral("---"));
+        Label46->adjustSize();
+    });
+    if (TApplication::askOkCancel(this, QStringLiteral("Загрузка Автокад"),
+                                  QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n")))
+        cad::LaunchCad(automation());
+}
+
+// The drawing step, once per arming: the outline of the request's own result goes to the CAD program.
+void TMDIChild::Timer1Timer() {
+    Timer1->stop();
+    cad::DrawOutline(automation(), pendingSketch_);
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+    // A closed window draws nothing, even if its timer comes due before the window is gone.
+    Timer1->stop();
+    QScrollArea::closeEvent(event);
 }
 
 QFileDialog* TMDIChild::saveDialog() {

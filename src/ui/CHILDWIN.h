@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/command.h"
+#include "calc/elbow.h"
 #include "calc/parse.h"
 
 #include <QPointer>
@@ -34,6 +35,10 @@ public:
     // Designed size of the content, and of the window when it is not maximized.
     static constexpr QSize kContentSize{1009, 625};
     static constexpr QSize kDesignedSize{1024, 664};
+
+    // The delay between a sketch request and its drawing step, for the windows made after the change (tests shorten
+    // it); 2500 ms unless changed.
+    static void setSketchDelay(int milliseconds);
 
     QGroupBox* RadioGroup1; // kind of section: always "Колено", disabled
     QGroupBox* GroupBox1;   // " К о л е н о ": everything of the elbow
@@ -82,16 +87,20 @@ public:
 
 public slots:
     void Button1Click();
+    void Button2Click();
     void Button3Click();
     void Button9Click();
     void ComboBox9Change();
+    void Timer1Timer();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QFileDialog* saveDialog();
     bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
+    void askToLaunchCad();
 
     void showSchemeLabels(std::span<const LabelText> labels) override;
     void showMassAndReport(const LabelText& massLabel, const ReportLines& lines) override;
@@ -106,6 +115,9 @@ private:
     void collectValueLabels();
 
     std::array<QLabel*, kSchemeLabelCount> valueLabels_{}; // in the order the calculation sets them
+    // The result that the pending drawing step draws: the one of this window's latest sketch request, so that a
+    // calculation in another window meanwhile does not change what this window asked for.
+    ElbowResult pendingSketch_{};
 };
 
 } // namespace segmentor::ui

@@ -24,6 +24,18 @@ MessagePresenter& errorPresenter() {
     return presenter;
 }
 
+bool showQuestionBox(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                    QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QuestionPresenter& questionPresenter() {
+    static QuestionPresenter presenter = showQuestionBox;
+    return presenter;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -58,6 +70,14 @@ void TApplication::showError(const QString& message) {
 
 void TApplication::setErrorPresenter(MessagePresenter presenter) {
     errorPresenter() = presenter ? std::move(presenter) : MessagePresenter(showErrorBox);
+}
+
+bool TApplication::askOkCancel(QWidget* owner, const QString& caption, const QString& text) {
+    return questionPresenter()(owner, caption, text);
+}
+
+void TApplication::setQuestionPresenter(QuestionPresenter presenter) {
+    questionPresenter() = presenter ? std::move(presenter) : QuestionPresenter(showQuestionBox);
 }
 
 char decimalSeparator() {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <clocale>
@@ -111,6 +112,9 @@ private slots:
     void localeSeparator_data();
     void localeSeparator();
     void writeFailure();
+    void commands_data();
+    void commands();
+    void script();
 };
 
 void TestCli::exitCodes_data() {
@@ -142,6 +146,19 @@ void TestCli::exitCodes_data() {
                                    << usageError + "--separator must be";
     QTest::newRow("bad encoding") << QStringList{"--encoding=koi8-r"} + kExampleTexts << 2 << ""
                                   << usageError + "--encoding must be";
+    QTest::newRow("commands") << QStringList{"--commands"} + kExampleTexts << 0 << "_pline\r0,0\r314,0\r314,394\r"
+                              << "";
+    QTest::newRow("commands of a failing calculation")
+        << QStringList{"--commands", "x", "1", "1000", "90", "1", "3"} << 1 << ""
+        << "'x' is not a valid integer value.\n";
+    QTest::newRow("two outputs") << QStringList{"--commands", "--labels"} + kExampleTexts << 2 << ""
+                                 << usageError + "give only one of --labels, --commands and --script";
+    QTest::newRow("script without a file")
+        << kExampleTexts + QStringList{"--script"} << 2 << "" << usageError + "--script needs a file name";
+    QTest::newRow("script to an empty name")
+        << QStringList{"--script="} + kExampleTexts << 2 << "" << usageError + "--script needs a file name";
+    QTest::newRow("script to a folder") << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
+                                        << "segmentor-calc: cannot write \"/\": Is a directory\n";
 }
 
 void TestCli::exitCodes() {
@@ -263,6 +280,39 @@ void TestCli::writeFailure() {
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("segmentor-calc: cannot write the output\n"));
+}
+
+void TestCli::commands_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C.UTF-8") << "C.UTF-8";
+    QTest::newRow("ru_RU.UTF-8") << "ru_RU.UTF-8";
+}
+
+// The three texts exactly as the CAD program is sent them, whatever the user's decimal separator.
+void TestCli::commands() {
+    QFETCH(QString, locale);
+    const CalcRun run = RunCalc(QStringList{"--commands"} + kExampleTexts, locale);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("_pline\r0,0\r314,0\r314,394\r301,394\r"));
+    QVERIFY(run.out.endsWith("\r13,394\r0,394\r0,0\r\r_.zoom _e\r_regenall\r"));
+    QCOMPARE(run.out.size(), 213 + 10 + 10);
+    QCOMPARE(run.err, QByteArray());
+}
+
+// The script holds the same inputs, one a line with CR LF, and nothing goes to stdout.
+void TestCli::script() {
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("колено.scr");
+    const CalcRun commands = RunCalc(QStringList{"--commands"} + kExampleTexts);
+    const CalcRun run = RunCalc(QStringList{"--script", path} + kExampleTexts);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(commands.out).replace("\r", "\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -23,7 +23,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace segmentor::ui::test {
+
+// A question that a message box would have asked.
+struct Question {
+    QWidget* owner = nullptr;
+    QString caption;
+    QString text;
+};
 
 // The windows of a running program, made in the start-up order, and the texts the message boxes would show.
 class ProgramWindows {
@@ -31,10 +40,17 @@ public:
     ProgramWindows() {
         TApplication::setErrorPresenter([this](const QString& text) { errors << text; });
         program_.mainForm()->setHintPresenter([this](const QString& text) { hints << text; });
+        TApplication::setQuestionPresenter([this](QWidget* owner, const QString& caption, const QString& text) {
+            questions << Question{owner, caption, text};
+            return answer(questions.constLast());
+        });
         program_.show();
     }
 
-    ~ProgramWindows() { TApplication::setErrorPresenter({}); }
+    ~ProgramWindows() {
+        TApplication::setQuestionPresenter({});
+        TApplication::setErrorPresenter({});
+    }
 
     TMainForm* main() const { return program_.mainForm(); }
 
@@ -54,6 +70,9 @@ public:
 
     QStringList errors;
     QStringList hints;
+    QList<Question> questions;
+    // How the question box is answered (true for OK), called while the question is shown; Cancel unless replaced.
+    std::function<bool(const Question&)> answer = [](const Question&) { return false; };
 
 private:
     Program program_;

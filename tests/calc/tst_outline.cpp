@@ -1,0 +1,136 @@
+#include "support.h"
+
+#include "calc/geometry.h"
+#include "calc/outline.h"
+
+#include <QtTest>
+
+#include <cstdlib>
+
+using namespace segmentor;
+using namespace segmentor::test;
+
+namespace {
+
+// The decimal text of k/24 cut after the eighth decimal place, worked out digit by digit.
+QByteArray cutDecimal(int k) {
+    const long long steps = k * 100000000LL / 24;
+    return QByteArray::number(steps / 100000000) + '.' + QByteArray::number(steps % 100000000).rightJustified(8, '0');
+}
+
+long double decimalValue(const QByteArray& text) {
+    return std::strtold(text.constData(), nullptr);
+}
+
+ElbowResult defaultResult() {
+    ElbowInput in;
+    in.DiameterMm = 100;
+    in.WallThicknessMm = 1;
+    in.BendRadiusMm = 1000;
+    in.BendAngleDeg = 90;
+    in.FullSegmentCount = 1;
+    in.CutAllowanceMm = 3;
+    ElbowResult result;
+    ComputeHalfSegmentGeometry(in, result);
+    return result;
+}
+
+bool sameValue(long double a, long double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+} // namespace
+
+class TestOutline : public QObject {
+    Q_OBJECT
+private slots:
+    void multipliers_data();
+    void multipliers();
+    void vertices_data();
+    void vertices();
+    void callerFlagsKept_data();
+    void callerFlagsKept();
+};
+
+void TestOutline::multipliers_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QByteArray>("decimal");
+    const char* const texts[] = {
+        "0",     "0.04166666", "0.08333333", "0.125", "0.16666666", "0.20833333", "0.25",  "0.29166666", "0.33333333",
+        "0.375", "0.41666666", "0.45833333", "0.5",   "0.54166666", "0.58333333", "0.625", "0.66666666", "0.70833333",
+        "0.75",  "0.79166666", "0.83333333", "0.875", "0.91666666", "0.95833333", "1"};
+    for (int k = 0; k <= 24; ++k)
+        QTest::addRow("%d/24", k) << k << QByteArray(texts[k]);
+}
+
+// Each multiplier is k/24 cut, not rounded, after eight decimals, held as the extended value nearest that decimal.
+void TestOutline::multipliers() {
+    QFETCH(int, k);
+    QFETCH(QByteArray, decimal);
+    QVERIFY(sameValue(OutlineMultipliers[std::size_t(k)], decimalValue(decimal)));
+}
+
+void TestOutline::vertices_data() {
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QVector<double>>("ordinates");
+    const ElbowResult defaults = defaultResult();
+    QTest::newRow("defaults") << defaults.DevelopmentLengthMm
+                              << QVector<double>(defaults.MarkingOrdinates.begin(), defaults.MarkingOrdinates.end());
+    QTest::newRow("negative short side, odd length")
+        << 961787.14835306932 << QVector<double>{50.25, 40, 30, 20, 10, 5, 0.5, -0.5, -1, -2, -3, -4, -7.5};
+    QTest::newRow("negative zero and a negative length")
+        << -123.456 << QVector<double>{-0.0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -0.0};
+}
+
+// The 28 vertices in drawing order: the lower edge, the short side, the cutting line from x = L back to 0 with the
+// long side in the middle, the other short side and the origin again. The x of the cutting line is L times the
+// multiplier in extended precision; every y is a stored ordinate as it is.
+void TestOutline::vertices() {
+    QFETCH(double, length);
+    QFETCH(QVector<double>, ordinates);
+    ElbowResult result = sentinelResult();
+    result.DevelopmentLengthMm = length;
+    std::copy(ordinates.begin(), ordinates.end(), result.MarkingOrdinates.begin());
+    const long double L = length;
+    const auto& h = result.MarkingOrdinates;
+
+    const DevelopmentOutlinePoints points = DevelopmentOutline(result);
+
+    QVERIFY(sameValue(points[0].x, 0) && sameValue(points[0].y, 0));
+    QVERIFY(sameValue(points[1].x, L) && sameValue(points[1].y, 0));
+    QVERIFY(sameValue(points[2].x, L) && sameValue(points[2].y, h[12]));
+    for (int i = 3; i <= 25; ++i) {
+        const int k = 26 - i;
+        const long double x = L * decimalValue(cutDecimal(k));
+        QVERIFY2(sameValue(points[std::size_t(i)].x, x), qPrintable(QString("x of point %1").arg(i)));
+        QVERIFY2(sameValue(points[std::size_t(i)].y, h[std::size_t(std::abs(k - 12))]),
+                 qPrintable(QString("y of point %1").arg(i)));
+    }
+    QVERIFY(sameValue(points[26].x, 0) && sameValue(points[26].y, h[12]));
+    QVERIFY(sameValue(points[27].x, 0) && sameValue(points[27].y, 0));
+}
+
+const std::vector<EntryPointCall>& outlineCalls() {
+    static const std::vector<EntryPointCall> calls = {
+        {"defaults", [] { DevelopmentOutline(defaultResult()); }, "<no error>"},
+        {"inexact products",
+         [] {
+             ElbowResult r;
+             r.DevelopmentLengthMm = 0.1;
+             DevelopmentOutline(r);
+         },
+         "<no error>"},
+    };
+    return calls;
+}
+
+void TestOutline::callerFlagsKept_data() {
+    addCallerFlagRows(outlineCalls());
+}
+
+void TestOutline::callerFlagsKept() {
+    checkCallerFlagsKept(outlineCalls());
+}
+
+QTEST_APPLESS_MAIN(TestOutline)
+#include "tst_outline.moc"

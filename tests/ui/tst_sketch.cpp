@@ -1,0 +1,408 @@
+#include "fixture.h"
+
+#include "cad/automation.h"
+#include "cad/commands.h"
+#include "ui/cadlink.h"
+#include "ui/records.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace segmentor;
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Stands in for the CAD program's automation server: writes down every call made to it, in order, each object by the
+// number it was given when it was made ("#1"), and fails where it is told to.
+class FakeAutomation final : public cad::Automation {
+public:
+    QStringList calls;
+    bool running = true;   // attaching fails while no CAD program runs; a launch starts one
+    qsizetype failAt = -1; // the index in `calls` of the call that fails with `failure`
+    QString failure = QStringLiteral("The CAD program did not answer within 3 seconds");
+    int nextId = 1;      // the number the next object gets
+    int liveObjects = 0; // objects made and not yet released
+
+    std::unique_ptr<cad::AutomationObject> attach(std::string_view progId) override {
+        record(QStringLiteral("attach ") + fromView(progId));
+        if (!running)
+            throw cad::AutomationError("Operation unavailable");
+        return makeObject();
+    }
+
+    std::unique_ptr<cad::AutomationObject> launch(std::string_view progId) override {
+        record(QStringLiteral("launch ") + fromView(progId));
+        running = true;
+        return makeObject();
+    }
+
+    void record(const QString& call) {
+        calls << call;
+        if (calls.size() - 1 == failAt)
+            throw cad::AutomationError(failure.toStdString());
+    }
+
+    std::unique_ptr<cad::AutomationObject> makeObject();
+};
+
+class FakeObject final : public cad::AutomationObject {
+public:
+    FakeObject(FakeAutomation& server, int id) : server_(server), name_(QStringLiteral("#%1 ").arg(id)) {
+        ++server_.liveObjects;
+    }
+    ~FakeObject() override { --server_.liveObjects; }
+
+    std::unique_ptr<cad::AutomationObject> getObject(std::string_view member) override {
+        server_.record(name_ + QStringLiteral("getObject ") + fromView(member));
+        return server_.makeObject();
+    }
+
+    void setBool(std::string_view member, bool value) override {
+        server_.record(name_ + QStringLiteral("setBool ") + fromView(member) +
+                       (value ? QStringLiteral(" true") : QStringLiteral(" false")));
+    }
+
+    void callWithString(std::string_view member, std::string_view argument) override {
+        server_.record(name_ + QStringLiteral("callWithString ") + fromView(member) + u' ' + fromView(argument));
+    }
+
+private:
+    FakeAutomation& server_;
+    QString name_;
+};
+
+std::unique_ptr<cad::AutomationObject> FakeAutomation::makeObject() {
+    return std::make_unique<FakeObject>(*this, nextId++);
+}
+
+const QString kAttach = QStringLiteral("attach AutoCAD.Application");
+const QString kLaunch = QStringLiteral("launch AutoCAD.Application");
+
+QString activeDocument(int application) {
+    return QStringLiteral("#%1 getObject ActiveDocument").arg(application);
+}
+
+QString sendCommand(int document, const std::string& text) {
+    return QStringLiteral("#%1 callWithString SendCommand ").arg(document) + QString::fromStdString(text);
+}
+
+// The calls of a request that finds the CAD program running; its application object gets the number `application`.
+QStringList newDrawingCalls(int application) {
+    return {kAttach, activeDocument(application), sendCommand(application + 1, cad::kNewDrawingCommand)};
+}
+
+// The calls of a drawing step of `result` whose application object gets the number `application`: each text goes to
+// the document read just before it.
+QStringList drawingCalls(int application, const ElbowResult& result) {
+    QStringList calls{kAttach, QStringLiteral("#%1 setBool visible true").arg(application)};
+    int document = application;
+    for (const std::string& text : cad::BuildSketchCommands(result))
+        calls << activeDocument(application) << sendCommand(++document, text);
+    return calls;
+}
+
+constexpr int kDrawingCallCount = 8;
+constexpr int kDelayMs = 50;
+
+const QString kLaunchCaption = QStringLiteral("Загрузка Автокад");
+const QString kLaunchQuestion = QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n");
+const QString kLoading = QStringLiteral("Загрузка Автокад...");
+
+// The result of the calculation that the last request made.
+ElbowResult latestResult() {
+    return records().result;
+}
+
+void press(TMDIChild* child) {
+    QTest::mouseClick(child->Button2, Qt::LeftButton);
+}
+
+// The status line as it shows: its text when visible, with a note when its size does not fit its text.
+QString statusLine(const TMDIChild* child) {
+    const QLabel* label = child->Label46;
+    if (label->size() != label->sizeHint())
+        return QStringLiteral("<not fitted to %1>").arg(label->text());
+    return label->isVisible() ? label->text() : QStringLiteral("<hidden %1>").arg(label->text());
+}
+
+const QString kIdleStatus = QStringLiteral("<hidden --->");
+
+} // namespace
+
+class TstSketch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FakeAutomation> fake;
+    std::unique_ptr<ProgramWindows> program;
+
+    TMainForm* main() const { return program->main(); }
+
+    void waitForCalls(qsizetype count) { QTRY_COMPARE_WITH_TIMEOUT(fake->calls.size(), count, 5000); }
+
+private slots:
+    void init() {
+        TMDIChild::setSketchDelay(kDelayMs);
+        fake = std::make_unique<FakeAutomation>();
+        setAutomation(fake.get());
+        program = std::make_unique<ProgramWindows>();
+    }
+
+    void cleanup() {
+        program.reset();
+        setAutomation(nullptr);
+        QCOMPARE(fake->liveObjects, 0);
+        fake.reset();
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+    }
+
+    void runningCadGetsNewDrawingAtOnceAndOutlineAfterTheDelay() {
+        TMDIChild* child = program->newSection();
+        QCOMPARE(child->Timer1->interval(), kDelayMs);
+        press(child);
+        const ElbowResult own = latestResult();
+        QCOMPARE(reportLines(child).size(), 32);
+        QCOMPARE(fake->calls, newDrawingCalls(1));
+        QVERIFY(child->Timer1->isActive());
+        QCOMPARE(statusLine(child), kIdleStatus);
+
+        waitForCalls(3 + kDrawingCallCount);
+        QCOMPARE(fake->calls, newDrawingCalls(1) + drawingCalls(3, own));
+        QVERIFY(!child->Timer1->isActive());
+        QVERIFY(program->questions.isEmpty());
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    void failedRequestAsksToLaunch_data() {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("requestCalls");
+        QTest::addColumn<int>("drawingApplication"); // 0: the drawing step finds no CAD program
+
+        QTest::newRow("none running, OK") << false << -1 << true << QStringList{kAttach, kLaunch} << 2;
+        QTest::newRow("none running, Cancel") << false << -1 << false << QStringList{kAttach} << 0;
+        QTest::newRow("no active drawing, OK")
+            << true << 1 << true << QStringList{kAttach, activeDocument(1), kLaunch} << 3;
+        QTest::newRow("new drawing refused, Cancel") << true << 2 << false << newDrawingCalls(1) << 3;
+    }
+
+    void failedRequestAsksToLaunch() {
+        QFETCH(bool, running);
+        QFETCH(int, failAt);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, requestCalls);
+        QFETCH(int, drawingApplication);
+        fake->running = running;
+        fake->failAt = failAt;
+        TMDIChild* child = program->newSection();
+        QString statusWhileAsked;
+        QStringList callsBeforeAnswer;
+        program->answer = [&](const Question&) {
+            statusWhileAsked = statusLine(child);
+            callsBeforeAnswer = fake->calls;
+            return ok;
+        };
+        press(child);
+        const ElbowResult own = latestResult();
+
+        QCOMPARE(program->questions.size(), 1);
+        QCOMPARE(program->questions[0].owner, child);
+        QCOMPARE(program->questions[0].caption, kLaunchCaption);
+        QCOMPARE(program->questions[0].text, kLaunchQuestion);
+        QCOMPARE(statusWhileAsked, kLoading);
+        QCOMPARE(callsBeforeAnswer, requestCalls.mid(0, failAt < 0 ? 1 : failAt + 1));
+        QCOMPARE(fake->calls, requestCalls);
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QVERIFY(child->Timer1->isActive());
+        QVERIFY(program->errors.isEmpty());
+
+        if (drawingApplication == 0) {
+            QTRY_COMPARE(program->errors, QStringList{"Operation unavailable."});
+            QCOMPARE(fake->calls, requestCalls + QStringList{kAttach});
+        } else {
+            waitForCalls(requestCalls.size() + kDrawingCallCount);
+            QCOMPARE(fake->calls, requestCalls + drawingCalls(drawingApplication, own));
+            QVERIFY(program->errors.isEmpty());
+        }
+        QVERIFY(!child->Timer1->isActive());
+    }
+
+    void failedLaunchIsShownAndArmsNothing() {
+        fake->running = false;
+        fake->failAt = 1;
+        fake->failure = QStringLiteral("The name org.segmentor.CadHost was not provided by any .service files");
+        program->answer = [](const Question&) { return true; };
+        TMDIChild* child = program->newSection();
+        press(child);
+        QCOMPARE(program->errors, QStringList{fake->failure + u'.'});
+        QCOMPARE(fake->calls, (QStringList{kAttach, kLaunch}));
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QVERIFY(!child->Timer1->isActive());
+        QTest::qWait(4 * kDelayMs);
+        QCOMPARE(fake->calls.size(), 2);
+    }
+
+    void recalculationErrorContactsNothing_data() {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("idle") << false;
+        QTest::newRow("while a sketch is pending") << true;
+    }
+
+    void recalculationErrorContactsNothing() {
+        QFETCH(bool, pending);
+        TMDIChild* child = program->newSection();
+        if (pending)
+            press(child);
+        const ElbowResult own = latestResult();
+        const QStringList before = fake->calls;
+        child->ComboBox1->setEditText(QStringLiteral("abc"));
+        press(child);
+        QCOMPARE(program->errors, QStringList{"'abc' is not a valid integer value."});
+        QCOMPARE(fake->calls, before);
+        QVERIFY(program->questions.isEmpty());
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QCOMPARE(child->Timer1->isActive(), pending);
+        if (pending) {
+            waitForCalls(3 + kDrawingCallCount);
+            QCOMPARE(fake->calls, newDrawingCalls(1) + drawingCalls(3, own));
+        } else {
+            QTest::qWait(4 * kDelayMs);
+            QVERIFY(fake->calls.isEmpty());
+        }
+    }
+
+    void laterRequestReplacesThePendingOutlineOnTheFirstSchedule() {
+        constexpr int delay = 600;
+        TMDIChild::setSketchDelay(delay);
+        TMDIChild* child = program->newSection();
+        press(child);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        const auto first = cad::BuildSketchCommands(latestResult());
+        child->ComboBox1->setEditText(QStringLiteral("200"));
+        QTest::qWait(200);
+        press(child);
+        const qint64 waited = sinceFirst.elapsed();
+        const int remaining = child->Timer1->remainingTime();
+        const ElbowResult second = latestResult();
+        QVERIFY(cad::BuildSketchCommands(second) != first);
+        QCOMPARE(fake->calls, newDrawingCalls(1) + newDrawingCalls(3));
+        // Restarted, it would have about the whole delay left; on the first schedule at most what the first left.
+        QVERIFY2(remaining < delay - waited / 2, qPrintable(QStringLiteral("%1 ms left").arg(remaining)));
+
+        waitForCalls(6 + kDrawingCallCount);
+        QCOMPARE(fake->calls, newDrawingCalls(1) + newDrawingCalls(3) + drawingCalls(5, second));
+        QTest::qWait(delay + 200);
+        QCOMPARE(fake->calls.size(), 6 + kDrawingCallCount);
+    }
+
+    void twoWindowsEachDrawTheirOwnOutline() {
+        TMDIChild* first = program->newSection();
+        TMDIChild::setSketchDelay(4 * kDelayMs); // the second fires after the first
+        TMDIChild* second = program->newSection();
+        second->ComboBox1->setEditText(QStringLiteral("200"));
+        press(first);
+        const ElbowResult firstResult = latestResult();
+        press(second);
+        const ElbowResult secondResult = latestResult();
+        QVERIFY(cad::BuildSketchCommands(firstResult) != cad::BuildSketchCommands(secondResult));
+        QCOMPARE(fake->calls, newDrawingCalls(1) + newDrawingCalls(3));
+
+        waitForCalls(6 + 2 * kDrawingCallCount);
+        QCOMPARE(fake->calls, newDrawingCalls(1) + newDrawingCalls(3) + drawingCalls(5, firstResult) +
+                                  drawingCalls(9, secondResult));
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    void closedWindowDrawsNothing() {
+        QPointer<TMDIChild> child = program->newSection();
+        ProgramWindows::fallIdle(); // the Close command is enabled then
+        press(child);
+        main()->FileClose1->trigger();
+        QVERIFY(child); // its destruction is deferred; its timer must not fire meanwhile
+        QVERIFY(!child->Timer1->isActive());
+        QTest::qWait(4 * kDelayMs);
+        QVERIFY(!child);
+        QCOMPARE(fake->calls, newDrawingCalls(1));
+        QVERIFY(program->errors.isEmpty());
+    }
+
+    void drawingStepFailureStopsThere_data() {
+        QTest::addColumn<int>("failing"); // the index of the failing call within the drawing step
+        const char* calls[] = {"attach",
+                               "visible",
+                               "document for the outline",
+                               "outline",
+                               "document for the zoom",
+                               "zoom",
+                               "document for the regeneration",
+                               "regeneration"};
+        for (int i = 0; i < kDrawingCallCount; ++i)
+            QTest::newRow(calls[i]) << i;
+    }
+
+    void drawingStepFailureStopsThere() {
+        QFETCH(int, failing);
+        TMDIChild* child = program->newSection();
+        press(child);
+        const ElbowResult own = latestResult();
+        fake->failAt = 3 + failing;
+        QTRY_COMPARE(program->errors, QStringList{fake->failure + u'.'});
+        QCOMPARE(fake->calls, newDrawingCalls(1) + drawingCalls(3, own).mid(0, failing + 1));
+        QVERIFY(!child->Timer1->isActive());
+        QCOMPARE(fake->liveObjects, 0);
+
+        // The window goes on: a later request draws in full.
+        fake->failAt = -1;
+        const QStringList before = fake->calls;
+        const int next = fake->nextId;
+        press(child);
+        waitForCalls(before.size() + 3 + kDrawingCallCount);
+        QCOMPARE(fake->calls, before + newDrawingCalls(next) + drawingCalls(next + 2, own));
+        QCOMPARE(program->errors.size(), 1);
+    }
+
+    void theQuestionAsTheUserSeesIt_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << QStringList{kAttach, kLaunch};
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << QStringList{kAttach};
+    }
+
+    void theQuestionAsTheUserSeesIt() {
+        QFETCH(int, button);
+        QFETCH(QStringList, calls);
+        TApplication::setQuestionPresenter({});
+        fake->running = false;
+        TMDIChild* child = program->newSection();
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QStringList buttons;
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            buttons.sort();
+            seen << box->windowTitle() << QString::number(box->icon()) << box->text() << buttons.join(u' ')
+                 << box->defaultButton()->text() << QString::number(box->parentWidget() == child);
+            box->button(QMessageBox::StandardButton(button))->click();
+        });
+        press(child);
+        QCOMPARE(seen,
+                 (QStringList{kLaunchCaption, QString::number(QMessageBox::Warning),
+                              QStringLiteral("Автокад не загружен.\nЗапустить Автокад?\n"), "Cancel OK", "OK", "1"}));
+        QCOMPARE(fake->calls, calls);
+        QVERIFY(child->Timer1->isActive());
+    }
+};
+
+SEGMENTOR_UI_TEST_MAIN(TstSketch)
+#include "tst_sketch.moc"

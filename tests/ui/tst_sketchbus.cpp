@@ -1,0 +1,284 @@
+// The sketch button end to end: the section windows of the program, the system's automation over a private session
+// bus and the real CAD host, which the bus starts from this build. The host is asked what it holds over the bus.
+#include "fixture.h"
+
+#include "cad/cadbus.h"
+#include "cad/commands.h"
+#include "ui/cadlink.h"
+#include "ui/records.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace segmentor;
+using namespace segmentor::ui;
+using namespace segmentor::ui::test;
+
+namespace {
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
+const QString kService = text(cad::bus::kServiceName);
+constexpr int kDelayMs = 400;
+
+using Vertices = QList<QPoint>;
+
+QDBusConnectionInterface& bus() {
+    return *QDBusConnection::sessionBus().interface();
+}
+
+QDBusMessage hostCall(const QString& path, std::string_view interface, const QString& member,
+                      const QVariantList& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, text(interface), member);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+}
+
+QVariant hostProperty(const QString& path, std::string_view interface, const QString& name) {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("Get"))
+            << text(interface) << name,
+        QDBus::Block, 3000);
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QString activeDocument() {
+    return hostProperty(text(cad::bus::kApplicationPath), cad::bus::kApplicationInterface, "ActiveDocument")
+        .value<QDBusObjectPath>()
+        .path();
+}
+
+QString activeDrawingName() {
+    return hostProperty(activeDocument(), cad::bus::kDocumentInterface, "Name").toString();
+}
+
+// The polylines of the active drawing as the host holds them, each as its vertices.
+QList<Vertices> activePolylines() {
+    const QDBusMessage reply = hostCall(activeDocument(), cad::bus::kDocumentInterface, "Polylines");
+    QList<Vertices> polylines;
+    const QDBusArgument lists = reply.arguments().value(0).value<QDBusArgument>();
+    lists.beginArray();
+    while (!lists.atEnd()) {
+        QList<double> flat;
+        lists >> flat;
+        Vertices& vertices = polylines.emplace_back();
+        for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+            vertices << QPoint(qRound(flat[i]), qRound(flat[i + 1]));
+        // Only whole millimetres are sent.
+        for (const double value : flat)
+            if (value != double(qRound(value)))
+                return {};
+    }
+    lists.endArray();
+    return polylines;
+}
+
+// The vertices that the outline text of `result` names, read from the text as the CAD command line reads it.
+Vertices sentVertices(const ElbowResult& result) {
+    Vertices vertices;
+    const QStringList inputs = QString::fromStdString(cad::BuildSketchCommands(result)[0]).split('\r');
+    for (const QString& input : inputs.mid(1, 28)) {
+        const QStringList xy = input.split(',');
+        vertices << QPoint(xy[0].toInt(), xy[1].toInt());
+    }
+    return vertices;
+}
+
+// The 28 points of the default elbow's development, in drawing order.
+const Vertices kDefaultOutline = {
+    {0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400}, {262, 404}, {249, 409}, {236, 414}, {223, 420},
+    {209, 425}, {196, 429}, {183, 432}, {170, 434}, {157, 435}, {144, 434}, {131, 432}, {118, 429}, {105, 425}, {92, 420},
+    {79, 414},  {65, 409},  {52, 404},  {39, 400},  {26, 396},  {13, 394},  {0, 394},   {0, 0}};
+
+bool hostRunning() {
+    return bus().isServiceRegistered(kService).value();
+}
+
+uint hostPid() {
+    return bus().servicePid(kService).value();
+}
+
+void startHost() {
+    QVERIFY(bus().startService(kService).isValid());
+    QTRY_VERIFY(hostRunning());
+}
+
+void signalHost(int signal) {
+    QVERIFY(hostRunning());
+    QCOMPARE(::kill(pid_t(hostPid()), signal), 0);
+}
+
+void stopHost() {
+    if (!hostRunning())
+        return;
+    const pid_t pid = pid_t(hostPid());
+    ::kill(pid, SIGCONT);
+    ::kill(pid, SIGTERM);
+    QTRY_VERIFY(!hostRunning());
+}
+
+void clickSketch(TMDIChild* child) {
+    QTest::mouseClick(child->Button2, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestSketchBus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void runningHostDrawsOutline();
+    void launchAfterOk();
+    void hostStartedAfterCancel();
+    void noServiceToStart();
+    void hostFailsMidSketch_data();
+    void hostFailsMidSketch();
+    void twoWindowsOwnOutlines();
+
+private:
+    std::unique_ptr<ProgramWindows> windows_;
+};
+
+void TestSketchBus::initTestCase() {
+    TMDIChild::setSketchDelay(kDelayMs);
+}
+
+void TestSketchBus::init() {
+    windows_ = std::make_unique<ProgramWindows>();
+}
+
+void TestSketchBus::cleanup() {
+    windows_.reset();
+    stopHost();
+}
+
+// A running host opens a new drawing at the click and holds the outline's 28 vertices after the delay, shown.
+void TestSketchBus::runningHostDrawsOutline() {
+    startHost();
+    TMDIChild* child = windows_->newSection();
+    clickSketch(child);
+    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing2"));
+    QCOMPARE(activePolylines().size(), 0);
+    QVERIFY(child->Timer1->isActive());
+
+    QTRY_COMPARE(activePolylines().size(), 1);
+    QCOMPARE(activePolylines().first(), kDefaultOutline);
+    QCOMPARE(hostProperty(text(cad::bus::kApplicationPath), cad::bus::kApplicationInterface, "Visible").toBool(), true);
+    QVERIFY(windows_->questions.isEmpty());
+    QCOMPARE(windows_->errors, QStringList());
+}
+
+// No host: the question, and OK starts the host through the bus; the outline goes into its first drawing.
+void TestSketchBus::launchAfterOk() {
+    TMDIChild* child = windows_->newSection();
+    windows_->answer = [](const Question&) { return true; };
+    clickSketch(child);
+    QCOMPARE(windows_->questions.size(), 1);
+    QVERIFY(hostRunning());
+    QVERIFY(!child->Label46->isVisible());
+    QCOMPARE(child->Label46->text(), QStringLiteral("---"));
+    QVERIFY(child->Timer1->isActive());
+
+    QTRY_COMPARE(activePolylines().size(), 1);
+    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing1"));
+    QCOMPARE(activePolylines().first(), kDefaultOutline);
+    QCOMPARE(windows_->errors, QStringList());
+}
+
+// Cancel starts nothing but arms the timer: a host that the user starts meanwhile gets the outline.
+void TestSketchBus::hostStartedAfterCancel() {
+    TMDIChild* child = windows_->newSection();
+    clickSketch(child);
+    QCOMPARE(windows_->questions.size(), 1);
+    QVERIFY(!hostRunning());
+    QVERIFY(child->Timer1->isActive());
+    startHost();
+    QTRY_COMPARE(activePolylines().size(), 1);
+    QCOMPARE(activePolylines().first(), kDefaultOutline);
+    QCOMPARE(windows_->errors, QStringList());
+}
+
+// A bus that cannot start the host: OK gives the bus's message in the error box, and no timer is armed.
+void TestSketchBus::noServiceToStart() {
+    if (bus().activatableServiceNames().value().contains(kService))
+        QSKIP("this bus can start the host; tst_sketchbus_noservice runs this case on one that cannot");
+    TMDIChild* child = windows_->newSection();
+    windows_->answer = [](const Question&) { return true; };
+    clickSketch(child);
+    QCOMPARE(windows_->errors,
+             QStringList("The name " + kService + " was not provided by any .service files."));
+    QVERIFY(!child->Timer1->isActive());
+    QVERIFY(!child->Label46->isVisible());
+    QCOMPARE(child->Label46->text(), QStringLiteral("---"));
+}
+
+void TestSketchBus::hostFailsMidSketch_data() {
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("atMostMs");
+    QTest::newRow("hangs") << false << "The CAD program did not answer within 3 seconds." << 6000;
+    QTest::newRow("quits") << true << "The CAD program is no longer running." << 2500;
+}
+
+// The host stops answering after the new drawing, or ends while the drawing step waits for it: the step gives a
+// clear error within a bounded time, and the window goes on working.
+void TestSketchBus::hostFailsMidSketch() {
+    QFETCH(bool, quits);
+    QFETCH(QString, error);
+    QFETCH(int, atMostMs);
+    startHost();
+    TMDIChild* child = windows_->newSection();
+    clickSketch(child);
+    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing2"));
+    signalHost(SIGSTOP);
+    if (quits)
+        QVERIFY(QProcess::startDetached("sh", {"-c", QString("sleep %1; kill -KILL %2").arg(kDelayMs * 2 / 1000.0).arg(hostPid())}));
+
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(windows_->errors, QStringList(error), kDelayMs + atMostMs);
+    QVERIFY2(clock.elapsed() < kDelayMs + atMostMs, qPrintable(QString::number(clock.elapsed())));
+
+    // The window is usable again: a calculation with other inputs.
+    child->ComboBox1->setEditText("200");
+    QTest::mouseClick(child->Button1, Qt::LeftButton);
+    QCOMPARE(child->Memo1->toPlainText().contains("Диаметр трубы, мм = 200"), true);
+}
+
+// Two windows that ask within the delay: both outlines go into the drawing active then, each its own window's.
+void TestSketchBus::twoWindowsOwnOutlines() {
+    startHost();
+    TMDIChild* first = windows_->newSection();
+    TMDIChild* second = windows_->newSection();
+    second->ComboBox1->setEditText("200");
+    clickSketch(first);
+    const ElbowResult firstResult = records().result;
+    clickSketch(second);
+    const ElbowResult secondResult = records().result;
+    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing3"));
+
+    QTRY_COMPARE(activePolylines().size(), 2);
+    QCOMPARE(activePolylines()[0], kDefaultOutline);
+    QCOMPARE(activePolylines()[0], sentVertices(firstResult));
+    QCOMPARE(activePolylines()[1], sentVertices(secondResult));
+    QVERIFY(activePolylines()[1] != kDefaultOutline);
+    QCOMPARE(windows_->errors, QStringList());
+}
+
+SEGMENTOR_UI_TEST_MAIN(TestSketchBus)
+#include "tst_sketchbus.moc"
