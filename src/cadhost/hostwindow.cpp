@@ -152,10 +152,15 @@ void HostWindow::buildMenus() {
     });
 }
 
+DrawingView* HostWindow::viewAt(int index) const {
+    // None while a tab is being removed: its page has left the tabs before its tab has.
+    return qobject_cast<DrawingView*>(m_tabs->widget(index));
+}
+
 DrawingView* HostWindow::viewOf(const Drawing* drawing) const {
     for (int i = 0; i < m_tabs->count(); ++i) {
-        auto* view = static_cast<DrawingView*>(m_tabs->widget(i));
-        if (&view->drawing() == drawing)
+        DrawingView* view = viewAt(i);
+        if (view && &view->drawing() == drawing)
             return view;
     }
     return nullptr;
@@ -201,12 +206,13 @@ void HostWindow::showActive(Drawing* drawing) {
 }
 
 void HostWindow::tabChanged(int index) {
-    if (index >= 0)
-        m_drawings.setActive(&static_cast<DrawingView*>(m_tabs->widget(index))->drawing());
+    if (DrawingView* view = viewAt(index))
+        m_drawings.setActive(&view->drawing());
 }
 
 void HostWindow::closeTab(int index) {
-    m_drawings.close(static_cast<DrawingView*>(m_tabs->widget(index))->drawing());
+    if (DrawingView* view = viewAt(index))
+        m_drawings.close(view->drawing());
 }
 
 void HostWindow::newDrawing() {

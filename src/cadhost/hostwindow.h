@@ -58,6 +58,7 @@ public:
     void openActiveInDxfProgram();
 
 private:
+    DrawingView* viewAt(int index) const;
     void buildMenus();
     void buildPanels();
     void addView(Drawing* drawing);

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
 namespace bus = segmentor::cad::bus;
@@ -95,8 +97,10 @@ private slots:
     void noDocumentWhenEveryDrawingIsClosed();
     void hostOutlivesItsBusOnlyWhenShown_data();
     void hostOutlivesItsBusOnlyWhenShown();
+    void busStartsTheHostHidden();
 
 private:
+    void stopHost();
     QDBusMessage call(const QString& path, const QString& interface, const QString& member,
                       const QVariantList& arguments = {}) const {
         return callOn(m_bus, text(bus::kServiceName), path, interface, member, arguments);
@@ -140,8 +144,14 @@ void TestHostBus::init() {
 }
 
 void TestHostBus::cleanup() {
-    m_host.terminate();
-    QVERIFY(m_host.waitForFinished());
+    stopHost();
+}
+
+void TestHostBus::stopHost() {
+    if (m_host.state() != QProcess::NotRunning) {
+        m_host.terminate();
+        QVERIFY(m_host.waitForFinished());
+    }
     QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
 }
 
@@ -394,6 +404,20 @@ void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 0);
     }
+}
+
+void TestHostBus::busStartsTheHostHidden() {
+    // No host runs, as when the calculator finds none; the bus starts one from the test's service folder.
+    stopHost();
+    const QDBusReply<void> started = m_bus.interface()->startService(text(bus::kServiceName));
+    QVERIFY2(started.isValid(), qPrintable(started.error().message()));
+    QVERIFY(m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
+    QCOMPARE(activeDocument(), text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+    QVERIFY(!hostVisible());
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(text(bus::kServiceName));
+    QVERIFY(pid.isValid());
+    QCOMPARE(::kill(static_cast<pid_t>(pid.value()), SIGTERM), 0);
+    QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
 }
 
 QTEST_MAIN(TestHostBus)
