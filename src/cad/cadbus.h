@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progid.h"
+
 #include <string_view>
 
 // How the calculator and the CAD host meet on the D-Bus session bus. Both sides read these names from here.
@@ -29,6 +31,6 @@ struct Server {
     std::string_view progId;
     std::string_view busName;
 };
-inline constexpr Server kServers[] = {{"AutoCAD.Application", kServiceName}};
+inline constexpr Server kServers[] = {{kCadProgId, kServiceName}};
 
 } // namespace segmentor::cad::bus

@@ -2,11 +2,9 @@
 
 #include "automation.h"
 #include "calc/elbow.h"
+#include "progid.h"
 
 namespace segmentor::cad {
-
-// The program identifier of the CAD program that draws the sketches.
-inline constexpr std::string_view kCadProgId = "AutoCAD.Application";
 
 // Opens a new drawing in the running CAD program: attach, the active document, the new-drawing command.
 void OpenNewDrawing(Automation& automation);
