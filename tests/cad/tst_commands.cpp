@@ -1,3 +1,5 @@
+#include "expected_outline.h"
+
 #include "cad/commands.h"
 #include "calc/command.h"
 
@@ -66,10 +68,10 @@ private slots:
 // The default section window's elbow: 28 whole-millimetre points, 213 characters with 30 carriage returns.
 void TestCommands::defaults() {
     const auto commands = cad::BuildSketchCommands(calculated({"100", "1", "1000", "90", "1", "3"}));
-    const QByteArray expected = plineText({"0,0",     "314,0",   "314,394", "301,394", "288,396", "275,400", "262,404",
-                                           "249,409", "236,414", "223,420", "209,425", "196,429", "183,432", "170,434",
-                                           "157,435", "144,434", "131,432", "118,429", "105,425", "92,420",  "79,414",
-                                           "65,409",  "52,404",  "39,400",  "26,396",  "13,394",  "0,394",   "0,0"});
+    QStringList points;
+    for (const auto& [x, y] : test::kDefaultOutlineVertices)
+        points << QString("%1,%2").arg(x).arg(y);
+    const QByteArray expected = plineText(points);
     QCOMPARE(bytes(commands[0]), expected);
     QCOMPARE(commands[0].size(), std::size_t(213));
     QCOMPARE(bytes(commands[0]).count('\r'), 30);

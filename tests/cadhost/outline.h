@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "expected_outline.h"
+
 #include "cadhost/point.h"
 
 #include <QByteArray>
@@ -12,11 +14,12 @@
 namespace segmentor::cadhost::test {
 
 // The 28 vertices of the default elbow's outline, in the order they are sent.
-inline const Polyline kDefaultOutline = {{0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400},
-                                         {262, 404}, {249, 409}, {236, 414}, {223, 420}, {209, 425}, {196, 429},
-                                         {183, 432}, {170, 434}, {157, 435}, {144, 434}, {131, 432}, {118, 429},
-                                         {105, 425}, {92, 420},  {79, 414},  {65, 409},  {52, 404},  {39, 400},
-                                         {26, 396},  {13, 394},  {0, 394},   {0, 0}};
+inline const Polyline kDefaultOutline = [] {
+    Polyline polyline;
+    for (const auto& [x, y] : segmentor::test::kDefaultOutlineVertices)
+        polyline.push_back({double(x), double(y)});
+    return polyline;
+}();
 
 // The polyline command for `points` as the calculator writes it: "_pline", each point "x,y", all ended by "\r",
 // and one more "\r" that ends the command.

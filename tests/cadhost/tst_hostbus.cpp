@@ -60,16 +60,11 @@ QByteArray describe(const QDBusMessage& reply) {
 // The polylines of a Polylines() reply, each as its vertices.
 std::vector<Polyline> polylinesOf(const QDBusMessage& reply) {
     std::vector<Polyline> polylines;
-    const QDBusArgument lists = reply.arguments().value(0).value<QDBusArgument>();
-    lists.beginArray();
-    while (!lists.atEnd()) {
-        QList<double> flat;
-        lists >> flat;
+    for (const QList<double>& flat : qdbus_cast<QList<QList<double>>>(reply.arguments().value(0))) {
         Polyline& polyline = polylines.emplace_back();
         for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
             polyline.push_back({flat[i], flat[i + 1]});
     }
-    lists.endArray();
     return polylines;
 }
 

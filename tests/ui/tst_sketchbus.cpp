@@ -1,5 +1,6 @@
 // The sketch button end to end: the section windows of the program, the system's automation over a private session
 // bus and the real CAD host, which the bus starts from this build. The host is asked what it holds over the bus.
+#include "expected_outline.h"
 #include "fixture.h"
 
 #include "cad/cadbus.h"
@@ -69,11 +70,7 @@ QString activeDrawingName() {
 QList<Vertices> activePolylines() {
     const QDBusMessage reply = hostCall(activeDocument(), cad::bus::kDocumentInterface, "Polylines");
     QList<Vertices> polylines;
-    const QDBusArgument lists = reply.arguments().value(0).value<QDBusArgument>();
-    lists.beginArray();
-    while (!lists.atEnd()) {
-        QList<double> flat;
-        lists >> flat;
+    for (const QList<double>& flat : qdbus_cast<QList<QList<double>>>(reply.arguments().value(0))) {
         Vertices& vertices = polylines.emplace_back();
         for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
             vertices << QPoint(qRound(flat[i]), qRound(flat[i + 1]));
@@ -82,7 +79,6 @@ QList<Vertices> activePolylines() {
             if (value != double(qRound(value)))
                 return {};
     }
-    lists.endArray();
     return polylines;
 }
 
@@ -98,10 +94,12 @@ Vertices sentVertices(const ElbowResult& result) {
 }
 
 // The 28 points of the default elbow's development, in drawing order.
-const Vertices kDefaultOutline = {{0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400}, {262, 404},
-                                  {249, 409}, {236, 414}, {223, 420}, {209, 425}, {196, 429}, {183, 432}, {170, 434},
-                                  {157, 435}, {144, 434}, {131, 432}, {118, 429}, {105, 425}, {92, 420},  {79, 414},
-                                  {65, 409},  {52, 404},  {39, 400},  {26, 396},  {13, 394},  {0, 394},   {0, 0}};
+const Vertices kDefaultOutline = [] {
+    Vertices vertices;
+    for (const auto& [x, y] : segmentor::test::kDefaultOutlineVertices)
+        vertices << QPoint(x, y);
+    return vertices;
+}();
 
 bool hostRunning() {
     return bus().isServiceRegistered(kService).value();
