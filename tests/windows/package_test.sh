@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows packages as a user meets them, in a Wine prefix of their own on a virtual display: the zip unpacked
+# into a new folder starts its program; the installer run silently puts the program into Program Files with a
+# Start-menu entry, the program starts from that entry, and the uninstaller removes it all again.
+#
+#   package_test.sh ZIP INSTALLER
+set -euo pipefail
+zip=$1 installer=$2
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${SEGMENTOR_IN_XVFB:-}" ]; then
+    SEGMENTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+"$scripts/wine-run" --new-prefix "$WINEPREFIX"
+drive_c=$WINEPREFIX/drive_c
+
+# Waits until a top-level window with exactly this title is shown, or fails after 30 s.
+wait_for_window() {
+    local title=$1
+    for _ in $(seq 1 60); do
+        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
+            echo "shown: $title"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "no window \"$title\" within 30 s" >&2
+    return 1
+}
+
+# Waits until a path exists (or, with "gone", no longer exists), or fails after 30 s.
+wait_for_path() {
+    local state=$1 path=$2
+    for _ in $(seq 1 60); do
+        if { [ "$state" = there ] && [ -e "$path" ]; } || { [ "$state" = gone ] && [ ! -e "$path" ]; }; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "$path is not $state after 30 s" >&2
+    return 1
+}
+
+# The zip: one folder that runs where it is unpacked, with nothing else installed.
+mkdir -p "$drive_c/unpacked"
+(cd "$drive_c/unpacked" && unzip -q "$zip")
+folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
+wine "$folder/segmentor.exe" &
+wait_for_window "Сегментор"
+wineserver -k
+wineserver -w
+
+# The installer, silently.
+wine "$installer" /S
+installed="$drive_c/Program Files/Сегментор"
+wait_for_path there "$installed/segmentor.exe"
+wait_for_path there "$installed/Uninstall.exe"
+entry=$(find "$drive_c" -path "*Start Menu/Programs/Сегментор/Сегментор.lnk" | head -n1)
+[ -n "$entry" ] || { echo "no Start-menu entry" >&2; exit 1; }
+echo "Start-menu entry: ${entry#"$drive_c"/}"
+wine start /unix "$entry" &
+wait_for_window "Сегментор"
+wineserver -k
+wineserver -w
+
+# The uninstaller removes the program, its folder and its Start-menu entry.
+wine "$installed/Uninstall.exe" /S
+wait_for_path gone "$installed/segmentor.exe"
+wait_for_path gone "$entry"
+echo "installed, started from the Start menu and uninstalled"
