@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "fpenv.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,9 +11,16 @@
 
 namespace segmentor {
 
+#if !defined(__SIZEOF_INT128__)
+#error "the reduction of an extended value multiplies its 64-bit significand in 128-bit integers"
+#endif
+
 namespace {
 
 __extension__ typedef unsigned __int128 uint128;
+static_assert(sizeof(uint128) == 16);
+// reduceFast reads the significand (bytes 0 to 7) and the sign and exponent (bytes 8 and 9) of the x87 format.
+static_assert(detail::kLongDoubleIsX87Extended && sizeof(long double) >= 10);
 
 constexpr int kPrecision = 8;                                 // significant digits shown
 constexpr int kReducedDigits = 18;                            // significant digits the value is first reduced to

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace segmentor {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the outline is computed in the x87 extended format");
+static_assert(detail::kLongDoubleIsX87Extended, "the outline is computed in the x87 extended format");
 
 namespace {
 

@@ -1,10 +1,11 @@
-// What the tests of the calculation share: catching its errors, the floating-point traps and flags, records filled
-// with values no calculation produces, and bit-for-bit comparison of records field by field.
+// What the tests of the calculation share: catching its errors, the floating-point traps, flags and control words,
+// records filled with values no calculation produces, and bit-for-bit comparison of records field by field.
 
 #pragma once
 
 #include "calc/elbow.h"
 #include "calc/error.h"
+#include "calc/fpenv.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <xmmintrin.h>
 
 namespace segmentor::test {
 
@@ -46,20 +49,27 @@ inline bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Enables the traps for the faults of the calculation for as long as it lives, and gives the previous environment
-// back afterwards. Nothing but library calls may run inside it.
+// Enables the traps for the faults of the calculation, in the x87 unit and the SSE unit, for as long as it lives, and
+// gives the previous environment back afterwards. Nothing but library calls may run inside it.
 class TrapScope {
 public:
-    TrapScope() {
+    TrapScope() : controlWord_(detail::x87ControlWord()) {
         std::fegetenv(&saved_);
         std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+        // Both units have their masks in the order of the flags: x87 control word bits 0 to 5, MXCSR bits 7 to 12.
+        constexpr unsigned kTraps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+        detail::setX87ControlWord(static_cast<std::uint16_t>(controlWord_ & ~kTraps));
+        _mm_setcsr(_mm_getcsr() & ~(kTraps << 7));
     }
-    ~TrapScope() { std::fesetenv(&saved_); }
+    ~TrapScope() {
+        std::fesetenv(&saved_);
+        detail::setX87ControlWord(controlWord_);
+    }
     TrapScope(const TrapScope&) = delete;
     TrapScope& operator=(const TrapScope&) = delete;
 
 private:
+    std::uint16_t controlWord_;
     std::fenv_t saved_;
 };
 
@@ -123,6 +133,49 @@ inline void checkCallerFlagsKept(const std::vector<EntryPointCall>& calls) {
 
     QCOMPARE(bytes(error), entry.error);
     QCOMPARE(flagNames(after), flagNames(before));
+}
+
+// x87 control words a caller may run under (all exceptions masked): the 53-bit precision a thread made by CreateThread
+// on Windows starts with, and other precisions and rounding directions.
+inline const std::vector<std::pair<const char*, std::uint16_t>>& callerControlWords() {
+    static const std::vector<std::pair<const char*, std::uint16_t>> words = {
+        {"53-bit precision", 0x027f},
+        {"24-bit precision", 0x007f},
+        {"53-bit precision, rounding up", 0x0a7f},
+        {"64-bit precision, rounding toward zero", 0x0f7f},
+        {"64-bit precision, rounding down", 0x077f},
+    };
+    return words;
+}
+
+// The rows of a table that calls every entry point in `calls` under every caller control word.
+inline void addCallerControlWordRows(const std::vector<EntryPointCall>& calls) {
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("word");
+    for (std::size_t c = 0; c < calls.size(); ++c)
+        for (const auto& [name, word] : callerControlWords())
+            QTest::addRow("%s, %s", calls[c].name, name) << int(c) << int(word);
+}
+
+// The check of such a row: the call, made under the caller's control word, ends as it should and gives back that
+// control word and the SSE unit's MXCSR (its masks, rounding and flags) exactly as they were.
+inline void checkCallerControlWordKept(const std::vector<EntryPointCall>& calls) {
+    QFETCH(int, call);
+    QFETCH(int, word);
+    const EntryPointCall& entry = calls[std::size_t(call)];
+
+    const std::uint16_t own = detail::x87ControlWord();
+    const unsigned mxcsr = _mm_getcsr();
+    detail::setX87ControlWord(std::uint16_t(word));
+    const auto error = calcErrorOf(entry.run);
+    const std::uint16_t after = detail::x87ControlWord();
+    detail::setX87ControlWord(own);
+    const unsigned mxcsrAfter = _mm_getcsr();
+    std::feclearexcept(FE_ALL_EXCEPT);
+
+    QCOMPARE(bytes(error), entry.error);
+    QCOMPARE(QByteArray::number(after, 16), QByteArray::number(word, 16));
+    QCOMPARE(QByteArray::number(mxcsrAfter, 16), QByteArray::number(mxcsr, 16));
 }
 
 // An input record whose every field holds a value no calculation produces, so any write shows.

@@ -50,6 +50,8 @@ private slots:
     void vertices();
     void callerFlagsKept_data();
     void callerFlagsKept();
+    void callerControlWordKept_data();
+    void callerControlWordKept();
 };
 
 void TestOutline::multipliers_data() {
@@ -130,6 +132,14 @@ void TestOutline::callerFlagsKept_data() {
 
 void TestOutline::callerFlagsKept() {
     checkCallerFlagsKept(outlineCalls());
+}
+
+void TestOutline::callerControlWordKept_data() {
+    addCallerControlWordRows(outlineCalls());
+}
+
+void TestOutline::callerControlWordKept() {
+    checkCallerControlWordKept(outlineCalls());
 }
 
 QTEST_APPLESS_MAIN(TestOutline)

@@ -6,6 +6,7 @@
 #include "calc/format.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
+#include "calc/outline.h"
 #include "calc/parse.h"
 #include "calc/report.h"
 #include "expected_report.h"
@@ -18,9 +19,11 @@
 #include <QtTest>
 
 #include <cfenv>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -171,6 +174,53 @@ const std::vector<EntryPointCall>& formattingCalls() {
     return calls;
 }
 
+// Everything one calculation command leaves behind: the records, what it showed, its error and the outline of the
+// result; and the x87 control word before and after it.
+struct CommandOutcome {
+    ElbowInput in;
+    ElbowResult res;
+    RecordingDisplay display;
+    QByteArray error;
+    QByteArray outline; // the bits of the 28 outline points
+    std::uint16_t wordBefore = 0;
+    std::uint16_t wordAfter = 0;
+};
+
+// Runs the command and the outline under the control word `word`, or under the one the thread has when `word` is
+// negative, and sets the thread's word back afterwards. Uses no QtTest macro, so it may run on any thread.
+CommandOutcome commandUnder(const QByteArrayList& texts, int word) {
+    CommandOutcome out;
+    const std::uint16_t own = detail::x87ControlWord();
+    if (word >= 0)
+        detail::setX87ControlWord(std::uint16_t(word));
+    out.wordBefore = detail::x87ControlWord();
+    out.error = bytes(calcErrorOf([&] {
+        RunCalculation(textsOf(texts), ',', kFirstWindowTitle, out.in, out.res, out.display);
+        const DevelopmentOutlinePoints points = DevelopmentOutline(out.res);
+        for (const OutlinePoint& p : points)
+            for (const long double v : {p.x, p.y})
+                out.outline.append(reinterpret_cast<const char*>(&v), 10);
+    }));
+    out.wordAfter = detail::x87ControlWord();
+    detail::setX87ControlWord(own);
+    return out;
+}
+
+// Inputs whose stored values, label texts or outline differ when the arithmetic is rounded to 53 bits or in another
+// direction: inexact tangents, sums and products, long texts that go through the C library's conversion, a fault.
+const QList<QByteArrayList>& precisionSensitiveTexts() {
+    static const QList<QByteArrayList> texts = {
+        kDefaultTexts,
+        {"325", "1,5", "600", "75", "6", "0,1"},
+        {"700", "1,5", "2000", "30", "8", "0,1"},
+        {"219", "7,5", "457", "37,3", "4", "2,5"},
+        {"101", "1,00000000000000000000000001", "1000", "12345678901234567890123e-21", "3", "0,1e-2"},
+        {"100", "1", "1000", "180", "0", "3"},
+        {"100", "0,1", "1000", "90", "-1", "3"},
+    };
+    return texts;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -199,6 +249,10 @@ private slots:
     void commandFaultsLeaveNoFlagsAndNeverTrap();
     void callerFlagsKept_data();
     void callerFlagsKept();
+    void callerControlWordKept_data();
+    void callerControlWordKept();
+    void sameResultsUnderAnyCallerControlWord_data();
+    void sameResultsUnderAnyCallerControlWord();
 
     void errorBoxText_data();
     void errorBoxText();
@@ -749,6 +803,57 @@ void TestReport::callerFlagsKept_data() {
 
 void TestReport::callerFlagsKept() {
     checkCallerFlagsKept(formattingCalls());
+}
+
+void TestReport::callerControlWordKept_data() {
+    addCallerControlWordRows(formattingCalls());
+}
+
+void TestReport::callerControlWordKept() {
+    checkCallerControlWordKept(formattingCalls());
+}
+
+void TestReport::sameResultsUnderAnyCallerControlWord_data() {
+    QTest::addColumn<int>("word"); // negative: the word the new thread starts with
+    QTest::addColumn<bool>("newThread");
+
+    for (const auto& [name, word] : callerControlWords()) {
+        QTest::addRow("%s, this thread", name) << int(word) << false;
+        QTest::addRow("%s, a new thread", name) << int(word) << true;
+    }
+    QTest::newRow("a new thread as it starts") << -1 << true;
+}
+
+// The calculation computes with 64-bit precision and rounding to nearest whatever word the calling thread runs
+// under, so every stored bit, text and outline point is the one computed under the default word; and the caller gets
+// its own word back.
+void TestReport::sameResultsUnderAnyCallerControlWord() {
+    QFETCH(int, word);
+    QFETCH(bool, newThread);
+
+    for (const QByteArrayList& texts : precisionSensitiveTexts()) {
+        const CommandOutcome expected = commandUnder(texts, detail::kCalculationControlWord);
+        CommandOutcome actual;
+        if (newThread)
+            std::thread([&] { actual = commandUnder(texts, word); }).join();
+        else
+            actual = commandUnder(texts, word);
+
+        const QByteArray row = texts.join(" | ");
+        QVERIFY2(word < 0 || actual.wordBefore == word, row);
+        QVERIFY2(actual.wordAfter == actual.wordBefore, row + ": " + QByteArray::number(actual.wordAfter, 16) +
+                                                            " after the call, " +
+                                                            QByteArray::number(actual.wordBefore, 16) + " before");
+        QCOMPARE(actual.error, expected.error);
+        QVERIFY2(changedFields(expected.in, actual.in).isEmpty(),
+                 row + ": " + changedFields(expected.in, actual.in).join(", ").toUtf8());
+        QVERIFY2(changedFields(expected.res, actual.res).isEmpty(),
+                 row + ": " + changedFields(expected.res, actual.res).join(", ").toUtf8());
+        QCOMPARE(actual.display.schemeLabels, expected.display.schemeLabels);
+        QCOMPARE(actual.display.massLabel, expected.display.massLabel);
+        QCOMPARE(actual.display.report, expected.display.report);
+        QVERIFY2(actual.outline == expected.outline, row);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
