@@ -2,8 +2,7 @@
 
 #include "arith.h"
 #include "fpenv.h"
-
-#include <cmath>
+#include "trig.h"
 
 namespace segmentor {
 
@@ -13,24 +12,15 @@ namespace {
 constexpr long double kRadiansPerDegree = 0.0174532925199432957692369076848861271344L;
 // The circumference factor of the development: the decimal 3.14159265, not the full pi.
 constexpr long double kCircumferenceFactor = 3.14159265L;
-// The tangent is defined only for arguments below 2^63 in magnitude.
-constexpr long double kTangentLimit = 0x1p63L;
 
 long double radians(long double degrees) {
     return degrees * kRadiansPerDegree;
 }
 
-long double tangentOf(long double degrees) {
-    const long double x = radians(degrees);
-    if (!(std::fabs(x) < kTangentLimit))
-        throw CalcError(kInvalidOperation);
-    return std::tan(x);
-}
-
 // S_k = sin(15k deg) * D / 2 - S_1 - ... - S_(k-1), each increment stored before the next is formed.
 void computeSineIncrements(long double diameter, ElbowResult& r) {
     for (int k = 1; k <= 6; ++k) {
-        long double s = std::sin(radians(15 * k)) * diameter / 2;
+        long double s = detail::sine(radians(15 * k)) * diameter / 2;
         for (int j = 0; j < k - 1; ++j)
             s -= r.SineIncrementsMm[j];
         r.SineIncrementsMm[k - 1] = detail::store(s);
@@ -58,7 +48,7 @@ void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& r) {
     const std::int32_t q = detail::wrapping(2 * static_cast<std::int64_t>(input.FullSegmentCount) + 2);
 
     r.HalfSegmentAngleDeg = detail::store(detail::divide(input.BendAngleDeg, q));
-    const long double t = tangentOf(r.HalfSegmentAngleDeg);
+    const long double t = detail::tangent(radians(r.HalfSegmentAngleDeg));
     r.LongSideMm = detail::store(t * (bendRadius + d / 2));
     r.ShortSideMm = detail::store(t * (bendRadius - d / 2));
     r.DevelopmentLengthMm = detail::store(d * kCircumferenceFactor);

@@ -4,6 +4,7 @@
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
+#include "calc/trig.h"
 #include "support.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@
 
 using namespace segmentor;
 using namespace segmentor::test;
+
+Q_DECLARE_METATYPE(long double)
 
 namespace {
 
@@ -106,12 +109,12 @@ ElbowResult stepByStepGeometry(const ElbowInput& in, ElbowResult r) {
     const long double radius = in.BendRadiusMm;
     const int q = 2 * in.FullSegmentCount + 2;
     r.HalfSegmentAngleDeg = stored(in.BendAngleDeg / static_cast<long double>(q));
-    const long double tangent = std::tan(r.HalfSegmentAngleDeg * kRadPerDeg);
+    const long double tangent = detail::tangent(r.HalfSegmentAngleDeg * kRadPerDeg);
     r.LongSideMm = stored(tangent * (radius + d / 2));
     r.ShortSideMm = stored(tangent * (radius - d / 2));
     r.DevelopmentLengthMm = stored(d * 3.14159265L);
     for (int k = 1; k <= 6; ++k) {
-        long double increment = std::sin(15 * k * kRadPerDeg) * d / 2;
+        long double increment = detail::sine(15 * k * kRadPerDeg) * d / 2;
         for (int j = 1; j < k; ++j)
             increment -= r.SineIncrementsMm[std::size_t(j - 1)];
         r.SineIncrementsMm[std::size_t(k - 1)] = stored(increment);
@@ -196,6 +199,11 @@ class TestGeometry : public QObject {
     Q_OBJECT
 
 private slots:
+    void trigonometryNearTheLibrary_data();
+    void trigonometryNearTheLibrary();
+    void trigonometryOutsideItsRange_data();
+    void trigonometryOutsideItsRange();
+
     void knownSides_data();
     void knownSides();
     void ordinatesFollowClosedForm_data();
@@ -219,6 +227,8 @@ private slots:
 
     void callerFlagsKept_data();
     void callerFlagsKept();
+    void callerControlWordKept_data();
+    void callerControlWordKept();
 
     void material_data();
     void material();
@@ -231,6 +241,67 @@ private slots:
     void materialOverflow();
     void materialLargestMassFits();
 };
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tangent and sine
+
+void TestGeometry::trigonometryNearTheLibrary_data() {
+    QTest::addColumn<double>("degrees");
+
+    for (const double degrees :
+         {0.0, 1e-300, 0.001, 1.0, 11.25, 15.0, 22.5, 30.0, 37.3, 45.0, 60.0, 67.0, -0.5, -22.5, -45.0, -60.0})
+        QTest::addRow("%g degrees", degrees) << degrees;
+}
+
+// Below 3*pi/8 in magnitude (67.5 degrees) the x87 instructions and the C library's routines are both within about one
+// unit in the last place of the extended result, so they lie within two units of each other. Farther out the
+// instructions reduce the argument by their own approximation of pi and depart from the exactly reduced values, by
+// thousands of units close to 90 degrees; only finiteness is asked of them there (quarterTurnHalfSegment).
+void TestGeometry::trigonometryNearTheLibrary() {
+    QFETCH(double, degrees);
+    const long double x = degrees * kRadPerDeg;
+    const auto near = [](long double actual, long double expected) {
+        const long double unit = std::nextafter(std::fabs(expected), INFINITY) - std::fabs(expected);
+        return std::fabs(actual - expected) <= 2 * unit;
+    };
+
+    long double t = 0, s = 0;
+    const auto error = calcErrorOf([&] {
+        t = detail::tangent(x);
+        s = detail::sine(x);
+    });
+    QCOMPARE(bytes(error), QByteArray("<no error>"));
+    QVERIFY2(near(t, std::tan(x)), hexFloat(t) + " vs " + hexFloat(std::tan(x)));
+    QVERIFY2(near(s, std::sin(x)), hexFloat(s) + " vs " + hexFloat(std::sin(x)));
+}
+
+void TestGeometry::trigonometryOutsideItsRange_data() {
+    QTest::addColumn<long double>("radians");
+    QTest::addColumn<QByteArray>("message");
+
+    const long double limit = 0x1p63L;
+    QTest::newRow("just below 2^63") << std::nextafter(limit, 0.0L) << QByteArray("<no error>");
+    QTest::newRow("just above -2^63") << -std::nextafter(limit, 0.0L) << QByteArray("<no error>");
+    QTest::newRow("2^63") << limit << QByteArray(kInvalidOperation);
+    QTest::newRow("-2^63") << -limit << QByteArray(kInvalidOperation);
+    QTest::newRow("1e300") << 1e300L << QByteArray(kInvalidOperation);
+    QTest::newRow("infinity") << static_cast<long double>(INFINITY) << QByteArray(kInvalidOperation);
+    QTest::newRow("minus infinity") << -static_cast<long double>(INFINITY) << QByteArray(kInvalidOperation);
+    QTest::newRow("not a number") << static_cast<long double>(NAN) << QByteArray(kInvalidOperation);
+}
+
+// The instructions reduce only arguments below 2^63 in magnitude; anything else is an invalid operation, and a value
+// that is returned is a finite tangent and a sine within [-1, 1].
+void TestGeometry::trigonometryOutsideItsRange() {
+    QFETCH(long double, radians);
+    QFETCH(QByteArray, message);
+
+    long double t = 0, s = 0;
+    QCOMPARE(bytes(calcErrorOf([&] { t = detail::tangent(radians); })), message);
+    QCOMPARE(bytes(calcErrorOf([&] { s = detail::sine(radians); })), message);
+    QVERIFY2(std::isfinite(t), hexFloat(t));
+    QVERIFY2(std::fabs(s) <= 1, hexFloat(s));
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Geometry
@@ -317,7 +388,7 @@ void TestGeometry::ordinatesFollowClosedForm() {
     QVERIFY2(sameBits(res.MarkingOrdinates[0], res.LongSideMm), hexFloat(res.MarkingOrdinates[0]));
     QVERIFY2(sameBits(res.MarkingOrdinates[12], res.ShortSideMm), hexFloat(res.MarkingOrdinates[12]));
 
-    const long double t = std::tan(res.HalfSegmentAngleDeg * kRadPerDeg);
+    const long double t = detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg);
     const long double half = d / 2.0L;
     const long double scale = std::max(std::fabs(res.LongSideMm), std::fabs(res.ShortSideMm));
     const long double tolerance = 4 * (std::nextafter(double(scale), INFINITY) - double(scale));
@@ -334,7 +405,7 @@ void TestGeometry::ordinatesFollowClosedForm() {
     long double partial = 0;
     for (int k = 1; k <= 6; ++k) {
         partial += res.SineIncrementsMm[std::size_t(k - 1)];
-        const long double expected = half * std::sin(15 * k * kRadPerDeg);
+        const long double expected = half * detail::sine(15 * k * kRadPerDeg);
         QVERIFY2(std::fabs(partial - expected) <= 4 * std::ldexp(std::fabs(half), -52),
                  QByteArray("increment sum ") + QByteArray::number(k) + ": " + hexFloat(partial));
     }
@@ -349,7 +420,8 @@ void TestGeometry::defaultOrdinatesToOneDecimal() {
         QVERIFY2(std::fabs(res.MarkingOrdinates[std::size_t(i)] - expected[i]) < 0.05,
                  QByteArray::number(i) + ": " + hexFloat(res.MarkingOrdinates[std::size_t(i)]));
     QVERIFY(closeRelative(res.HalfSegmentAngleDeg, 22.5, 0));
-    QVERIFY(closeRelative(std::tan(res.HalfSegmentAngleDeg * kRadPerDeg), 0.414213562373095048801688724L, 1e-18L));
+    QVERIFY(
+        closeRelative(detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg), 0.414213562373095048801688724L, 1e-18L));
 }
 
 void TestGeometry::ordinatesBelowZeroWhenRadiusIsSmall() {
@@ -529,7 +601,7 @@ void TestGeometry::faults() {
     if (lastStored == "OrdinateSpanMm") {
         // D = 0: both sides are T*R, the strip has no length and the increments are zero.
         QVERIFY(sameBits(res.LongSideMm, res.ShortSideMm));
-        const long double t = std::tan(res.HalfSegmentAngleDeg * kRadPerDeg);
+        const long double t = detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg);
         QVERIFY2(std::fabs(res.LongSideMm - t * 1000) <= 1e-12L * std::max(1.0L, std::fabs(t * 1000)),
                  hexFloat(res.LongSideMm));
         QVERIFY(res.DevelopmentLengthMm == 0);
@@ -579,6 +651,14 @@ void TestGeometry::callerFlagsKept_data() {
 
 void TestGeometry::callerFlagsKept() {
     checkCallerFlagsKept(stepCalls());
+}
+
+void TestGeometry::callerControlWordKept_data() {
+    addCallerControlWordRows(stepCalls());
+}
+
+void TestGeometry::callerControlWordKept() {
+    checkCallerControlWordKept(stepCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
