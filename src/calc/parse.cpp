@@ -4,12 +4,12 @@
 #include "error.h"
 #include "fpenv.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
+#include <string>
 
 namespace segmentor {
 
@@ -126,6 +126,8 @@ bool splitReal(std::string_view s, char separator, RealText& out) {
     return skipSpaces(s, i) == s.size();
 }
 
+// 10^27 = 2^27 * 5^27 and 5^27 < 2^63: every power in the table is exact in the 64-bit significand.
+static_assert(detail::kLongDoubleIsX87Extended);
 constexpr std::array<long double, 28> kPowersOfTen = [] {
     std::array<long double, 28> p{};
     long double v = 1;
@@ -172,25 +174,72 @@ bool convertShort(const RealText& r, long double& value) {
     return true;
 }
 
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
+// Digits past this many significant ones are replaced by a single 1, which keeps the rounding of the full text: the
+// value still lies strictly between the same two neighbouring extended values and halfway points, since none of
+// those has more significant decimal digits (the longest, near the smallest subnormal, about 11,500).
+constexpr std::size_t kKeptDigits = 12000;
+// A value whose first significant digit stands at a power of ten beyond these limits is zero (below) or outside the
+// extended range (above) whatever its digits: the range ends near 1.19e4932 and half its smallest subnormal lies
+// near 1.8e-4951.
+constexpr long long kHighestLeadingPower = 5000;
+constexpr long long kLowestLeadingPower = -5000;
+// Exponent texts are read up to this magnitude; any larger one decides the value on its own all the same.
+constexpr long long kExponentCap = 1'000'000'000'000'000'000;
+
+long long exponentOf(const RealText& r) {
+    long long e = 0;
+    for (char c : r.exponentDigits) {
+        e = e * 10 + (c - '0');
+        if (e >= kExponentCap / 10) {
+            e = kExponentCap;
+            break;
+        }
+    }
+    return r.exponentNegative ? -e : e;
 }
 
-// Any length of digits and exponent, through the C library's correctly rounded conversion.
+// Any length of digits and exponent, through the C library's correctly rounded conversion. The text it is given
+// holds the significant digits as one integer and a power of ten, "314159265e-8", and no decimal separator, so
+// the locale, which sets the separator strtold expects, cannot change the result.
 bool convertLong(const RealText& r, long double& value) {
-    std::string text;
-    text.reserve(r.integerDigits.size() + r.fractionDigits.size() + r.exponentDigits.size() + 4);
-    text.append(r.integerDigits.empty() ? std::string_view("0") : r.integerDigits);
-    text.push_back('.');
-    text.append(r.fractionDigits);
-    if (!r.exponentDigits.empty()) {
-        text.push_back('e');
-        text.push_back(r.exponentNegative ? '-' : '+');
-        text.append(r.exponentDigits);
+    std::string digits;
+    digits.reserve(std::min(r.integerDigits.size() + r.fractionDigits.size(), kKeptDigits) + 24);
+    long long exponent = exponentOf(r) - static_cast<long long>(r.fractionDigits.size());
+    bool nonZeroDropped = false;
+    for (std::string_view part : {r.integerDigits, r.fractionDigits})
+        for (char c : part) {
+            if (digits.empty() && c == '0')
+                continue;
+            if (digits.size() < kKeptDigits) {
+                digits.push_back(c);
+            } else {
+                ++exponent;
+                nonZeroDropped = nonZeroDropped || c != '0';
+            }
+        }
+    if (nonZeroDropped) {
+        digits.push_back('1');
+        --exponent;
     }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    if (digits.empty()) {
+        value = 0;
+        return true;
+    }
+    const long long leadingPower = exponent + static_cast<long long>(digits.size()) - 1;
+    if (leadingPower > kHighestLeadingPower)
+        return false;
+    if (leadingPower < kLowestLeadingPower) {
+        value = 0;
+        return true;
+    }
+    digits.push_back('e');
+    digits.append(std::to_string(exponent));
     errno = 0;
-    value = strtold_l(text.c_str(), nullptr, cLocale());
+    value = std::strtold(digits.c_str(), nullptr);
     return !(errno == ERANGE && std::isinf(value));
 }
 

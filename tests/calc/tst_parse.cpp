@@ -13,6 +13,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +55,34 @@ QByteArray realMessage(const QByteArray& text) {
 }
 
 const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
+
+// A locale whose decimal separator is the comma, by the name this platform's C library knows it by.
+#ifdef _WIN32
+constexpr const char* kCommaLocale = "Russian";
+#else
+constexpr const char* kCommaLocale = "ru_RU.UTF-8";
+#endif
+
+// Sets the C library's locale for as long as it lives, the previous one given back afterwards.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+        set_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    bool isSet() const { return set_; }
+
+private:
+    std::string previous_;
+    bool set_ = false;
+};
+
+// "1#" followed by `zeros` zeros and then `tail`: a fraction of any length.
+QByteArray longFraction(int zeros, const char* tail) {
+    return "1#" + QByteArray(zeros, '0') + tail;
+}
 
 // Each conversion on its own, on texts and values whose conversion is inexact, underflows or overflows.
 const std::vector<EntryPointCall>& conversionCalls() {
@@ -125,6 +154,8 @@ private slots:
     void faultsLeaveNoFlagsAndNeverTrap();
     void callerFlagsKept_data();
     void callerFlagsKept();
+    void callerControlWordKept_data();
+    void callerControlWordKept();
 
     void keyFilter_data();
     void keyFilter();
@@ -379,6 +410,8 @@ void TestParse::realRejected_data() {
         *row("just beyond the largest extended") << t("1#19e4932") << sep;
         *row("far beyond extended range") << t("1e5000") << sep;
         *row("exponent too long for any integer") << t("1e99999999999999999999") << sep;
+        *row("4933 integer digits, 2e4932") << t("2" + QByteArray(4932, '0')) << sep;
+        *row("long fraction, long exponent") << longFraction(30, "5e99999999999999999999").replace('#', sep) << sep;
     }
 }
 
@@ -394,37 +427,65 @@ void TestParse::realExtendedValue_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<char>("separator");
     QTest::addColumn<long double>("expected");
+    QTest::addColumn<bool>("commaLocale"); // run under a C library locale whose decimal separator is the comma
 
-    for (const char sep : {',', '.'}) {
-        const auto row = [sep](const char* name) {
-            return &QTest::newRow(QByteArray(name).append(sep == ',' ? " (comma)" : " (full stop)").constData());
-        };
-        const auto t = [sep](const char* text) { return QByteArray(text).replace('#', sep); };
+    // 1 + 2^-64, the half between 1 and the next extended value, written out in full.
+    const char* const halfAboveOne = "0000000000000000000542101086242752217003726400434970855712890625";
+    for (const bool commaLocale : {false, true})
+        for (const char sep : {',', '.'}) {
+            const auto row = [sep, commaLocale](const char* name) {
+                return &QTest::newRow(QByteArray(name)
+                                          .append(sep == ',' ? " (comma)" : " (full stop)")
+                                          .append(commaLocale ? ", comma locale" : "")
+                                          .constData());
+            };
+            const auto t = [sep](QByteArray text) { return text.replace('#', sep); };
+            const auto add = [&](const char* name, const QByteArray& text, long double expected) {
+                *row(name) << t(text) << sep << expected << commaLocale;
+            };
 
-        *row("20 nines after the separator") << t("0#99999999999999999999") << sep << 1.0L;
-        *row("20 nines") << t("99999999999999999999") << sep << 1e20L;
-        *row("2^64 + 1") << t("18446744073709551617") << sep << 0x1p64L;
-        *row("2^64 + 1 after the separator") << t("0#18446744073709551617") << sep << 0xBCE5086492111AEBp-66L;
-        *row("23 digits and a negative exponent") << t("12345678901234567890123e-3") << sep << 0x55AA54C6758F8569p1L;
-        *row("above the half between 1 and its successor")
-            << t("1#00000000000000011102230246251565404236316680908203125001") << sep << 1.0L + 0x1p-53L;
-        *row("above half the smallest subnormal")
-            << t("2#4703282292062327208828439643411068618253e-324") << sep << 0x1p-1075L;
-        *row("below the smallest normal extended") << t("1#2e-4932") << sep << 0x16D7C4ABC4BECE5Dp-16444L;
-        *row("extended subnormal") << t("1e-4950") << sep << 3 * std::numeric_limits<long double>::denorm_min();
-        *row("rounds to the smallest extended subnormal")
-            << t("3e-4951") << sep << std::numeric_limits<long double>::denorm_min();
-        *row("below half the smallest extended subnormal") << t("1e-4951") << sep << 0.0L;
-        *row("below the extended range") << t("1e-5000") << sep << 0.0L;
-        *row("negative below the extended range") << t("-1e-5000") << sep << 0.0L;
-    }
+            add("20 nines after the separator", "0#99999999999999999999", 1.0L);
+            add("20 nines", "99999999999999999999", 1e20L);
+            add("2^64 + 1", "18446744073709551617", 0x1p64L);
+            add("2^64 + 1 after the separator", "0#18446744073709551617", 0xBCE5086492111AEBp-66L);
+            add("23 digits and a negative exponent", "12345678901234567890123e-3", 0x55AA54C6758F8569p1L);
+            add("above the half between 1 and its successor",
+                "1#00000000000000011102230246251565404236316680908203125001", 1.0L + 0x1p-53L);
+            add("above half the smallest subnormal", "2#4703282292062327208828439643411068618253e-324", 0x1p-1075L);
+            add("below the smallest normal extended", "1#2e-4932", 0x16D7C4ABC4BECE5Dp-16444L);
+            add("extended subnormal", "1e-4950", 3 * std::numeric_limits<long double>::denorm_min());
+            add("rounds to the smallest extended subnormal", "3e-4951", std::numeric_limits<long double>::denorm_min());
+            add("below half the smallest extended subnormal", "1e-4951", 0.0L);
+            add("below the extended range", "1e-5000", 0.0L);
+            add("negative below the extended range", "-1e-5000", 0.0L);
+
+            // Texts longer than the digits the conversion keeps: what lies past them still decides the rounding.
+            add("the half above 1 exactly", QByteArray("1#") + halfAboveOne, 1.0L);
+            add("the half above 1, then zeros", QByteArray("1#") + halfAboveOne + QByteArray(13000, '0'), 1.0L);
+            add("the half above 1, then a 1 far behind", QByteArray("1#") + halfAboveOne + QByteArray(13000, '0') + "1",
+                1.0L + 0x1p-63L);
+            add("20,000 zeros after the separator, then 15, times 10^20001", "0#" + QByteArray(20000, '0') + "15e20001",
+                1.5L);
+            add("20,000 zeros after the separator, then 1", "0#" + QByteArray(20000, '0') + "1", 0.0L);
+            add("20,000 digits", QByteArray(20000, '1') + "e-19999", 1.1111111111111111111L);
+            add("exponent too long for any integer, zero mantissa", "0#000e-99999999999999999999", 0.0L);
+            add("exponent too long for any integer, below the range", "1e-99999999999999999999", 0.0L);
+            add("long fraction, long exponent", longFraction(30, "5e-99999999999999999999"), 0.0L);
+        }
 }
 
-// The conversion itself, before any store: the extended value nearest to the text.
+// The conversion itself, before any store: the extended value nearest to the text, whatever the locale of the C
+// library says the decimal separator is.
 void TestParse::realExtendedValue() {
     QFETCH(QByteArray, text);
     QFETCH(char, separator);
     QFETCH(long double, expected);
+    QFETCH(bool, commaLocale);
+
+    LocaleScope locale(commaLocale ? kCommaLocale : "C");
+    if (!locale.isSet())
+        QSKIP("the comma locale is not installed");
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(commaLocale ? "," : "."));
 
     long double value = -12345.0L;
     const auto error = calcErrorOf([&] { value = ParseReal(text.toStdString(), separator); });
@@ -649,6 +710,14 @@ void TestParse::callerFlagsKept_data() {
 
 void TestParse::callerFlagsKept() {
     checkCallerFlagsKept(conversionCalls());
+}
+
+void TestParse::callerControlWordKept_data() {
+    addCallerControlWordRows(conversionCalls());
+}
+
+void TestParse::callerControlWordKept() {
+    checkCallerControlWordKept(conversionCalls());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
