@@ -198,6 +198,29 @@ void TestFormat::fixed_data() {
     QTest::newRow("beyond double range") << 1e4000L << 3 << QByteArray("1E4000");
     QTest::newRow("largest double") << static_cast<long double>(std::numeric_limits<double>::max()) << 1
                                     << QByteArray("1,7976931E308");
+
+    // Far outside the fast path, through the C library's conversion of the whole extended range: the 18 digits of
+    // huge values show in the text, with the halves at the 8th digit going away from zero.
+    QTest::newRow("largest extended") << std::numeric_limits<long double>::max() << 0 << QByteArray("1,1897315E4932");
+    QTest::newRow("negative largest extended, 3 decimals")
+        << -std::numeric_limits<long double>::max() << 3 << QByteArray("-1,1897315E4932");
+    QTest::newRow("1e4931") << 1e4931L << 1 << QByteArray("1E4931");
+    QTest::newRow("half at the 8th digit, 8th digit even, near 1e4931")
+        << 1.23456765e4931L << 2 << QByteArray("1,2345677E4931");
+    QTest::newRow("negative half at the 8th digit near 1e4000")
+        << -1.23456785e4000L << 0 << QByteArray("-1,2345679E4000");
+    QTest::newRow("9,99999995e4931 carries into the power") << 9.99999995e4931L << 0 << QByteArray("1E4932");
+    // Small values: the digits decide the text down to 10^-18; below that every value is zero, without a sign.
+    QTest::newRow("half at the 8th digit below 0.01") << 0.00123456785L << 12 << QByteArray("0,001234567900");
+    QTest::newRow("half at the 8th digit near 1e-10") << 1.23456785e-10L << 18 << QByteArray("0,000000000123456790");
+    QTest::newRow("negative near 1e-17") << -1.5e-17L << 18 << QByteArray("-0,000000000000000015");
+    QTest::newRow("smallest normal extended")
+        << std::numeric_limits<long double>::min() << 18 << QByteArray("0,000000000000000000");
+    QTest::newRow("1e-4950, extended subnormal") << 1e-4950L << 3 << QByteArray("0,000");
+    QTest::newRow("smallest extended subnormal")
+        << std::numeric_limits<long double>::denorm_min() << 18 << QByteArray("0,000000000000000000");
+    QTest::newRow("negative smallest extended subnormal")
+        << -std::numeric_limits<long double>::denorm_min() << 1 << QByteArray("0,0");
 }
 
 // Both the fast formatter and the exact reference follow the rule.
