@@ -84,8 +84,11 @@ bool reduceFast(long double value, Reduced& out) {
     return false;
 }
 
-// The 18 significant digits through the C library's exact conversion (rounded to nearest, ties to even).
+// The 18 significant digits through the C library's exact conversion (rounded to nearest, ties to even). The
+// conversion may compute in floating point (mingw-w64's does): it runs in the calculation's environment, and its
+// flags do not reach the caller.
 Reduced reduceExact(long double value) {
+    detail::FloatingPointScope scope;
     Reduced out;
     out.negative = std::signbit(value);
     if (value == 0)

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#if !defined(__x86_64__) && !defined(__i386__)
-#error "the calculation runs on the x87 unit of an x86 processor"
+#if !defined(__x86_64__)
+#error "the calculation runs on the x87 and SSE units of an x86-64 processor"
 #endif
+
+#include <xmmintrin.h>
 
 namespace segmentor::detail {
 
@@ -27,23 +29,28 @@ inline void setX87ControlWord(std::uint16_t word) {
     asm volatile("fldcw %0" : : "m"(word) : "memory");
 }
 
-// The word the calculation runs under, the one FNINIT sets: every exception masked, 64-bit precision, rounding to
-// nearest. A thread need not start with it: one made by CreateThread on Windows computes with 53-bit precision.
+// The words the calculation runs under. x87: the one FNINIT sets, every exception masked, 64-bit precision, rounding
+// to nearest; a thread need not start with it, one made by CreateThread on Windows computes with 53-bit precision.
+// SSE (MXCSR): every exception masked, no flag raised, rounding to nearest, subnormals kept.
 inline constexpr std::uint16_t kCalculationControlWord = 0x037f;
+inline constexpr unsigned kCalculationMxcsr = 0x1f80;
 
 // Runs a calculation step with every floating-point trap masked, 64-bit precision and rounding to nearest, on any
-// thread, and gives the caller back its own environment, flags and x87 control word included, when the step ends:
-// faults are detected before they happen and raised as CalcError, so no trap fires and no flag of the step leaks
-// out. The control word is restored on its own because a C library's fesetenv need not restore its precision.
+// thread, and gives the caller back its own environment, flags included, when the step ends: faults are detected
+// before they happen and raised as CalcError, so no trap fires and no flag of the step leaks out.
+// The C libraries cover different parts of the environment (mingw-w64's feholdexcept and fesetenv leave the SSE
+// unit's MXCSR alone, and C says nothing of the x87 precision), so the library calls save and clear the x87 status
+// flags while the scope saves and sets the x87 control word and the MXCSR itself.
 class FloatingPointScope {
 public:
-    FloatingPointScope() : callerControlWord_(x87ControlWord()) {
+    FloatingPointScope() : callerControlWord_(x87ControlWord()), callerMxcsr_(_mm_getcsr()) {
         std::feholdexcept(&saved_);
-        std::fesetround(FE_TONEAREST); // the SSE unit too, for the 8-byte arithmetic a compiler may put there
+        _mm_setcsr(kCalculationMxcsr);
         setX87ControlWord(kCalculationControlWord);
     }
     ~FloatingPointScope() {
         std::fesetenv(&saved_);
+        _mm_setcsr(callerMxcsr_);
         setX87ControlWord(callerControlWord_);
     }
     FloatingPointScope(const FloatingPointScope&) = delete;
@@ -51,6 +58,7 @@ public:
 
 private:
     std::uint16_t callerControlWord_;
+    unsigned callerMxcsr_;
     std::fenv_t saved_;
 };
 

@@ -311,24 +311,9 @@ int write(const std::string& path) {
     return out ? 0 : 2;
 }
 
-// The data file by its name; under Windows a Unix path such as CMake gives is tried on Wine's drive Z:, which maps
-// the Unix root.
-std::ifstream openData(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-#ifdef _WIN32
-    if (!in && !path.empty() && path.front() == '/') {
-        std::string windowsPath = "Z:" + path;
-        for (char& c : windowsPath)
-            if (c == '/')
-                c = '\\';
-        in.open(windowsPath, std::ios::binary);
-    }
-#endif
-    return in;
-}
-
 int check(const std::string& path) {
-    std::ifstream in = openData(path);
+    // Under Wine a Unix path, as CMake gives it, opens as it is.
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "cannot read " << path << "\n";
         return 2;

@@ -50,10 +50,11 @@ inline bool sameBits(double a, double b) {
 }
 
 // Enables the traps for the faults of the calculation, in the x87 unit and the SSE unit, for as long as it lives, and
-// gives the previous environment back afterwards. Nothing but library calls may run inside it.
+// gives the previous environment back afterwards: the x87 flags through the C library, the two control words by hand
+// (mingw-w64's fesetenv leaves the MXCSR alone). Nothing but library calls may run inside it.
 class TrapScope {
 public:
-    TrapScope() : controlWord_(detail::x87ControlWord()) {
+    TrapScope() : controlWord_(detail::x87ControlWord()), mxcsr_(_mm_getcsr()) {
         std::fegetenv(&saved_);
         std::feclearexcept(FE_ALL_EXCEPT);
         // Both units have their masks in the order of the flags: x87 control word bits 0 to 5, MXCSR bits 7 to 12.
@@ -63,6 +64,7 @@ public:
     }
     ~TrapScope() {
         std::fesetenv(&saved_);
+        _mm_setcsr(mxcsr_);
         detail::setX87ControlWord(controlWord_);
     }
     TrapScope(const TrapScope&) = delete;
@@ -70,6 +72,7 @@ public:
 
 private:
     std::uint16_t controlWord_;
+    unsigned mxcsr_;
     std::fenv_t saved_;
 };
 
