@@ -3,6 +3,7 @@
 #include "calc/error.h"
 #include "calc/report_file.h"
 #include "cli/options.h"
+#include "cli/platform.h"
 
 #include <array>
 #include <cerrno>
@@ -82,9 +83,14 @@ bool Write(std::FILE* stream, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
 }
 
+// A message of the program's own (UTF-8) on stderr.
+void Tell(const std::string& message) {
+    segmentor::cli::WriteStandard(stderr, message, OutputEncoding::Utf8);
+}
+
 // Writes the script file; a failure is told on stderr with the system's reason.
 bool WriteScript(const std::string& path, const std::string& script) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = segmentor::cli::OpenForWriting(path);
     bool written = file != nullptr && Write(file, script);
     int reason = errno;
     if (file != nullptr && std::fclose(file) != 0 && written) {
@@ -92,7 +98,7 @@ bool WriteScript(const std::string& path, const std::string& script) {
         reason = errno;
     }
     if (!written) {
-        std::fprintf(stderr, "segmentor-calc: cannot write \"%s\": %s\n", path.c_str(), std::strerror(reason));
+        Tell("segmentor-calc: cannot write \"" + path + "\": " + std::strerror(reason) + "\n");
     }
     return written;
 }
@@ -102,36 +108,50 @@ int Run(const Options& options) {
     try {
         output = Calculate(options);
     } catch (const std::exception& error) {
-        Write(stderr, Encode({segmentor::ErrorBoxText(error.what())}, options.encoding));
+        segmentor::cli::WriteStandard(stderr, Encode({segmentor::ErrorBoxText(error.what())}, options.encoding),
+                                      options.encoding);
         return 1;
     }
     if (options.scriptFile) {
         return WriteScript(*options.scriptFile, output) ? 0 : 1;
     }
-    if (!Write(stdout, output)) {
-        std::fputs("segmentor-calc: cannot write the output\n", stderr);
+    if (!segmentor::cli::WriteStandard(stdout, output, options.encoding)) {
+        Tell("segmentor-calc: cannot write the output\n");
         return 1;
     }
     return 0;
 }
 
-Options ParseArguments(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return segmentor::cli::ParseCommandLine(args);
+// Runs the command line: the arguments that follow the program name, in UTF-8.
+int Main(const std::vector<std::string>& arguments) {
+    segmentor::cli::PrepareStandardStreams();
+    Options options;
+    try {
+        const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+        options = segmentor::cli::ParseCommandLine(args);
+    } catch (const segmentor::cli::UsageError& error) {
+        Tell("segmentor-calc: " + std::string(error.what()) + "\n" + segmentor::cli::UsageText());
+        return 2;
+    }
+    if (options.help) {
+        return segmentor::cli::WriteStandard(stdout, segmentor::cli::UsageText(), OutputEncoding::Utf8) ? 0 : 1;
+    }
+    return Run(options);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    Options options;
-    try {
-        options = ParseArguments(argc, argv);
-    } catch (const segmentor::cli::UsageError& error) {
-        std::fprintf(stderr, "segmentor-calc: %s\n%s", error.what(), segmentor::cli::UsageText().c_str());
-        return 2;
+#ifdef _WIN32
+// The arguments as the system has them, in UTF-16, so that no character is lost to the ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(segmentor::cli::Utf8FromWide(argv[i]));
     }
-    if (options.help) {
-        return Write(stdout, segmentor::cli::UsageText()) ? 0 : 1;
-    }
-    return Run(options);
+    return Main(arguments);
 }
+#else
+int main(int argc, char** argv) {
+    return Main(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <clocale>
 #include <vector>
 
 namespace segmentor::cli {
@@ -98,13 +97,6 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
     CheckOneOutput(options);
     StoreTexts(texts, options.texts);
     return options;
-}
-
-char LocaleDecimalSeparator() {
-    std::setlocale(LC_NUMERIC, "");
-    const std::string point = std::localeconv()->decimal_point;
-    std::setlocale(LC_NUMERIC, "C");
-    return NormalizeSeparator(point);
 }
 
 std::string UsageText() {

@@ -36,7 +36,8 @@ public:
 // reading at once. Throws UsageError.
 Options ParseCommandLine(std::span<const std::string_view> args);
 
-// The decimal separator of the user's numeric locale, normalised to "." or ","; LC_NUMERIC is "C" again afterwards.
+// The decimal separator of the user's regional settings, normalised to "." or ",": on POSIX systems the numeric
+// locale's (LC_NUMERIC is "C" again afterwards), on Windows the one the user chose in the regional settings.
 char LocaleDecimalSeparator();
 
 // The usage text, ending with a line feed.

@@ -1,12 +1,17 @@
 #include "expected_report.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 
 using segmentor::test::defaultReportLines;
 
@@ -19,16 +24,24 @@ struct CalcRun {
     QByteArray err;
 };
 
-// Runs segmentor-calc with the given arguments and LC_ALL; stdout goes to `stdoutFile` when one is given.
+// The calculator of this build, found from the test's own folder (a path of the system the test runs on).
+QString CalcPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(SEGMENTOR_CALC_RELATIVE_PATH);
+}
+
+// Runs segmentor-calc with the given arguments and LC_ALL (none: the test's own locale); stdout goes to `stdoutFile`
+// when one is given.
 CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", locale);
+    if (!locale.isEmpty()) {
+        environment.insert("LC_ALL", locale);
+    }
     process.setProcessEnvironment(environment);
     if (!stdoutFile.isEmpty()) {
         process.setStandardOutputFile(stdoutFile);
     }
-    process.start(SEGMENTOR_CALC_PATH, args);
+    process.start(CalcPath(), args);
     CalcRun run;
     run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
     run.exitCode = process.exitCode();
@@ -157,8 +170,14 @@ void TestCli::exitCodes_data() {
         << kExampleTexts + QStringList{"--script"} << 2 << "" << usageError + "--script needs a file name";
     QTest::newRow("script to an empty name")
         << QStringList{"--script="} + kExampleTexts << 2 << "" << usageError + "--script needs a file name";
-    QTest::newRow("script to a folder") << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
-                                        << "segmentor-calc: cannot write \"/\": Is a directory\n";
+#ifdef Q_OS_WIN
+    const int folderError = EACCES; // the C library of Windows refuses to open a folder as a file so
+#else
+    const int folderError = EISDIR;
+#endif
+    QTest::newRow("script to a folder")
+        << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(std::strerror(folderError));
 }
 
 void TestCli::exitCodes() {
@@ -248,19 +267,25 @@ void TestCli::negativeTextAfterDoubleDash() {
 }
 
 void TestCli::localeSeparator_data() {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("locale"); // empty: the test's own
     QTest::addColumn<QString>("separator");
 
+#ifdef Q_OS_WIN
+    // The user's regional setting decides, whatever the C library's locale says; the tests run under two of them.
+    const QString separator = QLocale::system().decimalPoint();
+    QTest::addRow("the user's regional setting, \"%s\"", qPrintable(separator)) << "" << separator;
+#else
     QTest::newRow("C.UTF-8") << "C.UTF-8"
                              << ".";
     QTest::newRow("ru_RU.UTF-8") << "ru_RU.UTF-8"
                                  << ",";
+#endif
 }
 
 void TestCli::localeSeparator() {
     QFETCH(QString, locale);
     QFETCH(QString, separator);
-    if (!LocaleInstalled(locale)) {
+    if (!locale.isEmpty() && !LocaleInstalled(locale)) {
         QSKIP(qPrintable("locale " + locale + " is not installed (enable it in /etc/locale.gen and run locale-gen)"));
     }
 
