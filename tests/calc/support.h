@@ -138,46 +138,57 @@ inline void checkCallerFlagsKept(const std::vector<EntryPointCall>& calls) {
     QCOMPARE(flagNames(after), flagNames(before));
 }
 
-// x87 control words a caller may run under (all exceptions masked): the 53-bit precision a thread made by CreateThread
-// on Windows starts with, and other precisions and rounding directions.
-inline const std::vector<std::pair<const char*, std::uint16_t>>& callerControlWords() {
-    static const std::vector<std::pair<const char*, std::uint16_t>> words = {
-        {"53-bit precision", 0x027f},
-        {"24-bit precision", 0x007f},
-        {"53-bit precision, rounding up", 0x0a7f},
-        {"64-bit precision, rounding toward zero", 0x0f7f},
-        {"64-bit precision, rounding down", 0x077f},
+// Control words a caller may run under, the x87 one and the SSE unit's MXCSR, all exceptions masked: the 53-bit
+// precision a thread made by CreateThread on Windows starts with, other precisions, other rounding directions, and
+// subnormals flushed to zero by the SSE unit.
+struct CallerWords {
+    const char* name;
+    std::uint16_t x87;
+    unsigned mxcsr;
+};
+
+inline const std::vector<CallerWords>& callerControlWords() {
+    static const std::vector<CallerWords> words = {
+        {"53-bit precision", 0x027f, 0x1f80},
+        {"24-bit precision", 0x007f, 0x1f80},
+        {"53-bit precision, rounding up", 0x0a7f, 0x5f80},
+        {"64-bit precision, rounding toward zero", 0x0f7f, 0x7f80},
+        {"64-bit precision, rounding down, subnormals flushed", 0x077f, 0xbfc0},
     };
     return words;
 }
 
-// The rows of a table that calls every entry point in `calls` under every caller control word.
+// The rows of a table that calls every entry point in `calls` under every set of caller control words.
 inline void addCallerControlWordRows(const std::vector<EntryPointCall>& calls) {
     QTest::addColumn<int>("call");
     QTest::addColumn<int>("word");
+    QTest::addColumn<uint>("mxcsr");
     for (std::size_t c = 0; c < calls.size(); ++c)
-        for (const auto& [name, word] : callerControlWords())
-            QTest::addRow("%s, %s", calls[c].name, name) << int(c) << int(word);
+        for (const CallerWords& w : callerControlWords())
+            QTest::addRow("%s, %s", calls[c].name, w.name) << int(c) << int(w.x87) << uint(w.mxcsr);
 }
 
-// The check of such a row: the call, made under the caller's control word, ends as it should and gives back that
-// control word and the SSE unit's MXCSR (its masks, rounding and flags) exactly as they were.
+// The check of such a row: the call, made under the caller's control words, ends as it should and gives back both
+// words exactly as they were (the MXCSR with its flags).
 inline void checkCallerControlWordKept(const std::vector<EntryPointCall>& calls) {
     QFETCH(int, call);
     QFETCH(int, word);
+    QFETCH(uint, mxcsr);
     const EntryPointCall& entry = calls[std::size_t(call)];
 
-    const std::uint16_t own = detail::x87ControlWord();
-    const unsigned mxcsr = _mm_getcsr();
+    const std::uint16_t ownWord = detail::x87ControlWord();
+    const unsigned ownMxcsr = _mm_getcsr();
     detail::setX87ControlWord(std::uint16_t(word));
+    _mm_setcsr(mxcsr);
     const auto error = calcErrorOf(entry.run);
-    const std::uint16_t after = detail::x87ControlWord();
-    detail::setX87ControlWord(own);
+    const std::uint16_t wordAfter = detail::x87ControlWord();
     const unsigned mxcsrAfter = _mm_getcsr();
+    _mm_setcsr(ownMxcsr);
+    detail::setX87ControlWord(ownWord);
     std::feclearexcept(FE_ALL_EXCEPT);
 
     QCOMPARE(bytes(error), entry.error);
-    QCOMPARE(QByteArray::number(after, 16), QByteArray::number(word, 16));
+    QCOMPARE(QByteArray::number(wordAfter, 16), QByteArray::number(word, 16));
     QCOMPARE(QByteArray::number(mxcsrAfter, 16), QByteArray::number(mxcsr, 16));
 }
 

@@ -175,7 +175,7 @@ const std::vector<EntryPointCall>& formattingCalls() {
 }
 
 // Everything one calculation command leaves behind: the records, what it showed, its error and the outline of the
-// result; and the x87 control word before and after it.
+// result; and the control words before and after it.
 struct CommandOutcome {
     ElbowInput in;
     ElbowResult res;
@@ -184,16 +184,23 @@ struct CommandOutcome {
     QByteArray outline; // the bits of the 28 outline points
     std::uint16_t wordBefore = 0;
     std::uint16_t wordAfter = 0;
+    unsigned mxcsrBefore = 0;
+    unsigned mxcsrAfter = 0;
 };
 
-// Runs the command and the outline under the control word `word`, or under the one the thread has when `word` is
-// negative, and sets the thread's word back afterwards. Uses no QtTest macro, so it may run on any thread.
-CommandOutcome commandUnder(const QByteArrayList& texts, int word) {
+// Runs the command and the outline under the x87 control word `word` and the MXCSR `mxcsr`, or under those the
+// thread has when `word` is negative, and sets the thread's words back afterwards. Uses no QtTest macro, so it may
+// run on any thread.
+CommandOutcome commandUnder(const QByteArrayList& texts, int word, unsigned mxcsr) {
     CommandOutcome out;
-    const std::uint16_t own = detail::x87ControlWord();
-    if (word >= 0)
+    const std::uint16_t ownWord = detail::x87ControlWord();
+    const unsigned ownMxcsr = _mm_getcsr();
+    if (word >= 0) {
         detail::setX87ControlWord(std::uint16_t(word));
+        _mm_setcsr(mxcsr);
+    }
     out.wordBefore = detail::x87ControlWord();
+    out.mxcsrBefore = _mm_getcsr();
     out.error = bytes(calcErrorOf([&] {
         RunCalculation(textsOf(texts), ',', kFirstWindowTitle, out.in, out.res, out.display);
         const DevelopmentOutlinePoints points = DevelopmentOutline(out.res);
@@ -202,7 +209,9 @@ CommandOutcome commandUnder(const QByteArrayList& texts, int word) {
                 out.outline.append(reinterpret_cast<const char*>(&v), 10);
     }));
     out.wordAfter = detail::x87ControlWord();
-    detail::setX87ControlWord(own);
+    out.mxcsrAfter = _mm_getcsr();
+    _mm_setcsr(ownMxcsr);
+    detail::setX87ControlWord(ownWord);
     return out;
 }
 
@@ -814,36 +823,40 @@ void TestReport::callerControlWordKept() {
 }
 
 void TestReport::sameResultsUnderAnyCallerControlWord_data() {
-    QTest::addColumn<int>("word"); // negative: the word the new thread starts with
+    QTest::addColumn<int>("word"); // negative: the words the new thread starts with
+    QTest::addColumn<uint>("mxcsr");
     QTest::addColumn<bool>("newThread");
 
-    for (const auto& [name, word] : callerControlWords()) {
-        QTest::addRow("%s, this thread", name) << int(word) << false;
-        QTest::addRow("%s, a new thread", name) << int(word) << true;
+    for (const CallerWords& w : callerControlWords()) {
+        QTest::addRow("%s, this thread", w.name) << int(w.x87) << uint(w.mxcsr) << false;
+        QTest::addRow("%s, a new thread", w.name) << int(w.x87) << uint(w.mxcsr) << true;
     }
-    QTest::newRow("a new thread as it starts") << -1 << true;
+    QTest::newRow("a new thread as it starts") << -1 << 0u << true;
 }
 
-// The calculation computes with 64-bit precision and rounding to nearest whatever word the calling thread runs
-// under, so every stored bit, text and outline point is the one computed under the default word; and the caller gets
-// its own word back.
+// The calculation computes with 64-bit precision and rounding to nearest whatever words the calling thread runs
+// under, so every stored bit, text and outline point is the one computed under the calculation's own words; and the
+// caller gets its words back.
 void TestReport::sameResultsUnderAnyCallerControlWord() {
     QFETCH(int, word);
+    QFETCH(uint, mxcsr);
     QFETCH(bool, newThread);
 
     for (const QByteArrayList& texts : precisionSensitiveTexts()) {
-        const CommandOutcome expected = commandUnder(texts, detail::kCalculationControlWord);
+        const CommandOutcome expected = commandUnder(texts, detail::kCalculationControlWord, detail::kCalculationMxcsr);
         CommandOutcome actual;
         if (newThread)
-            std::thread([&] { actual = commandUnder(texts, word); }).join();
+            std::thread([&] { actual = commandUnder(texts, word, mxcsr); }).join();
         else
-            actual = commandUnder(texts, word);
+            actual = commandUnder(texts, word, mxcsr);
 
         const QByteArray row = texts.join(" | ");
-        QVERIFY2(word < 0 || actual.wordBefore == word, row);
-        QVERIFY2(actual.wordAfter == actual.wordBefore, row + ": " + QByteArray::number(actual.wordAfter, 16) +
-                                                            " after the call, " +
-                                                            QByteArray::number(actual.wordBefore, 16) + " before");
+        QVERIFY2(word < 0 || (actual.wordBefore == word && actual.mxcsrBefore == mxcsr), row);
+        QVERIFY2(actual.wordAfter == actual.wordBefore && actual.mxcsrAfter == actual.mxcsrBefore,
+                 row + ": " + QByteArray::number(actual.wordAfter, 16) + " and " +
+                     QByteArray::number(actual.mxcsrAfter, 16) + " after the call, " +
+                     QByteArray::number(actual.wordBefore, 16) + " and " + QByteArray::number(actual.mxcsrBefore, 16) +
+                     " before");
         QCOMPARE(actual.error, expected.error);
         QVERIFY2(changedFields(expected.in, actual.in).isEmpty(),
                  row + ": " + changedFields(expected.in, actual.in).join(", ").toUtf8());
