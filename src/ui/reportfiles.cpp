@@ -1,5 +1,7 @@
 #include "reportfiles.h"
 
+#include "platformfiles.h"
+
 #include "calc/report_file.h"
 
 #include <QAbstractItemView>
@@ -11,19 +13,14 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace segmentor::ui {
 
 namespace {
-
-constexpr qint64 kReadChunk = 64 * 1024;
 
 QString fullPath(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -45,52 +42,11 @@ QString fullPath(const QString& path) {
     fail(QStringLiteral("Text exceeds memo capacity"));
 }
 
-// Closes a file descriptor on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The whole file, refused as soon as it proves longer than `limit` bytes.
-std::string readWithin(const QString& path, qint64 limit) {
-    const QByteArray name = QFile::encodeName(path);
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        cannotOpen(path, qt_error_string(errno));
-    struct stat status {};
-    std::string bytes;
-    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)) {
-        if (status.st_size > limit)
-            tooLong();
-        bytes.reserve(std::size_t(status.st_size) + 1);
-    }
-    for (;;) {
-        const std::size_t have = bytes.size();
-        const qint64 wanted = std::min<qint64>(kReadChunk, limit + 1 - qint64(have));
-        bytes.resize(have + std::size_t(wanted));
-        const ssize_t got = ::read(file.get(), bytes.data() + have, std::size_t(wanted));
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(have);
-            continue;
-        }
-        if (got < 0)
-            cannotOpen(path, qt_error_string(errno));
-        bytes.resize(have + std::size_t(got));
-        if (got == 0)
-            return bytes;
-        if (qint64(bytes.size()) > limit)
-            tooLong();
-    }
+// Whether a file can be made in the folder, found by making one there and removing it again: on Windows the folder's
+// attributes tell nothing of the user's right to write into it.
+bool canCreateFilesIn(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("segmentor-XXXXXX.tmp")));
+    return probe.open();
 }
 
 // Why the target cannot be written, or nothing. The checks come before QSaveFile, which would put a regular file in
@@ -98,18 +54,18 @@ std::string readWithin(const QString& path, qint64 limit) {
 QString refusal(const QFileInfo& target) {
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
-        return qt_error_string(ENOENT);
+        return describe(FileProblem::NoSuchFolder);
     if (!folder.isDir())
-        return qt_error_string(ENOTDIR);
-    if (!target.exists())
-        return folder.isWritable() ? QString() : qt_error_string(EACCES);
-    if (target.isDir())
-        return qt_error_string(EISDIR);
-    if (!target.isFile())
-        return QStringLiteral("Not a regular file");
-    if (!target.isWritable() || !folder.isWritable())
-        return qt_error_string(EACCES);
-    return {};
+        return describe(FileProblem::NotAFolder);
+    if (target.exists()) {
+        if (target.isDir())
+            return describe(FileProblem::IsAFolder);
+        if (!target.isFile())
+            return QStringLiteral("Not a regular file");
+        if (!target.isWritable())
+            return describe(FileProblem::AccessDenied);
+    }
+    return canCreateFilesIn(folder.absoluteFilePath()) ? QString() : describe(FileProblem::AccessDenied);
 }
 
 } // namespace
@@ -123,7 +79,15 @@ QString reportText(const QPlainTextEdit* box) {
 }
 
 QString readReportFile(const QString& path) {
-    return QString::fromStdString(DecodeReportFile(readWithin(path, kReportCapacity)));
+    std::optional<std::string> bytes;
+    try {
+        bytes = readFileWithin(path, kReportCapacity);
+    } catch (const FileAccessError& error) {
+        cannotOpen(path, QString::fromStdString(error.what()));
+    }
+    if (!bytes)
+        tooLong();
+    return QString::fromStdString(DecodeReportFile(*bytes));
 }
 
 void writeReportFile(const QString& path, const QString& text) {
@@ -148,7 +112,7 @@ void writeReportFile(const QString& path, const QString& text) {
 }
 
 QString initialSaveFolder(const QString& programFolder, bool portableInstall) {
-    if (portableInstall && QFileInfo(programFolder).isWritable())
+    if (portableInstall && canCreateFilesIn(programFolder))
         return programFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
@@ -157,7 +121,8 @@ QString initialSaveFolder(const QString& programFolder, bool portableInstall) {
 }
 
 QString initialSaveFolder() {
-    return initialSaveFolder(QCoreApplication::applicationDirPath(), SEGMENTOR_PORTABLE);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return initialSaveFolder(programFolder, !installedCopy(programFolder));
 }
 
 QString proposedFileName(const QString& mainWindowText) {

@@ -25,9 +25,10 @@ QString readReportFile(const QString& path);
 // Throws "Cannot create file "%s". %s".
 void writeReportFile(const QString& path, const QString& text);
 
-// Where the save dialog starts: the program's own folder for a portable install that may write there, otherwise
-// the user's documents folder, or the home folder when there is none.
+// Where the save dialog starts: the program's own folder for a portable install that may make files there,
+// otherwise the user's documents folder, or the home folder when there is none.
 QString initialSaveFolder(const QString& programFolder, bool portableInstall);
+// The same for this program: portable unless it is an installed copy (platformfiles.h).
 QString initialSaveFolder();
 
 // The main window's text as a proposed file name: every character that no file name may hold here ("/", "\", ":"

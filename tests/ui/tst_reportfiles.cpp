@@ -4,20 +4,29 @@
 #include "expected_report.h"
 #include "fixture.h"
 
+#include "calc/error.h"
 #include "calc/report_file.h"
+#include "ui/platformfiles.h"
 #include "ui/reportfiles.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
@@ -48,8 +57,26 @@ QByteArray cp1251Lines(const QStringList& lines) {
     return QByteArray::fromStdString(segmentor::EncodeReportLines(text));
 }
 
-bool runningAsRoot() {
-    return ::geteuid() == 0;
+// The message as the error box shows it: with its full stop.
+QString boxed(const QString& message) {
+    return QString::fromStdString(segmentor::ErrorBoxText(message.toStdString()));
+}
+
+// Whether a file can be made in the folder: root, and anyone under Wine, may write into any folder whatever its
+// permissions say, so a test of a refusal first asks.
+bool folderTakesNewFiles(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe-XXXXXX")));
+    return probe.open();
+}
+
+bool fileOpensForReading(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+// A name for a file in a folder that the runs of this test under both locales share.
+QString ownName(const QString& name) {
+    return QStringLiteral("%1-%2").arg(name).arg(QCoreApplication::applicationPid());
 }
 
 // What a file dialog showed when it came up, and how the user answered it.
@@ -110,6 +137,25 @@ class TstReportFiles : public QObject {
     TMainForm* main() const { return program->main(); }
     QString path(const QString& name) const { return folder->filePath(name); }
 
+    // The user's documents folder, as the save dialog finds it.
+    QString documentsFolder() const {
+#ifdef Q_OS_WIN
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+        return path(QStringLiteral("home/Documents"));
+#endif
+    }
+
+    // Where the save dialog starts for the program under test: a build of it is installed on POSIX systems (the
+    // documents folder), and on Windows a copy that no installer put in place (its own folder).
+    QString proposedFolder() const {
+#ifdef Q_OS_WIN
+        return QCoreApplication::applicationDirPath();
+#else
+        return documentsFolder();
+#endif
+    }
+
     // Opens `file` through the Open command and gives the window it made.
     TMDIChild* openFile(const QString& file) {
         answerFileDialog(this, file);
@@ -128,22 +174,29 @@ class TstReportFiles : public QObject {
 private slots:
     void initTestCase() {
         home = qgetenv("HOME");
+#ifndef Q_OS_WIN
         std::signal(SIGXFSZ, SIG_IGN); // a write beyond the file size limit fails instead of ending the process
+#endif
     }
     void init() {
-        // The user's home is a fresh folder of the test's own, so the proposed folder is known and no report lands
-        // in the real one.
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(folder->isValid());
+#ifndef Q_OS_WIN
+        // The user's home is a fresh folder of the test's own, so the proposed folder is known and no report lands
+        // in the real one. (Windows finds the documents folder by the user's account: the tests there save into
+        // the proposed folder only under names of their own, and remove what they saved.)
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("home/Documents")));
         qputenv("HOME", path(QStringLiteral("home")).toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
+#endif
         program = std::make_unique<ProgramWindows>();
     }
     void cleanup() {
         program.reset();
         QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+#ifndef Q_OS_WIN
         qputenv("HOME", home);
+#endif
         folder.reset();
     }
 
@@ -193,21 +246,23 @@ private slots:
         QCOMPARE(readBytes(path(QStringLiteral("marks.txt"))), QByteArray("\xA8\xE6 \xB9 5 \x88 ? ?"));
     }
 
-    void saveDialogProposesTheMainWindowTextInTheDocumentsFolder() {
+    void saveDialogProposesTheMainWindowText() {
         TMDIChild* child = program->newSection();
         auto seen = save(child, QString());
         QVERIFY(seen->shown);
-        QCOMPARE(seen->folder, path(QStringLiteral("home/Documents")));
+        QCOMPARE(seen->folder, proposedFolder());
         QCOMPARE(seen->name, QStringLiteral("Сегментор - [Участок 1]"));
         QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
         QVERIFY(seen->confirmsOverwrite);
         QVERIFY(!seen->typeListShown);
         QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
-        QVERIFY(!QFile::exists(path(QStringLiteral("home/Documents/Сегментор - [Участок 1].txt"))));
+        QVERIFY(!QFile::exists(QDir(proposedFolder()).filePath(QStringLiteral("Сегментор - [Участок 1].txt"))));
 
         // A name typed once is not proposed again: the proposal is the main window's text of the moment.
-        save(child, QStringLiteral("mine"));
-        QVERIFY(QFile::exists(path(QStringLiteral("home/Documents/mine.txt"))));
+        const QString mine = QDir(proposedFolder()).filePath(ownName(QStringLiteral("mine")) + QStringLiteral(".txt"));
+        const auto removeMine = qScopeGuard([&mine] { QFile::remove(mine); });
+        save(child, ownName(QStringLiteral("mine")));
+        QVERIFY(QFile::exists(mine));
         main()->mdiArea()->currentSubWindow()->showNormal();
         seen = save(child, QString());
         QCOMPARE(seen->name, QStringLiteral("Сегментор"));
@@ -220,7 +275,8 @@ private slots:
         TMDIChild* opened = openFile(path(QStringLiteral("old.txt")));
         auto seen = save(opened, QString());
         QString expected = QStringLiteral("Сегментор - [%1]").arg(native(path(QStringLiteral("old.txt"))));
-        expected.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
+        for (const char c : {'/', '\\', ':'})
+            expected.replace(QLatin1Char(c), QLatin1Char('_'));
         QCOMPARE(seen->name, expected);
         QCOMPARE(proposedFileName(QStringLiteral("a/b\\c:d e.txt")), QStringLiteral("a_b_c_d e.txt"));
     }
@@ -251,8 +307,9 @@ private slots:
     void cancellingTheSaveWritesNothing() {
         TMDIChild* child = program->newSection();
         child->Button1->click();
+        const QStringList before = QDir(proposedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         save(child, QString());
-        QVERIFY(QDir(path(QStringLiteral("home/Documents"))).isEmpty());
+        QCOMPARE(QDir(proposedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(program->errors.isEmpty());
     }
 
@@ -286,6 +343,14 @@ private slots:
         QTest::newRow("zero byte ends the text")
             << QByteArray("ab\r\ncd\0ef\r\n", 11) << QStringList{"ab", "cd"} << QByteArray("ab\r\ncd");
         QTest::newRow("zero byte first") << QByteArray("\0abc", 4) << QStringList{""} << QByteArray();
+        // Read as it is, not as the end of a text file that the C library of Windows reads in text mode.
+        QTest::newRow("byte 1A") << QByteArray("a\x1A"
+                                               "b\r\nc")
+                                 << QStringList{"a\x1A"
+                                                "b",
+                                                "c"}
+                                 << QByteArray("a\x1A"
+                                               "b\r\nc");
         QTest::newRow("Cyrillic") << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n")
                                   << QStringList{"Диаметр = 100", ""}
                                   << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n");
@@ -349,9 +414,15 @@ private slots:
     // A file that cannot be read leaves the new window open, captioned with the path, with its designed text.
     void openFailures_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("error"); // the system's error, 0 for none
+        QTest::addColumn<int>("error"); // the system's error (errno, or a Windows error code), 0 for none
+#ifdef Q_OS_WIN
+        QTest::newRow("a folder") << "folder" << int(ERROR_ACCESS_DENIED);
+        // While it is read, others may read it but not write it: a file that another program writes is not read.
+        QTest::newRow("written by another program") << "written" << int(ERROR_SHARING_VIOLATION);
+#else
         QTest::newRow("a folder") << "folder" << EISDIR;
         QTest::newRow("no right to read") << "unreadable" << EACCES;
+#endif
         QTest::newRow("over the capacity") << "large" << 0;
     }
 
@@ -359,13 +430,17 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, error);
         const QString target = path(QStringLiteral("target"));
+        QFile writer(target);
         if (kind == "folder") {
             QVERIFY(QDir().mkdir(target));
         } else if (kind == "unreadable") {
-            if (runningAsRoot())
-                QSKIP("root may read any file");
             writeBytes(target, "x");
             QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
+            if (fileOpensForReading(target))
+                QSKIP("this user may read any file");
+        } else if (kind == "written") {
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            QCOMPARE(writer.write("x"), 1);
         } else {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -378,12 +453,22 @@ private slots:
             opened = main()->activeSectionWindow();
         }
         const QString message =
-            error == 0 ? QStringLiteral("Text exceeds memo capacity.")
-                       : QStringLiteral("Cannot open file \"%1\". %2.").arg(native(target), qt_error_string(error));
-        QCOMPARE(program->errors, QStringList{message});
+            error == 0 ? QStringLiteral("Text exceeds memo capacity")
+                       : QStringLiteral("Cannot open file \"%1\". %2").arg(native(target), qt_error_string(error));
+        QCOMPARE(program->errors, QStringList{boxed(message)});
         QCOMPARE(opened->windowTitle(), native(target));
         QCOMPARE(opened->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
         QVERIFY(opened->isVisible());
+    }
+
+    // Others reading the file at the same time do not keep it from being read.
+    void aFileOthersReadOpens() {
+        writeBytes(path(QStringLiteral("shared.txt")), "a\r\n");
+        QFile reader(path(QStringLiteral("shared.txt")));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        TMDIChild* opened = openFile(path(QStringLiteral("shared.txt")));
+        QCOMPARE(opened->Memo1->toPlainText(), QStringLiteral("a\n"));
+        QVERIFY(program->errors.isEmpty());
     }
 
     void aFileAtTheCapacityOpens() {
@@ -399,6 +484,39 @@ private slots:
     }
 
     // A source that never ends, or one that has nothing to give yet, neither fills the memory nor holds the window.
+#ifdef Q_OS_WIN
+    // A device or a pipe is refused at once: reading one could wait for ever.
+    void devicesAndPipesAreRefused_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the null device") << QStringLiteral("\\\\.\\NUL");
+        QTest::newRow("the null device by its short name") << QStringLiteral("NUL");
+        QTest::newRow("a pipe that nobody writes")
+            << QStringLiteral("\\\\.\\pipe\\") + ownName(QStringLiteral("segmentor"));
+    }
+
+    void devicesAndPipesAreRefused() {
+        QFETCH(QString, source);
+        HANDLE pipe = INVALID_HANDLE_VALUE;
+        if (source.contains(QLatin1String("pipe"))) {
+            pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(source.utf16()), PIPE_ACCESS_OUTBOUND,
+                                    PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
+            QVERIFY(pipe != INVALID_HANDLE_VALUE);
+        }
+        const auto closePipe = qScopeGuard([pipe] {
+            if (pipe != INVALID_HANDLE_VALUE)
+                CloseHandle(pipe);
+        });
+        TApplication::runHandler([&source] { readReportFile(source); });
+        QCOMPARE(program->errors, QStringList{boxed(QStringLiteral("Cannot open file \"%1\". %2")
+                                                        .arg(native(QFileInfo(source).absoluteFilePath()),
+                                                             qt_error_string(ERROR_NOT_SUPPORTED)))});
+        // Named in the open dialog, it is no file that exists: the new window keeps its designed text.
+        TApplication::runHandler([this, &source] { main()->OpenSectionWindow(source); });
+        QCOMPARE(main()->activeSectionWindow()->windowTitle(), source);
+        QCOMPARE(main()->activeSectionWindow()->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
+        QCOMPARE(program->errors.size(), 1);
+    }
+#else
     void endlessAndWaitingSourcesDoNotHoldTheWindow() {
         openFile(QStringLiteral("/dev/zero"));
         QCOMPARE(program->errors, QStringList{"Text exceeds memo capacity."});
@@ -409,6 +527,7 @@ private slots:
         QCOMPARE(opened->Memo1->toPlainText(), QString());
         QCOMPARE(program->errors.size(), 1);
     }
+#endif
 
     // New loads a file named exactly like its caption from the current folder, as Open would.
     void newLoadsAFileNamedLikeItsCaption() {
@@ -426,6 +545,15 @@ private slots:
     void saveFailures_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
+#ifdef Q_OS_WIN
+        QTest::newRow("missing folder") << "missing" << qt_error_string(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("a file as the folder") << "filefolder" << qt_error_string(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("a folder as the target") << "folder" << qt_error_string(ERROR_ACCESS_DENIED);
+        QTest::newRow("read-only file") << "readonly" << qt_error_string(ERROR_ACCESS_DENIED);
+        QTest::newRow("read-only folder") << "readonlyfolder" << qt_error_string(ERROR_ACCESS_DENIED);
+        // The temporary file cannot take the place of a file that another program holds open.
+        QTest::newRow("failing after the temporary file is written") << "held" << qt_error_string(ERROR_ACCESS_DENIED);
+#else
         QTest::newRow("missing folder") << "missing" << qt_error_string(ENOENT);
         QTest::newRow("a file as the folder") << "filefolder" << qt_error_string(ENOTDIR);
         QTest::newRow("a folder as the target") << "folder" << qt_error_string(EISDIR);
@@ -433,6 +561,7 @@ private slots:
         QTest::newRow("read-only file") << "readonly" << qt_error_string(EACCES);
         QTest::newRow("read-only folder") << "readonlyfolder" << qt_error_string(EACCES);
         QTest::newRow("failing after the temporary file is written") << "toolarge" << qt_error_string(EFBIG);
+#endif
     }
 
     void saveFailures() {
@@ -440,13 +569,16 @@ private slots:
         QFETCH(QString, reason);
         const QByteArray old("old report\r\n");
         QString target = path(QStringLiteral("target.txt"));
-        const bool permissions = kind.startsWith(QLatin1String("readonly"));
-        if (permissions && runningAsRoot())
-            QSKIP("root may write any file");
+        QFile holder(target);
+#ifndef Q_OS_WIN
         rlimit limit{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const auto undo = [this, limit] {
+#endif
+        const auto undo = [&] {
+#ifndef Q_OS_WIN
             ::setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+            holder.close();
             QFile::setPermissions(folder->path(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         };
@@ -459,18 +591,30 @@ private slots:
         } else if (kind == "folder") {
             QVERIFY(QDir().mkdir(target));
         } else if (kind == "pipe") {
+#ifndef Q_OS_WIN
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+#endif
         } else {
             writeBytes(target, old);
-            if (kind == "readonly")
+            if (kind == "readonly") {
                 QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
-            if (kind == "readonlyfolder")
+                if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
+                    QSKIP("this user may write any file");
+            }
+            if (kind == "readonlyfolder") {
                 QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                if (folderTakesNewFiles(folder->path()))
+                    QSKIP("this user may write into any folder");
+            }
+            if (kind == "held")
+                QVERIFY(holder.open(QIODevice::ReadOnly));
+#ifndef Q_OS_WIN
             if (kind == "toolarge") {
                 rlimit small = limit;
                 small.rlim_cur = 100; // the report is larger: writing stops inside the temporary file
                 QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
             }
+#endif
         }
         TMDIChild* child = program->newSection();
         child->Button1->click();
@@ -481,7 +625,7 @@ private slots:
             save(child, target);
         undo();
         QCOMPARE(program->errors,
-                 QStringList{QStringLiteral("Cannot create file \"%1\". %2.").arg(native(target), reason)});
+                 QStringList{boxed(QStringLiteral("Cannot create file \"%1\". %2").arg(native(target), reason))});
         QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         if (QFileInfo(target).isFile())
             QCOMPARE(readBytes(target), old);
@@ -496,11 +640,13 @@ private slots:
         QTest::addColumn<bool>("portable");
         QTest::addColumn<bool>("programFolderWritable");
         QTest::addColumn<bool>("documentsExist");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("an installed program") << false << true << true << "home/Documents";
+        QTest::addColumn<QString>("expected"); // "program", "documents" or "home"
+        QTest::newRow("an installed program") << false << true << true << "documents";
+#ifndef Q_OS_WIN // Windows keeps the documents folder of every user
         QTest::newRow("no documents folder") << false << true << false << "home";
+#endif
         QTest::newRow("a portable install") << true << true << true << "program";
-        QTest::newRow("a portable install on a read-only medium") << true << false << true << "home/Documents";
+        QTest::newRow("a portable install on a read-only medium") << true << false << true << "documents";
     }
 
     void saveFolder() {
@@ -508,16 +654,59 @@ private slots:
         QFETCH(bool, programFolderWritable);
         QFETCH(bool, documentsExist);
         QFETCH(QString, expected);
-        if (!programFolderWritable && runningAsRoot())
-            QSKIP("root may write into any folder");
         const QString program = path(QStringLiteral("program"));
         QVERIFY(QDir().mkdir(program));
-        if (!programFolderWritable)
+        const auto writable = qScopeGuard([&program] {
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        if (!programFolderWritable) {
             QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (folderTakesNewFiles(program))
+                QSKIP("this user may write into any folder");
+        }
         if (!documentsExist)
             QVERIFY(QDir(path(QStringLiteral("home/Documents"))).removeRecursively());
-        QCOMPARE(initialSaveFolder(program, portable), path(expected));
+        const QString expectedFolder = expected == "program"     ? program
+                                       : expected == "documents" ? documentsFolder()
+                                                                 : path(QStringLiteral("home"));
+        QCOMPARE(initialSaveFolder(program, portable), expectedFolder);
     }
+
+#ifdef Q_OS_WIN
+    // Installed is a copy with the installer's marker beside it, or one inside a folder for installed programs.
+    void installedOrCarried_data() {
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QString>("programFolder"); // relative to the test's folder, which stands for the drive
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("unpacked somewhere") << false << "flash/Сегментор" << false;
+        QTest::newRow("unpacked, with the installer's marker") << true << "flash/Сегментор" << true;
+        QTest::newRow("in the folder for installed programs") << false << "Program Files/Сегментор" << true;
+        QTest::newRow("in it, its name in other letters") << false << "PROGRAM FILES/Сегментор" << true;
+        QTest::newRow("the folder itself") << false << "Program Files" << true;
+        QTest::newRow("in a folder whose name begins alike") << false << "Program Files Copy/Сегментор" << false;
+    }
+
+    void installedOrCarried() {
+        QFETCH(bool, marker);
+        QFETCH(QString, programFolder);
+        QFETCH(bool, installed);
+        QVERIFY(QDir(folder->path()).mkpath(programFolder));
+        if (marker)
+            writeBytes(QDir(path(programFolder)).filePath(kInstalledMarker), "");
+        QCOMPARE(installedCopy(path(programFolder), {path(QStringLiteral("Program Files"))}), installed);
+    }
+
+    void theSystemsFoldersForInstalledPrograms() {
+        const QStringList folders = programFilesFolders();
+        QVERIFY(!folders.isEmpty());
+        for (const QString& programFiles : folders) {
+            QVERIFY2(QFileInfo(programFiles).isAbsolute() && QFileInfo(programFiles).isDir(), qPrintable(programFiles));
+            QVERIFY(installedCopy(QDir(programFiles).filePath(QStringLiteral("Сегментор"))));
+        }
+        // This test program is no installed copy: it runs where it was built.
+        QVERIFY(!installedCopy(QCoreApplication::applicationDirPath()));
+    }
+#endif
 };
 
 SEGMENTOR_UI_TEST_MAIN(TstReportFiles)

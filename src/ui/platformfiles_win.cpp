@@ -1,0 +1,138 @@
+#include "platformfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace segmentor::ui {
+
+namespace {
+
+constexpr DWORD kReadChunk = 64 * 1024;
+
+// The system's description of an error code in the user's language, without the line break that ends it.
+QString systemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = QString::fromWCharArray(text, int(length)).trimmed();
+    LocalFree(text);
+    return message.isEmpty() ? QStringLiteral("System error %1").arg(code) : message;
+}
+
+[[noreturn]] void fail(DWORD code) {
+    throw FileAccessError(systemMessage(code).toStdString());
+}
+
+// Closes a handle on every path.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+const wchar_t* wide(const QString& text) {
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
+QString knownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Whether `path` is `folder` or lies inside it; Windows file names are compared without regard to case.
+bool inside(const QString& path, const QString& folder) {
+    const QString parent = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString child = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (parent.isEmpty() || !child.startsWith(parent, Qt::CaseInsensitive))
+        return false;
+    return child.size() == parent.size() || parent.endsWith(QLatin1Char('/')) ||
+           child.at(parent.size()) == QLatin1Char('/');
+}
+
+} // namespace
+
+// Binary, so that CR LF, a lone CR and byte 1A are read as they are. Other programs may read the file meanwhile but
+// not write it. Only a file on a disk is read: a pipe, the console or a device could keep the window waiting.
+std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
+    const Handle file(CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        fail(GetLastError());
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        fail(ERROR_NOT_SUPPORTED);
+    LARGE_INTEGER size{};
+    std::string bytes;
+    if (GetFileSizeEx(file.get(), &size)) {
+        if (size.QuadPart > limit)
+            return std::nullopt;
+        bytes.reserve(std::size_t(size.QuadPart) + 1);
+    }
+    for (;;) {
+        const std::size_t have = bytes.size();
+        const DWORD wanted = DWORD(std::min<qint64>(kReadChunk, limit + 1 - qint64(have)));
+        bytes.resize(have + wanted);
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + have, wanted, &got, nullptr))
+            fail(GetLastError());
+        bytes.resize(have + got);
+        if (got == 0)
+            return bytes;
+        if (qint64(bytes.size()) > limit)
+            return std::nullopt;
+    }
+}
+
+// The codes that Windows itself gives when a file cannot be made for each of these reasons.
+QString describe(FileProblem problem) {
+    switch (problem) {
+    case FileProblem::NoSuchFolder:
+    case FileProblem::NotAFolder:
+        return systemMessage(ERROR_PATH_NOT_FOUND);
+    case FileProblem::IsAFolder:
+    case FileProblem::AccessDenied:
+        break;
+    }
+    return systemMessage(ERROR_ACCESS_DENIED);
+}
+
+bool installedCopy(const QString& programFolder, const QStringList& programFilesFolders) {
+    if (QFileInfo::exists(QDir(programFolder).filePath(kInstalledMarker)))
+        return true;
+    for (const QString& folder : programFilesFolders)
+        if (inside(programFolder, folder))
+            return true;
+    return false;
+}
+
+QStringList programFilesFolders() {
+    QStringList folders;
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86})
+        if (const QString folder = knownFolder(id); !folder.isEmpty())
+            folders << folder;
+    return folders;
+}
+
+bool installedCopy(const QString& programFolder) {
+    return installedCopy(programFolder, programFilesFolders());
+}
+
+} // namespace segmentor::ui
