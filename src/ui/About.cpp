@@ -16,6 +16,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace segmentor::ui {
 
 TAboutBox* AboutBox = nullptr;
@@ -31,8 +37,24 @@ consteval const layout::Place& at(std::string_view name) {
     return layout::placeOf(layout::kAboutBox, name);
 }
 
-bool openWithDesktop(const QUrl& address) {
+#ifdef Q_OS_WIN
+// The shell opens the address with its registered program (default verb, shown normally), owned by `owner`.
+bool openWithDesktop(const QWidget* owner, const QUrl& address) {
+    const QString text = address.toString();
+    HWND window = HWND(nativeTopLevel(owner));
+    const auto result = ShellExecuteW(IsWindow(window) ? window : nullptr, nullptr,
+                                      reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr, SW_SHOWNORMAL);
+    // The shell reports success by a value above 32.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+#else
+bool openWithDesktop(const QWidget*, const QUrl& address) {
     return QDesktopServices::openUrl(address);
+}
+#endif
+
+UrlOpener desktopOpener(const QWidget* owner) {
+    return [owner](const QUrl& address) { return openWithDesktop(owner, address); };
 }
 
 // A read-only box that shows one of the makers' addresses; a click on it opens that address.
@@ -54,7 +76,7 @@ void startIfStopped(QTimer* timer) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), opener_(openWithDesktop) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), opener_(desktopOpener(this)) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(uiFont(11));
@@ -78,7 +100,7 @@ QUrl TAboutBox::mailAddress() {
 }
 
 void TAboutBox::setUrlOpener(UrlOpener opener) {
-    opener_ = opener ? std::move(opener) : UrlOpener(openWithDesktop);
+    opener_ = opener ? std::move(opener) : desktopOpener(this);
 }
 
 void TAboutBox::createPanel() {

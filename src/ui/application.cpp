@@ -13,6 +13,10 @@
 
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace segmentor::ui {
 
 namespace {
@@ -27,6 +31,18 @@ MessagePresenter& errorPresenter() {
     return presenter;
 }
 
+#ifdef Q_OS_WIN
+// The system's message box, as Windows programs ask: it takes the "\r\n" line breaks as they are. The owner is the
+// top-level window when that is a window of the system (under the offscreen platform it is not, and the box would
+// refuse a handle that names no window).
+bool showQuestionBox(QWidget* owner, const QString& caption, const QString& text) {
+    const auto wide = [](const QString& s) { return reinterpret_cast<const wchar_t*>(s.utf16()); };
+    HWND window = HWND(nativeTopLevel(owner));
+    if (!IsWindow(window))
+        window = nullptr;
+    return MessageBoxW(window, wide(text), wide(caption), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+#else
 // The room a caption needs in a title bar: its text in a bold face and the window manager's buttons beside it.
 int captionWidth(const QString& caption) {
     QFont bold = QApplication::font();
@@ -46,6 +62,7 @@ bool showQuestionBox(QWidget* owner, const QString& caption, const QString& text
                       grid->rowCount(), 0, 1, grid->columnCount());
     return box.exec() == QMessageBox::Ok;
 }
+#endif
 
 QuestionPresenter& questionPresenter() {
     static QuestionPresenter presenter = showQuestionBox;
@@ -94,6 +111,10 @@ bool TApplication::askOkCancel(QWidget* owner, const QString& caption, const QSt
 
 void TApplication::setQuestionPresenter(QuestionPresenter presenter) {
     questionPresenter() = presenter ? std::move(presenter) : QuestionPresenter(showQuestionBox);
+}
+
+WId nativeTopLevel(const QWidget* widget) {
+    return widget ? widget->window()->internalWinId() : 0;
 }
 
 char decimalSeparator() {

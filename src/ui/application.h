@@ -12,7 +12,8 @@ inline const QString kAppTitle = QStringLiteral("Сегментор");
 // Shows a modal message: the application's error box or an information text.
 using MessagePresenter = std::function<void(const QString& text)>;
 
-// Asks a modal question with the buttons OK and Cancel and an exclamation icon, owned by `owner`; gives true for OK.
+// Asks a modal question with the buttons OK and Cancel and an exclamation icon, owned by `owner` (on Windows by its
+// top-level window, through the system's message box); gives true for OK.
 using QuestionPresenter = std::function<bool(QWidget* owner, const QString& caption, const QString& text)>;
 
 // The application: its event dispatch catches every error raised while an event is handled and shows it in the
@@ -47,6 +48,10 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* 
     return QObject::connect(sender, signal, receiver,
                             [receiver, handler] { TApplication::runHandler([&] { (receiver->*handler)(); }); });
 }
+
+// The native window of the widget's top-level window, or 0 while it has none. It never makes one: a section window
+// given a native window of its own would no longer be drawn as a part of the MDI area.
+WId nativeTopLevel(const QWidget* widget);
 
 // The user's decimal separator: the locale's when it is "." or ",", otherwise ".".
 char decimalSeparator();

@@ -10,6 +10,7 @@
 #include "ui/program.h"
 #include "ui/widgets.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
@@ -61,10 +62,19 @@ public:
     }
 
     // Lets the event loop fall idle once, as the program's loop does between the user's actions: the actions' enabled
-    // states are brought up to date then.
+    // states are brought up to date then. The loop runs for 20 ms and on until it is about to wait for more events
+    // (on Windows only once every pending event is handled, and painting a new window can take longer than that), for
+    // five seconds at most.
     static void fallIdle() {
         QEventLoop idle;
-        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        bool waited = false;
+        QTimer::singleShot(20, &idle, [&waited] { waited = true; });
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                         [&idle, &waited] {
+                             if (waited)
+                                 idle.quit();
+                         });
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
         idle.exec();
     }
 

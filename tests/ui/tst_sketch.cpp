@@ -10,6 +10,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace segmentor;
 using namespace segmentor::ui;
@@ -112,6 +117,45 @@ QStringList drawingCalls(int application, const ElbowResult& result) {
 
 constexpr int kDrawingCallCount = 8;
 constexpr int kDelayMs = 50;
+
+#ifdef Q_OS_WIN
+// The text of a window of the system.
+QString windowText(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, int(std::size(text)));
+    return QString::fromWCharArray(text);
+}
+
+// Whether the system can make windows of its own here: Wine without an X display cannot, and its message box then
+// returns at once.
+bool systemShowsWindows() {
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!probe)
+        return false;
+    DestroyWindow(probe);
+    return true;
+}
+
+// The system's message box that this thread shows now with the caption, or null.
+HWND systemMessageBox(const QString& caption) {
+    struct Search {
+        QString caption;
+        HWND found = nullptr;
+    } search{caption};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            wchar_t kind[64] = {};
+            GetClassNameW(window, kind, int(std::size(kind)));
+            if (QString::fromWCharArray(kind) == QLatin1String("#32770") && windowText(window) == search->caption)
+                search->found = window;
+            return search->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+#endif
 
 const QString kLaunchCaption = QStringLiteral("Загрузка Автокад");
 const QString kLaunchQuestion = QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n");
@@ -370,6 +414,48 @@ private slots:
         QCOMPARE(program->errors.size(), 1);
     }
 
+#ifdef Q_OS_WIN
+    // The system's message box, found among the thread's windows while it waits for the answer.
+    void theQuestionAsTheUserSeesIt_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("OK") << IDOK << QStringList{kAttach, kLaunch};
+        QTest::newRow("Cancel") << IDCANCEL << QStringList{kAttach};
+    }
+
+    void theQuestionAsTheUserSeesIt() {
+        QFETCH(int, button);
+        QFETCH(QStringList, calls);
+        if (!systemShowsWindows())
+            QSKIP(
+                "the system cannot show windows here (under Wine: no X display; scripts/wine-run --display gives one)");
+        TApplication::setQuestionPresenter({});
+        fake->running = false;
+        TMDIChild* child = program->newSection();
+        // A section window has no window of the system's own: the box belongs to the main window, when that is one.
+        HWND mainWindow = HWND(main()->winId());
+        QVERIFY(!child->internalWinId());
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            HWND box = systemMessageBox(kLaunchCaption);
+            QVERIFY(box);
+            const auto closeIfLeftOpen = qScopeGuard([box] { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); });
+            const LRESULT defaultButton = SendMessageW(box, DM_GETDEFID, 0, 0);
+            seen << windowText(GetDlgItem(box, 0xFFFF)) // the text of a message box
+                 << QString::number(GetDlgItem(box, IDOK) != nullptr)
+                 << QString::number(GetDlgItem(box, IDCANCEL) != nullptr)
+                 << QString::number(GetDlgItem(box, IDYES) != nullptr)
+                 << QString::number(HIWORD(defaultButton) == DC_HASDEFID ? LOWORD(defaultButton) : 0)
+                 << QString::number(GetWindow(box, GW_OWNER) == (IsWindow(mainWindow) ? mainWindow : nullptr));
+            PostMessageW(box, WM_COMMAND, WPARAM(button), 0);
+        });
+        press(child);
+        QCOMPARE(seen, (QStringList{kLaunchQuestion, "1", "1", "0", QString::number(IDOK), "1"}));
+        QCOMPARE(fake->calls, calls);
+        QVERIFY(child->Timer1->isActive());
+        QVERIFY(!child->internalWinId());
+    }
+#else
     void theQuestionAsTheUserSeesIt_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QStringList>("calls");
@@ -407,6 +493,7 @@ private slots:
         QCOMPARE(fake->calls, calls);
         QVERIFY(child->Timer1->isActive());
     }
+#endif
 };
 
 SEGMENTOR_UI_TEST_MAIN(TstSketch)
