@@ -10,8 +10,15 @@
 namespace segmentor::ui {
 
 QStringList uiFontFamilies() {
+#ifdef Q_OS_WIN
+    // Qt draws no raster fonts, and "MS Sans Serif" is one on Windows: its TrueType twin of the same metrics, which
+    // every Windows has. Wine has neither, and its Tahoma is drawn badly at 16 pixels, so the free face comes next.
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Tahoma"),
+            QStringLiteral("Arial")};
+#else
     return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
             QStringLiteral("DejaVu Sans")};
+#endif
 }
 
 QFont uiFont(int pixelSize, bool bold) {
