@@ -5,8 +5,8 @@
 //   com_test_server /register FOLDER   registers the class as a local server that COM starts with FOLDER
 //   com_test_server /unregister        removes that registration
 //   com_test_server FOLDER -Embedding  as COM starts it: the class object for one creation, the application object
-//                                      registered as running; ends when no client holds a reference any more (or
-//                                      when none came within 30 seconds)
+//                                      registered as running; ends once it has been without a client for 10 seconds
+//                                      (or got none within 30)
 //   com_test_server FOLDER             as started by hand: the application object registered as running; ends when
 //                                      a WM_QUIT is posted to its thread
 //
@@ -17,9 +17,10 @@
 //   get ActiveDocument|Visible|Name      put Visible -1|0         call SendCommand <text>
 // where in a text a backslash, a control character and DEL are written \\, \r, \n, \t or \xNN.
 //
-// FOLDER\mode.txt, read at the start, chooses how it starts:
+// FOLDER\mode.txt, read at the start, chooses how it starts, in words that may be combined:
 //   exit          ends at once with status 3, registering nothing;
 //   slow <ms>     waits that long before registering anything;
+//   linger <ms>   stays that long without a client instead of 10 seconds (0: ends with its last client);
 //   hangdocument  every read of ActiveDocument hangs.
 // SendCommand acts on these texts:
 //   hang                                 hangs;
@@ -37,6 +38,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cwchar>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +51,8 @@ const wchar_t kClassIdText[] = L"{35F11CFC-CFFA-42F9-AA3A-654EBC506E03}";
 const wchar_t kProgId[] = L"AutoCAD.Application";
 const wchar_t kClassesKey[] = L"Software\\Classes\\";
 
-// A thread message that asks the main loop whether any client is still connected.
-constexpr UINT kCheckClients = WM_APP + 1;
+// A thread message that tells the main loop that the last client has gone.
+constexpr UINT kClientsGone = WM_APP + 1;
 // How long a server that COM started waits for its first client.
 constexpr UINT kFirstClientMs = 30000;
 
@@ -60,7 +62,9 @@ HANDLE gRelease = nullptr;
 bool gHangDocument = false;
 bool gEmbedding = false;
 std::atomic<long> gConnections = 0;
-bool gEverConnected = false;
+// How long a server that COM started stays without a client: as the CAD program does, it outlasts the program that
+// launched it and let it go, at least until that program attaches again.
+UINT gLingerMs = 10000;
 
 std::string toUtf8(std::wstring_view text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
@@ -127,10 +131,8 @@ BSTR allocString(std::wstring_view text) {
 // The clients' connections to all objects of the server: when the last goes, a server that COM started ends.
 void connectionsChanged(long count) {
     log(L"connections " + std::to_wstring(count));
-    if (count > 0)
-        gEverConnected = true;
-    else
-        PostThreadMessageW(gMainThread, kCheckClients, 0, 0);
+    if (count == 0)
+        PostThreadMessageW(gMainThread, kClientsGone, 0, 0);
 }
 
 struct Member {
@@ -420,18 +422,24 @@ int unregisterServer() {
     return 0;
 }
 
-// Serves calls until the last client has gone (or, started by hand, until told to quit).
+// Serves calls until told to quit, or, started by COM, until it has been without a client for a while.
 void serve() {
-    if (gEmbedding)
-        SetTimer(nullptr, 0, kFirstClientMs, nullptr);
+    // The timer that ends a server without a client when it elapses.
+    UINT_PTR idle = gEmbedding ? SetTimer(nullptr, 0, kFirstClientMs, nullptr) : 0;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == kCheckClients) {
-            if (gEmbedding && gConnections == 0)
+        if (message.hwnd == nullptr && message.message == kClientsGone) {
+            if (!gEmbedding || gConnections != 0)
+                continue;
+            if (gLingerMs == 0)
                 return;
-        } else if (message.hwnd == nullptr && message.message == WM_TIMER) {
-            if (!gEverConnected)
+            KillTimer(nullptr, idle);
+            idle = SetTimer(nullptr, 0, gLingerMs, nullptr);
+        } else if (message.hwnd == nullptr && message.message == WM_TIMER && message.wParam == idle) {
+            if (gConnections == 0)
                 return;
+            KillTimer(nullptr, idle);
+            idle = 0;
         } else {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -440,12 +448,17 @@ void serve() {
 }
 
 int run() {
-    const std::string mode = readMode();
-    if (mode.starts_with("exit"))
-        return 3;
-    if (mode.starts_with("slow "))
-        Sleep(DWORD(std::strtoul(mode.c_str() + 5, nullptr, 10)));
-    gHangDocument = mode.starts_with("hangdocument");
+    std::istringstream mode(readMode());
+    for (std::string word; mode >> word;) {
+        unsigned long ms = 0;
+        if (word == "exit")
+            return 3;
+        if (word == "slow" && mode >> ms)
+            Sleep(DWORD(ms));
+        if (word == "linger" && mode >> ms)
+            gLingerMs = UINT(ms);
+        gHangDocument = gHangDocument || word == "hangdocument";
+    }
     gRelease =
         CreateEventW(nullptr, FALSE, FALSE,
                      (L"SegmentorComTestServer." + std::to_wstring(GetCurrentProcessId()) + L".release").c_str());

@@ -109,6 +109,7 @@ private slots:
     void attachWithNothingRunning();
     void attachToRunning_data();
     void attachToRunning();
+    void sketchSteps_data();
     void sketchSteps();
     void textsReachTheServer_data();
     void textsReachTheServer();
@@ -153,7 +154,7 @@ void TestComAutomation::cleanupTestCase() {
 
 void TestComAutomation::init() {
     QFile::remove(path(QStringLiteral("log.txt")));
-    QFile::remove(path(QStringLiteral("mode.txt")));
+    setMode({});
 }
 
 // No server outlives its test: once the test has let go of its objects, every server that it started ends.
@@ -172,10 +173,11 @@ void TestComAutomation::cleanup() {
     QVERIFY2(allEnded, qPrintable(lines().join(u'\n')));
 }
 
+// The server's mode for its next start; it always ends with its last client, so that a reference left behind shows.
 void TestComAutomation::setMode(const QByteArray& mode) const {
     QFile file(path(QStringLiteral("mode.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(mode);
+    file.write("linger 0 " + mode);
 }
 
 QStringList TestComAutomation::lines() const {
@@ -281,21 +283,36 @@ void TestComAutomation::attachToRunning() {
     }
 }
 
+void TestComAutomation::sketchSteps_data() {
+    QTest::addColumn<bool>("running");
+    QTest::newRow("running instance") << true;
+    QTest::newRow("launched and let go") << false;
+}
+
 // The two steps of a sketch as the section window takes them, each member name looked up at every call and the
-// texts passed on unchanged.
+// texts passed on unchanged: a running instance gets a new drawing first; one that was launched, and let go at once,
+// still runs when the drawing step attaches.
 void TestComAutomation::sketchSteps() {
+    QFETCH(bool, running);
+    setMode("linger 3000");
     ComAutomation automation;
     std::unique_ptr<AutomationObject> launched;
-    QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
+    QStringList expected;
+    if (running) {
+        QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
+        QCOMPARE(errorOf([&] { OpenNewDrawing(automation); }), QString());
+        expected << "resolve ActiveDocument"
+                 << "get ActiveDocument"
+                 << "resolve SendCommand"
+                 << "call SendCommand " + escaped(kNewDrawingCommand);
+    } else {
+        QCOMPARE(errorOf([&] { LaunchCad(automation); }), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(events(QStringLiteral("connections")).constLast(), u"connections 0", 5000);
+    }
     const ElbowResult result = outlineResult(1596.9, 180.4);
-    QCOMPARE(errorOf([&] {
-                 OpenNewDrawing(automation);
-                 DrawOutline(automation, result);
-             }),
-             QString());
-    QStringList expected{"resolve ActiveDocument", "get ActiveDocument",
-                         "resolve SendCommand",    "call SendCommand " + escaped(kNewDrawingCommand),
-                         "resolve visible",        "put Visible -1"};
+    QCOMPARE(errorOf([&] { DrawOutline(automation, result); }), QString());
+    expected << "resolve visible"
+             << "put Visible -1";
     for (const std::string& text : BuildSketchCommands(result)) {
         expected << "resolve ActiveDocument"
                  << "get ActiveDocument"
@@ -305,6 +322,7 @@ void TestComAutomation::sketchSteps() {
     QStringList seen = events();
     seen.removeIf([](const QString& event) { return event.startsWith(u"start ") || event.startsWith(u"connections"); });
     QCOMPARE(seen, expected);
+    QCOMPARE(servers().size(), 1);
 }
 
 void TestComAutomation::textsReachTheServer_data() {
