@@ -16,31 +16,46 @@ foreach(plugin IN LISTS windows_qt_plugins)
     get_filename_component(folder ${plugin} DIRECTORY)
     install(FILES ${QT6_INSTALL_PREFIX}/plugins/${plugin}.dll DESTINATION ${folder})
 endforeach()
+file(GLOB compiler_folders /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
 foreach(library IN LISTS windows_runtime)
-    find_file(runtime_${library} ${library}.dll
-        PATHS /usr/lib/gcc/x86_64-w64-mingw32/${CMAKE_CXX_COMPILER_VERSION}-posix /usr/x86_64-w64-mingw32/lib
-        NO_DEFAULT_PATH REQUIRED)
+    find_file(runtime_${library} ${library}.dll PATHS ${compiler_folders} /usr/x86_64-w64-mingw32/lib
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     install(FILES ${runtime_${library}} DESTINATION .)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# The libraries come with their symbols, which would treble the package; the user needs none.
+install(CODE "
+    file(GLOB_RECURSE libraries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${libraries} COMMAND_ERROR_IS_FATAL ANY)
+")
 
 set(CPACK_GENERATOR ZIP NSIS)
+# The values below reach the package generators as written, quotes and backslashes included.
+set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME segmentor)
 set(CPACK_PACKAGE_VENDOR "Сегментор")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME segmentor-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for welded segmented pipe elbows")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "Сегментор")
+# A plain folder name: some tools and shortcut files of older systems keep paths in the ANSI code page.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Segmentor)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY segmentor)
 set(CPACK_PACKAGE_EXECUTABLES segmentor "Сегментор")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_NSIS_PACKAGE_NAME "Сегментор ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "Сегментор")
 set(CPACK_NSIS_DISPLAY_NAME "Сегментор")
 set(CPACK_NSIS_INSTALLED_ICON_NAME segmentor.exe)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN segmentor.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The program's names are Russian: the installer is a Unicode one.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# A 64-bit installer, as the program is (and a 64-bit Windows may have no 32-bit layer), in Unicode for the Russian
+# names; it installs into the 64-bit Program Files.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# An installed copy proposes the user's documents folder for saved reports, an unpacked zip its own folder: the
+# installer alone leaves this marker beside the program.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "FileOpen $0 \"$INSTDIR\\segmentor.installed\" w\nFileClose $0")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete \"$INSTDIR\\segmentor.installed\"")
 include(CPack)

@@ -53,6 +53,8 @@ wait_for_path() {
 mkdir -p "$drive_c/unpacked"
 (cd "$drive_c/unpacked" && unzip -q "$zip")
 folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
+# Only an installed copy carries the marker that makes it propose the documents folder instead of its own.
+[ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
 wine "$folder/segmentor.exe" &
 wait_for_window "Сегментор"
 wineserver -k
@@ -60,9 +62,10 @@ wineserver -w
 
 # The installer, silently.
 wine "$installer" /S
-installed="$drive_c/Program Files/Сегментор"
+installed="$drive_c/Program Files/Segmentor"
 wait_for_path there "$installed/segmentor.exe"
 wait_for_path there "$installed/Uninstall.exe"
+wait_for_path there "$installed/segmentor.installed"
 entry=$(find "$drive_c" -path "*Start Menu/Programs/Сегментор/Сегментор.lnk" | head -n1)
 [ -n "$entry" ] || { echo "no Start-menu entry" >&2; exit 1; }
 echo "Start-menu entry: ${entry#"$drive_c"/}"
@@ -75,4 +78,5 @@ wineserver -w
 wine "$installed/Uninstall.exe" /S
 wait_for_path gone "$installed/segmentor.exe"
 wait_for_path gone "$entry"
+wait_for_path gone "$installed"
 echo "installed, started from the Start menu and uninstalled"
