@@ -1,0 +1,276 @@
+// The sketch button of the Windows program as a user meets it, on a real display under Wine: the system's message
+// box asks whether to start the CAD program, OK starts the test automation server (registered for
+// "AutoCAD.Application") through COM, and 2.5 seconds later the server has received the outline. Nothing is replaced
+// but the error box, whose texts are kept.
+#include "expected_outline.h"
+
+#include "ui/CHILDWIN.h"
+#include "ui/MAIN.h"
+#include "ui/application.h"
+#include "ui/program.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <atomic>
+#include <thread>
+
+namespace segmentor::ui::test {
+
+namespace {
+
+const QString kQuestionCaption = QStringLiteral("Загрузка Автокад");
+
+QString windowsPath(const QString& path) {
+    return QDir::toNativeSeparators(QDir(path).absolutePath());
+}
+
+// The texts that the default elbow's drawing step sends, in order.
+QStringList expectedDrawingTexts() {
+    QString outline = QStringLiteral("_pline\r");
+    for (const auto& vertex : segmentor::test::kDefaultOutlineVertices)
+        outline += QStringLiteral("%1,%2\r").arg(vertex.x).arg(vertex.y);
+    outline += QLatin1Char('\r');
+    return {outline, QStringLiteral("_.zoom _e\r"), QStringLiteral("_regenall\r")};
+}
+
+// What a question box showed, and how it was answered.
+struct SeenQuestion {
+    QString text;
+    HWND owner = nullptr;
+    bool wasDialog = false;
+};
+
+// Watches the process's windows for the question box on a thread of its own (the box is modal, so the user-interface
+// thread is inside it while it is shown) and answers it with the given button, as the user would click.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(int button) : button_(button), thread_([this] { watch(); }) {}
+    ~QuestionAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    QuestionAnswerer(const QuestionAnswerer&) = delete;
+    QuestionAnswerer& operator=(const QuestionAnswerer&) = delete;
+
+    // The questions answered so far.
+    int answered() const { return answered_; }
+    SeenQuestion last() const { return last_; }
+
+private:
+    static BOOL CALLBACK findBox(HWND window, LPARAM found) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t caption[64] = {};
+        GetWindowTextW(window, caption, 64);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+            QString::fromWCharArray(caption) == kQuestionCaption) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    void watch() {
+        while (!stop_) {
+            HWND box = nullptr;
+            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                wchar_t text[256] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 256);
+                wchar_t className[16] = {};
+                GetClassNameW(box, className, 16);
+                last_ = {QString::fromWCharArray(text), GetWindow(box, GW_OWNER),
+                         QString::fromWCharArray(className) == QLatin1String("#32770")};
+                SendMessageW(box, WM_COMMAND, WPARAM(button_), 0);
+                ++answered_;
+            }
+            Sleep(50);
+        }
+    }
+
+    int button_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> answered_ = 0;
+    SeenQuestion last_;
+    std::thread thread_;
+};
+
+} // namespace
+
+class TestWindowsSketch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void okLaunchesTheServerAndTheOutlineFollows();
+    void aRunningServerGetsANewDrawingFirst();
+    void cancelStillArmsTheTimer();
+
+private:
+    // The texts the server received by SendCommand, in order, with its escapes undone.
+    QStringList receivedTexts() const;
+    QString log() const;
+    TMDIChild* calculatedSection();
+    void waitForServerEnd();
+
+    QTemporaryDir folder_;
+    std::unique_ptr<Program> program_;
+    QStringList errors_;
+};
+
+void TestWindowsSketch::initTestCase() {
+    QVERIFY(folder_.isValid());
+    QCOMPARE(QProcess::execute(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER),
+                               {QStringLiteral("/register"), windowsPath(folder_.path())}),
+             0);
+    TApplication::setErrorPresenter([this](const QString& text) { errors_ << text; });
+}
+
+void TestWindowsSketch::cleanupTestCase() {
+    TApplication::setErrorPresenter({});
+    QProcess::execute(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER), {QStringLiteral("/unregister")});
+}
+
+void TestWindowsSketch::init() {
+    QFile::remove(folder_.filePath(QStringLiteral("log.txt")));
+    QFile::remove(folder_.filePath(QStringLiteral("mode.txt")));
+    errors_.clear();
+    program_ = std::make_unique<Program>();
+    program_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program_->mainForm()));
+}
+
+void TestWindowsSketch::cleanup() {
+    program_.reset();
+    waitForServerEnd();
+}
+
+QString TestWindowsSketch::log() const {
+    QFile file(folder_.filePath(QStringLiteral("log.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList TestWindowsSketch::receivedTexts() const {
+    QStringList texts;
+    const QString marker = QStringLiteral(" call SendCommand ");
+    for (const QString& line : log().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(marker);
+        if (at < 0)
+            continue;
+        QString text = line.mid(at + marker.size()).remove(QLatin1Char('\r'));
+        texts << text.replace(QLatin1String("\\r"), QLatin1String("\r")).replace(QLatin1String("\\\\"),
+                                                                               QLatin1String("\\"));
+    }
+    return texts;
+}
+
+// A running server ends when it is told to or when nobody holds it any more; every test leaves none behind.
+void TestWindowsSketch::waitForServerEnd() {
+    const int starts = int(log().count(QStringLiteral(" start ")));
+    QTRY_COMPARE_WITH_TIMEOUT(int(log().count(QStringLiteral(" exit"))), starts, 40000);
+}
+
+TMDIChild* TestWindowsSketch::calculatedSection() {
+    program_->mainForm()->FileNew1->trigger();
+    TMDIChild* child = program_->mainForm()->activeSectionWindow();
+    return child;
+}
+
+void TestWindowsSketch::okLaunchesTheServerAndTheOutlineFollows() {
+    TMDIChild* child = calculatedSection();
+    QVERIFY(child);
+    QElapsedTimer sinceRequest;
+    {
+        const QuestionAnswerer answerer(IDOK);
+        sinceRequest.start();
+        child->Button2->click();
+        QCOMPARE(answerer.answered(), 1);
+        const SeenQuestion question = answerer.last();
+        QCOMPARE(question.text, QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n"));
+        QVERIFY(question.wasDialog);
+        // Owned by the top-level window: a section window has no native window of its own.
+        QCOMPARE(question.owner, reinterpret_cast<HWND>(program_->mainForm()->winId()));
+    }
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    QVERIFY(log().contains(QStringLiteral(" start ")));
+    QVERIFY(log().contains(QStringLiteral(" embedding")));
+    QVERIFY(child->Timer1->isActive());
+
+    QTRY_COMPARE_WITH_TIMEOUT(receivedTexts().size(), 3, 15000);
+    QVERIFY2(sinceRequest.elapsed() >= 2400, qPrintable(QString::number(sinceRequest.elapsed())));
+    // A server that was just launched gets no "_qnew": the outline goes into the drawing it has.
+    QCOMPARE(receivedTexts(), expectedDrawingTexts());
+    QVERIFY(log().contains(QStringLiteral(" put Visible -1")));
+    QVERIFY(errors_.isEmpty());
+    QVERIFY(!child->Timer1->isActive());
+}
+
+void TestWindowsSketch::aRunningServerGetsANewDrawingFirst() {
+    QProcess byHand;
+    byHand.start(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER), {windowsPath(folder_.path())});
+    QVERIFY(byHand.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral(" start ")), 10000);
+    QTest::qWait(500);
+
+    TMDIChild* child = calculatedSection();
+    {
+        const QuestionAnswerer answerer(IDCANCEL);
+        child->Button2->click();
+        QCOMPARE(answerer.answered(), 0);
+    }
+    QCOMPARE(receivedTexts(), QStringList{QStringLiteral("_qnew\r")});
+    QTRY_COMPARE_WITH_TIMEOUT(receivedTexts().size(), 4, 15000);
+    QCOMPARE(receivedTexts().mid(1), expectedDrawingTexts());
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+
+    // The server started by hand ends when its thread is told to quit.
+    PostThreadMessageW(DWORD(log().section(QStringLiteral(" start "), 1).section(QLatin1Char(' '), 0, 0).toULong()),
+                       WM_QUIT, 0, 0);
+    QVERIFY(byHand.waitForFinished(10000));
+}
+
+void TestWindowsSketch::cancelStillArmsTheTimer() {
+    TMDIChild* child = calculatedSection();
+    {
+        const QuestionAnswerer answerer(IDCANCEL);
+        child->Button2->click();
+        QCOMPARE(answerer.answered(), 1);
+    }
+    QVERIFY(child->Timer1->isActive());
+    QVERIFY(log().isEmpty());
+    // Nothing runs when the drawing step comes: its attach fails with the system's text for "not running".
+    QTRY_COMPARE_WITH_TIMEOUT(errors_.size(), 1, 10000);
+    QCOMPARE(errors_.constFirst(), QStringLiteral("OLE error 800401E3."));
+    QVERIFY(!child->Timer1->isActive());
+}
+
+} // namespace segmentor::ui::test
+
+// The program's start-up: the component-object library as a single-threaded apartment before the application.
+int main(int argc, char** argv) {
+    CoInitialize(nullptr);
+    int status = 0;
+    {
+        segmentor::ui::TApplication app(argc, argv);
+        segmentor::ui::test::TestWindowsSketch test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    CoUninitialize();
+    return status;
+}
+
+#include "tst_winsketch.moc"
