@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The Windows packages as a user meets them, in a Wine prefix of their own on a virtual display: the zip unpacked
-# into a new folder starts its program; the installer run silently puts the program into Program Files with a
-# Start-menu entry, the program starts from that entry, and the uninstaller removes it all again.
+# The Windows packages as a Russian user meets them, in a Wine prefix of their own on a virtual display: the zip
+# unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
+# into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
+# calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry, the
+# program starts from that entry, and the uninstaller removes it all again.
 #
-#   package_test.sh ZIP INSTALLER
+#   package_test.sh ZIP INSTALLER NATIVE_CALC
 set -euo pipefail
-zip=$1 installer=$2
+zip=$1 installer=$2 native_calc=$3
+export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -19,7 +22,8 @@ if [ -z "${SEGMENTOR_IN_XVFB:-}" ]; then
     SEGMENTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-"$scripts/wine-run" --new-prefix "$WINEPREFIX"
+"$scripts/wine-run" --new-prefix "$work/prefixes"
+mv "$work/prefixes/$LC_ALL" "$WINEPREFIX"
 drive_c=$WINEPREFIX/drive_c
 
 # Waits until a top-level window with exactly this title is shown, or fails after 30 s.
@@ -55,8 +59,23 @@ mkdir -p "$drive_c/unpacked"
 folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
 # Only an installed copy carries the marker that makes it propose the documents folder instead of its own.
 [ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
-wine "$folder/segmentor.exe" &
+(cd "$folder" && wine segmentor.exe) &
 wait_for_window "Сегментор"
+sleep 1
+xdotool key ctrl+n
+sleep 1.5
+xdotool key Return
+sleep 1
+for _ in 1 2 3 4 5 6; do xdotool key Tab; done
+xdotool key space
+report="$folder/Сегментор - [Участок 1].txt"
+sleep 2
+xdotool key Return
+wait_for_path there "$report"
+sleep 1
+"$native_calc" --separator=, --encoding=cp1251 "--title=Сегментор - [Участок 1]" -- 100 1 1000 90 1 3 >"$work/native.txt"
+cmp "$work/native.txt" "$report"
+echo "the unpacked program saved the native calculator's report into its own folder"
 wineserver -k
 wineserver -w
 
