@@ -74,6 +74,15 @@ QString escaped(const QString& text) {
     return out;
 }
 
+// The system's own message for `code` without the ".\r\n" that ends it, or an empty text when it has none.
+QString systemMessage(HRESULT code) {
+    wchar_t buffer[1024];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        DWORD(code), 0, buffer, DWORD(std::size(buffer)), nullptr);
+    QString text = QString::fromWCharArray(buffer, int(length));
+    return text.endsWith(QLatin1String(".\r\n")) ? text.chopped(3) : QString();
+}
+
 // One of the three member operations, named by the table rows: "get", "set" or "call".
 void useMember(AutomationObject& object, const QString& operation, const std::string& member) {
     if (operation == u"get")
@@ -411,11 +420,10 @@ void TestComAutomation::serverException_data() {
                                          << "  Busy";
     QTest::newRow("Cyrillic") << "fail|80004005|0|Команда отклонена. \n"
                               << "Команда отклонена";
-    // The system's messages end in ".\r\n" too.
-    QTest::newRow("nothing but blanks") << "fail|80004005|0| .\r\n"
-                                        << "Call failed";
-    QTest::newRow("empty, code with a message") << "fail|80070005|0|"
-                                                << "Access denied";
+    // The system's messages, in the user's language ("Call failed.\r\n", "Access denied.\r\n" in English), lose
+    // their ".\r\n" too.
+    QTest::newRow("nothing but blanks") << "fail|80004005|0| .\r\n" << systemMessage(E_FAIL);
+    QTest::newRow("empty, code with a message") << "fail|80070005|0|" << systemMessage(E_ACCESSDENIED);
     QTest::newRow("empty, code without one") << "fail|800A01A8|0|"
                                              << "OLE error 800A01A8";
     QTest::newRow("empty, server's own code") << "fail|0|1001|"
@@ -424,13 +432,13 @@ void TestComAutomation::serverException_data() {
                                     << "OLE error 80020009";
     // Windows's marshaller has the server fill the description in; Wine's hands the server's function over, which
     // only the server can call, and the description stays empty.
-    QTest::newRow("filled in on request") << "deferred|Later."
-                                          << "Call failed";
+    QTest::newRow("filled in on request") << "deferred|Later." << systemMessage(E_FAIL);
 }
 
 void TestComAutomation::serverException() {
     QFETCH(QString, command);
     QFETCH(QString, error);
+    QVERIFY(!error.isEmpty());
     ComAutomation automation;
     std::unique_ptr<AutomationObject> document;
     QCOMPARE(errorOf([&] { document = automation.launch(kProgId)->getObject("ActiveDocument"); }), QString());
