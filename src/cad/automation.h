@@ -40,7 +40,7 @@ public:
 // The message for a member name that the server does not know.
 std::string memberNotSupported(std::string_view member);
 
-// The automation of this platform: the D-Bus session bus on Linux.
+// The automation of this platform: the D-Bus session bus on Linux, COM on Windows.
 std::unique_ptr<Automation> makeSystemAutomation();
 
 } // namespace segmentor::cad

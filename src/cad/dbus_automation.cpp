@@ -1,5 +1,7 @@
 #include "dbus_automation.h"
 
+#include "failure_text.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -29,7 +31,6 @@ const QString kStandardPrefix = QStringLiteral("org.freedesktop.DBus.");
 
 const char* const kUnavailable = "Operation unavailable";
 const char* const kInvalidClassString = "Invalid class string";
-const char* const kNoLongerRunning = "The CAD program is no longer running";
 const char* const kTypeMismatch = "Type mismatch";
 const char* const kBadParameterCount = "Invalid number of parameters";
 const char* const kMemberNotFound = "Member not found";
@@ -41,21 +42,11 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// A failure's text as the error box shows it: trailing blanks, control characters and full stops go (the box adds a
-// full stop of its own); `fallback` stands in for a text that has nothing else.
-std::string cleaned(QString text, const std::string& fallback) {
-    while (!text.isEmpty() &&
-           (text.back() == u' ' || text.back() == u'.' || text.back().category() == QChar::Other_Control)) {
-        text.chop(1);
-    }
-    return text.isEmpty() ? fallback : text.toStdString();
-}
-
-std::string timeoutText(int timeoutMs) {
-    const std::string time = timeoutMs % 1000 != 0 ? std::to_string(timeoutMs) + " milliseconds"
-                             : timeoutMs == 1000   ? std::string("1 second")
-                                                   : std::to_string(timeoutMs / 1000) + " seconds";
-    return "The CAD program did not answer within " + time;
+// A failure's text as the error box shows it; `fallback` stands in for a text that has nothing else.
+std::string cleaned(const QString& text, const std::string& fallback) {
+    const std::u16string_view kept =
+        withoutTrailingPunctuation(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())));
+    return kept.empty() ? fallback : QString::fromUtf16(kept.data(), qsizetype(kept.size())).toStdString();
 }
 
 bool isError(const QDBusMessage& reply) {
@@ -192,7 +183,7 @@ public:
     bool exists(int timeoutMs) const {
         const QDBusMessage reply = connection_.call(introspectCall(), QDBus::Block, timeoutMs);
         if (isGone(reply))
-            throw AutomationError(kNoLongerRunning);
+            throw AutomationError(std::string(kNoLongerRunning));
         return !isError(reply) && !ownMembers(reply.arguments().value(0).toString()).empty();
     }
 
@@ -232,7 +223,7 @@ private:
 
     AutomationError failure(const QDBusMessage& reply, std::string_view member) const {
         if (isGone(reply) || (isNoReply(reply) && !running()))
-            return AutomationError(kNoLongerRunning);
+            return AutomationError(std::string(kNoLongerRunning));
         if (isNoReply(reply))
             return AutomationError(timeoutText(timeoutMs_));
         return AutomationError(
@@ -312,7 +303,7 @@ std::unique_ptr<AutomationObject> DBusAutomation::launch(std::string_view progId
         throw AutomationError(busFailure(started));
     const QDBusMessage owner = ownerOf(connection, name, remainingMs(deadline));
     if (isError(owner))
-        throw AutomationError(isGone(owner) ? kNoLongerRunning : busFailure(owner));
+        throw AutomationError(isGone(owner) ? std::string(kNoLongerRunning) : busFailure(owner));
     auto application = applicationOf(connection, owner, callTimeoutMs_);
     while (!application->exists(remainingMs(deadline))) {
         if (deadline.hasExpired())

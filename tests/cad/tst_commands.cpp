@@ -171,7 +171,12 @@ void TestCommands::exponentFormKeepsPoints() {
 void TestCommands::sameTextsUnderAnyLocale() {
     const ElbowResult result = outlineResult(123456789.5, {1.5e9, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13.5});
     const auto inC = cad::BuildSketchCommands(result);
+    // The users' locale, whose decimal separator is ",": Windows names it by the language.
+#ifdef _WIN32
+    QVERIFY(std::setlocale(LC_ALL, "Russian") != nullptr);
+#else
     QVERIFY(std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr);
+#endif
     const auto inRussian = cad::BuildSketchCommands(result);
     std::setlocale(LC_ALL, "C");
     QVERIFY(bytes(inC[0]).contains("1.5E9"));

@@ -172,8 +172,8 @@ QStringList TestWindowsSketch::receivedTexts() const {
         if (at < 0)
             continue;
         QString text = line.mid(at + marker.size()).remove(QLatin1Char('\r'));
-        texts << text.replace(QLatin1String("\\r"), QLatin1String("\r")).replace(QLatin1String("\\\\"),
-                                                                               QLatin1String("\\"));
+        texts << text.replace(QLatin1String("\\r"), QLatin1String("\r"))
+                     .replace(QLatin1String("\\\\"), QLatin1String("\\"));
     }
     return texts;
 }
