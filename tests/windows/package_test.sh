@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows packages as a Russian user meets them, in a Wine prefix of their own on a virtual display: the zip
-# unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
+# The Windows packages as a Russian user meets them, in a Wine prefix of their own on a virtual display: the
+# zip unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
 # calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry, the
 # program starts from that entry, and the uninstaller removes it all again.
@@ -11,19 +11,17 @@ zip=$1 installer=$2 native_calc=$3
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
-    wineserver -k 2>/dev/null || true
+    "$scripts/wine-run" --remove-prefix "$work/prefixes"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-if [ -z "${SEGMENTOR_IN_XVFB:-}" ]; then
-    SEGMENTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
+# New Wine prefixes with a virtual display of their own (see scripts/wine-run); the Russian one is used.
 "$scripts/wine-run" --new-prefix "$work/prefixes"
-mv "$work/prefixes/$LC_ALL" "$WINEPREFIX"
+export WINEPREFIX=$work/prefixes/$LC_ALL WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+DISPLAY=$(cat "$work/prefixes/display")
+export DISPLAY
 drive_c=$WINEPREFIX/drive_c
 
 # Waits until a top-level window with exactly this title is shown, or fails after 30 s.
@@ -73,7 +71,8 @@ sleep 2
 xdotool key Return
 wait_for_path there "$report"
 sleep 1
-"$native_calc" --separator=, --encoding=cp1251 "--title=Сегментор - [Участок 1]" -- 100 1 1000 90 1 3 >"$work/native.txt"
+"$native_calc" --separator=, --encoding=cp1251 "--title=Сегментор - [Участок 1]" -- 100 1 1000 90 1 3 \
+    >"$work/native.txt"
 cmp "$work/native.txt" "$report"
 echo "the unpacked program saved the native calculator's report into its own folder"
 wineserver -k
