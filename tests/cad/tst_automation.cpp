@@ -2,6 +2,8 @@
 // service folder starts that server for the CAD host's bus name.
 #include "cad/dbus_automation.h"
 
+#include "automation_support.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -11,9 +13,10 @@
 #include <QtTest>
 
 #include <csignal>
-#include <functional>
 
 using namespace segmentor::cad;
+using segmentor::cad::test::errorOf;
+using segmentor::cad::test::useMember;
 
 namespace {
 
@@ -83,26 +86,6 @@ bool visible() {
                                                           QStringLiteral("org.freedesktop.DBus.Properties"), "Get");
     message << fromView(bus::kApplicationInterface) << QStringLiteral("Visible");
     return sessionBus().call(message).arguments().value(0).value<QDBusVariant>().variant().toBool();
-}
-
-// The text of the automation error that `action` throws, or an empty text when it throws none.
-QString errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AutomationError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return {};
-}
-
-// One of the three member operations, named by the table rows: "get", "set" or "call".
-void useMember(AutomationObject& object, const QString& operation, const std::string& member) {
-    if (operation == u"get")
-        object.getObject(member);
-    else if (operation == u"set")
-        object.setBool(member, true);
-    else
-        object.callWithString(member, "text");
 }
 
 std::unique_ptr<AutomationObject> attached(Automation& automation) {

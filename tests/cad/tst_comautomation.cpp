@@ -5,8 +5,11 @@
 // The failure texts are those seen under Wine 8, where the Windows tests run: its system has no messages for COM's
 // own codes, so those read "OLE error" and the code; the messages it has end in ".\r\n", which goes.
 #include "cad/com_automation.h"
+
+#include "automation_support.h"
 #include "cad/commands.h"
 #include "cad/sketch.h"
+#include "com_server_log.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +28,9 @@
 
 using namespace segmentor;
 using namespace segmentor::cad;
+using segmentor::cad::test::ComServerLog;
+using segmentor::cad::test::errorOf;
+using segmentor::cad::test::useMember;
 
 namespace {
 
@@ -44,36 +50,6 @@ const QString kMemberNotFound = QStringLiteral("OLE error 80020003"); // DISP_E_
 const QString kBadParamCount = QStringLiteral("OLE error 8002000E");  // DISP_E_BADPARAMCOUNT
 const QString kGone = QStringLiteral("The CAD program is no longer running");
 
-// The text of the automation error that `action` throws, or an empty text when it throws none.
-QString errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AutomationError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
-
-// A text as the server writes it to its log.
-QString escaped(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\t')
-            out += QStringLiteral("\\t");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The system's own message for `code` without the ".\r\n" that ends it, or an empty text when it has none.
 QString systemMessage(HRESULT code) {
     wchar_t buffer[1024];
@@ -81,16 +57,6 @@ QString systemMessage(HRESULT code) {
                                         DWORD(code), 0, buffer, DWORD(std::size(buffer)), nullptr);
     QString text = QString::fromWCharArray(buffer, int(length));
     return text.endsWith(QLatin1String(".\r\n")) ? text.chopped(3) : QString();
-}
-
-// One of the three member operations, named by the table rows: "get", "set" or "call".
-void useMember(AutomationObject& object, const QString& operation, const std::string& member) {
-    if (operation == u"get")
-        object.getObject(member);
-    else if (operation == u"set")
-        object.setBool(member, true);
-    else
-        object.callWithString(member, "text");
 }
 
 // A result whose outline texts have the given length and ordinates.
@@ -140,16 +106,11 @@ private slots:
 private:
     QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
     void setMode(const QByteArray& mode) const;
-    // The events of the log, in order, without the process identifiers; with a kind, only the events of that kind.
-    QStringList events(const QString& kind = {}) const;
-    QStringList lines() const;
-    // The processes of the servers that have started so far, and the thread of each.
-    QList<DWORD> servers() const;
-    DWORD threadOf(DWORD server) const;
     bool releaseHang(DWORD server) const;
     bool startByHand(QProcess& process) const;
 
     QTemporaryDir folder_;
+    const ComServerLog log_{folder_.path()};
 };
 
 void TestComAutomation::initTestCase() {
@@ -169,7 +130,7 @@ void TestComAutomation::init() {
 // No server outlives its test: once the test has let go of its objects, every server that it started ends.
 void TestComAutomation::cleanup() {
     bool allEnded = true;
-    for (const DWORD server : servers()) {
+    for (const DWORD server : log_.servers()) {
         const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, server);
         if (process == nullptr)
             continue;
@@ -179,7 +140,7 @@ void TestComAutomation::cleanup() {
         CloseHandle(process);
         allEnded = allEnded && ended;
     }
-    QVERIFY2(allEnded, qPrintable(lines().join(u'\n')));
+    QVERIFY2(allEnded, qPrintable(log_.lines().join(u'\n')));
 }
 
 // The server's mode for its next start; it always ends with its last client, so that a reference left behind shows.
@@ -187,40 +148,6 @@ void TestComAutomation::setMode(const QByteArray& mode) const {
     QFile file(path(QStringLiteral("mode.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("linger 0 " + mode);
-}
-
-QStringList TestComAutomation::lines() const {
-    QFile file(path(QStringLiteral("log.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-QStringList TestComAutomation::events(const QString& kind) const {
-    QStringList found;
-    for (const QString& line : lines()) {
-        const QString event = line.section(u' ', 1);
-        if (kind.isEmpty() || event.section(u' ', 0, 0) == kind)
-            found << event;
-    }
-    return found;
-}
-
-QList<DWORD> TestComAutomation::servers() const {
-    QList<DWORD> found;
-    for (const QString& line : lines()) {
-        if (line.section(u' ', 1, 1) == u"start")
-            found << DWORD(line.section(u' ', 0, 0).toULong());
-    }
-    return found;
-}
-
-DWORD TestComAutomation::threadOf(DWORD server) const {
-    for (const QString& line : lines()) {
-        if (line.section(u' ', 0, 0).toULong() == server && line.section(u' ', 1, 1) == u"start")
-            return DWORD(line.section(u' ', 2, 2).toULong());
-    }
-    return 0;
 }
 
 bool TestComAutomation::releaseHang(DWORD server) const {
@@ -235,7 +162,7 @@ bool TestComAutomation::releaseHang(DWORD server) const {
 
 bool TestComAutomation::startByHand(QProcess& process) const {
     process.start(kServer, {QDir::toNativeSeparators(folder_.path())});
-    return process.waitForStarted() && QTest::qWaitFor([this] { return !servers().isEmpty(); }, 10000);
+    return process.waitForStarted() && QTest::qWaitFor([this] { return !log_.servers().isEmpty(); }, 10000);
 }
 
 void TestComAutomation::unknownProgId_data() {
@@ -253,13 +180,13 @@ void TestComAutomation::unknownProgId() {
     const std::string id = progId.toStdString();
     QCOMPARE(errorOf([&] { automation.attach(id); }), kInvalidClass);
     QCOMPARE(errorOf([&] { automation.launch(id); }), kInvalidClass);
-    QVERIFY(servers().isEmpty());
+    QVERIFY(log_.servers().isEmpty());
 }
 
 void TestComAutomation::attachWithNothingRunning() {
     ComAutomation automation;
     QCOMPARE(errorOf([&] { automation.attach(kProgId); }), kNotRunning);
-    QVERIFY(servers().isEmpty());
+    QVERIFY(log_.servers().isEmpty());
 }
 
 void TestComAutomation::attachToRunning_data() {
@@ -281,13 +208,13 @@ void TestComAutomation::attachToRunning() {
         QVERIFY(startByHand(process));
     else
         QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
-    QCOMPARE(servers().size(), 1);
-    const DWORD server = servers().constFirst();
+    QCOMPARE(log_.servers().size(), 1);
+    const DWORD server = log_.servers().constFirst();
     QCOMPARE(errorOf([&] { automation.attach(progId.toStdString())->setBool("Visible", true); }), QString());
-    QCOMPARE(servers().size(), 1);
-    QVERIFY(lines().contains(QStringLiteral("%1 put Visible -1").arg(server)));
+    QCOMPARE(log_.servers().size(), 1);
+    QVERIFY(log_.lines().contains(QStringLiteral("%1 put Visible -1").arg(server)));
     if (byHand) {
-        QVERIFY(PostThreadMessageW(threadOf(server), WM_QUIT, 0, 0));
+        QVERIFY(PostThreadMessageW(log_.threadOf(server), WM_QUIT, 0, 0));
         QVERIFY(process.waitForFinished(10000));
     }
 }
@@ -313,10 +240,10 @@ void TestComAutomation::sketchSteps() {
         expected << "resolve ActiveDocument"
                  << "get ActiveDocument"
                  << "resolve SendCommand"
-                 << "call SendCommand " + escaped(kNewDrawingCommand);
+                 << "call SendCommand " + ComServerLog::escaped(kNewDrawingCommand);
     } else {
         QCOMPARE(errorOf([&] { LaunchCad(automation); }), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(events(QStringLiteral("connections")).constLast(), u"connections 0", 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("connections")).constLast(), u"connections 0", 5000);
     }
     const ElbowResult result = outlineResult(1596.9, 180.4);
     QCOMPARE(errorOf([&] { DrawOutline(automation, result); }), QString());
@@ -326,12 +253,12 @@ void TestComAutomation::sketchSteps() {
         expected << "resolve ActiveDocument"
                  << "get ActiveDocument"
                  << "resolve SendCommand"
-                 << "call SendCommand " + escaped(QString::fromStdString(text));
+                 << "call SendCommand " + ComServerLog::escaped(QString::fromStdString(text));
     }
-    QStringList seen = events();
+    QStringList seen = log_.events();
     seen.removeIf([](const QString& event) { return event.startsWith(u"start ") || event.startsWith(u"connections"); });
     QCOMPARE(seen, expected);
-    QCOMPARE(servers().size(), 1);
+    QCOMPARE(log_.servers().size(), 1);
 }
 
 void TestComAutomation::textsReachTheServer_data() {
@@ -357,7 +284,7 @@ void TestComAutomation::textsReachTheServer() {
             automation.launch(kProgId)->getObject("ActiveDocument")->callWithString("SendCommand", text.toStdString());
         }),
         QString());
-    QCOMPARE(events(QStringLiteral("call")), QStringList{"call SendCommand " + escaped(received)});
+    QCOMPARE(log_.events(QStringLiteral("call")), QStringList{"call SendCommand " + ComServerLog::escaped(received)});
 }
 
 // Names that the object does not know, and known members used in a way that their kind does not allow.
@@ -400,9 +327,9 @@ void TestComAutomation::memberError() {
              QString());
     AutomationObject& object = onDocument ? *document : *application;
     QCOMPARE(errorOf([&] { useMember(object, operation, member.toStdString()); }), error);
-    QCOMPARE(events(QStringLiteral("resolve")).constLast(), "resolve " + member);
-    QVERIFY(events(QStringLiteral("call")).isEmpty());
-    QVERIFY(events(QStringLiteral("put")).isEmpty());
+    QCOMPARE(log_.events(QStringLiteral("resolve")).constLast(), "resolve " + member);
+    QVERIFY(log_.events(QStringLiteral("call")).isEmpty());
+    QVERIFY(log_.events(QStringLiteral("put")).isEmpty());
 }
 
 // Failures that the server reports as exceptions: its description without what trails it, or, when that leaves
@@ -459,8 +386,8 @@ void TestComAutomation::everyReferenceGoesBack() {
         QVERIFY(!errorOf([&] { attached->callWithString("Nothing", ""); }).isEmpty());
         QCOMPARE(errorOf([&] { second->callWithString("SendCommand", "_regenall\r"); }), QString());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(events().contains(u"exit"), 10000);
-    QCOMPARE(events().mid(events().size() - 2), (QStringList{"connections 0", "exit"}));
+    QTRY_VERIFY_WITH_TIMEOUT(log_.events().contains(u"exit"), 10000);
+    QCOMPARE(log_.events().mid(log_.events().size() - 2), (QStringList{"connections 0", "exit"}));
 }
 
 void TestComAutomation::timeout_data() {
@@ -501,15 +428,15 @@ void TestComAutomation::timeout() {
              error);
     const qint64 waitedMs = clock.elapsed();
     QVERIFY2(waitedMs >= timeoutMs - 20 && waitedMs < timeoutMs + 2000, qPrintable(QString::number(waitedMs)));
-    const QStringList connections = events(QStringLiteral("connections"));
-    QVERIFY(releaseHang(servers().constFirst()));
+    const QStringList connections = log_.events(QStringLiteral("connections"));
+    QVERIFY(releaseHang(log_.servers().constFirst()));
     if (operation == u"get") {
         // The late document's reference comes and goes again with the thread that was left with the read.
-        QTRY_COMPARE_WITH_TIMEOUT(events(QStringLiteral("connections")).mid(connections.size()),
+        QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("connections")).mid(connections.size()),
                                   (QStringList{"connections 2", "connections 1"}), 10000);
     } else {
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "after"); }), QString());
-        QCOMPARE(events(QStringLiteral("call")), (QStringList{"call SendCommand hang", "call SendCommand after"}));
+        QCOMPARE(log_.events(QStringLiteral("call")), (QStringList{"call SendCommand hang", "call SendCommand after"}));
     }
 }
 
@@ -522,8 +449,8 @@ void TestComAutomation::launchTimeout() {
     clock.start();
     QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"The CAD program did not answer within 1 second");
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(events().contains(u"exit"), 15000);
-    QCOMPARE(events(QStringLiteral("connections")), (QStringList{"connections 1", "connections 0"}));
+    QTRY_VERIFY_WITH_TIMEOUT(log_.events().contains(u"exit"), 15000);
+    QCOMPARE(log_.events(QStringLiteral("connections")), (QStringList{"connections 1", "connections 0"}));
 }
 
 // A server that cannot start: under Wine COM gives up at once with E_NOINTERFACE.
@@ -559,8 +486,8 @@ void TestComAutomation::serverEndsMidCall() {
                  automation.launch(kProgId)->getObject("ActiveDocument")->callWithString("SendCommand", "again");
              }),
              QString());
-    QCOMPARE(servers().size(), 2);
-    QCOMPARE(events(QStringLiteral("call")), (QStringList{"call SendCommand quit", "call SendCommand again"}));
+    QCOMPARE(log_.servers().size(), 2);
+    QCOMPARE(log_.events(QStringLiteral("call")), (QStringList{"call SendCommand quit", "call SendCommand again"}));
 }
 
 void TestComAutomation::callingThreads_data() {
@@ -592,7 +519,7 @@ void TestComAutomation::callingThreads() {
     const auto send = [&] { document->callWithString("SendCommand", "_line\r"); };
     QCOMPARE(otherThread ? inApartment(send) : errorOf(send), QString());
     QCOMPARE(inApartment([&] { document.reset(); }), QString());
-    QCOMPARE(events(QStringLiteral("call")), QStringList{"call SendCommand _line\\r"});
+    QCOMPARE(log_.events(QStringLiteral("call")), QStringList{"call SendCommand _line\\r"});
 }
 
 // While it waits for a call, the calling thread answers what other threads send to its windows (a program that
@@ -633,7 +560,7 @@ void TestComAutomation::sentMessagesAnsweredWhileWaiting() {
     QVERIFY(PeekMessageW(&posted, window, WM_APP + 1, WM_APP + 1, PM_REMOVE));
     DestroyWindow(window);
     UnregisterClassW(windowClass.lpszClassName, nullptr);
-    QVERIFY(releaseHang(servers().constFirst()));
+    QVERIFY(releaseHang(log_.servers().constFirst()));
 }
 
 // A program that ends while one of its calls hangs ends all the same: the thread left with the call does not hold it.
@@ -647,9 +574,9 @@ void TestComAutomation::exitWithAHungCall() {
     QCOMPARE(probe.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
              u"The CAD program did not answer within 300 milliseconds");
-    const DWORD serverProcess = servers().constFirst();
+    const DWORD serverProcess = log_.servers().constFirst();
     QVERIFY(releaseHang(serverProcess));
-    QVERIFY(PostThreadMessageW(threadOf(serverProcess), WM_QUIT, 0, 0));
+    QVERIFY(PostThreadMessageW(log_.threadOf(serverProcess), WM_QUIT, 0, 0));
     QVERIFY(server.waitForFinished(10000));
 }
 

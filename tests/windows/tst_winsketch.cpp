@@ -2,6 +2,7 @@
 // box asks whether to start the CAD program, OK starts the test automation server (registered for
 // "AutoCAD.Application") through COM, and 2.5 seconds later the server has received the outline. Nothing is replaced
 // but the error box, whose texts are kept.
+#include "cad/com_server_log.h"
 #include "expected_outline.h"
 
 #include "ui/CHILDWIN.h"
@@ -35,13 +36,18 @@ QString windowsPath(const QString& path) {
     return QDir::toNativeSeparators(QDir(path).absolutePath());
 }
 
-// The texts that the default elbow's drawing step sends, in order.
+using cad::test::ComServerLog;
+
+// The texts that the default elbow's drawing step sends, in order, as the server's log writes them.
 QStringList expectedDrawingTexts() {
     QString outline = QStringLiteral("_pline\r");
     for (const auto& vertex : segmentor::test::kDefaultOutlineVertices)
         outline += QStringLiteral("%1,%2\r").arg(vertex.x).arg(vertex.y);
     outline += QLatin1Char('\r');
-    return {outline, QStringLiteral("_.zoom _e\r"), QStringLiteral("_regenall\r")};
+    QStringList texts;
+    for (const QString& text : {outline, QStringLiteral("_.zoom _e\r"), QStringLiteral("_regenall\r")})
+        texts << ComServerLog::escaped(text);
+    return texts;
 }
 
 // What a question box showed, and how it was answered.
@@ -121,13 +127,13 @@ private slots:
     void cancelStillArmsTheTimer();
 
 private:
-    // The texts the server received by SendCommand, in order, with its escapes undone.
+    // The texts the server received by SendCommand, in order, as its log writes them.
     QStringList receivedTexts() const;
-    QString log() const;
-    TMDIChild* calculatedSection();
+    TMDIChild* newSection();
     void waitForServerEnd();
 
     QTemporaryDir folder_;
+    const ComServerLog log_{folder_.path()};
     std::unique_ptr<Program> program_;
     QStringList errors_;
 };
@@ -159,39 +165,28 @@ void TestWindowsSketch::cleanup() {
     waitForServerEnd();
 }
 
-QString TestWindowsSketch::log() const {
-    QFile file(folder_.filePath(QStringLiteral("log.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QStringList TestWindowsSketch::receivedTexts() const {
     QStringList texts;
-    const QString marker = QStringLiteral(" call SendCommand ");
-    for (const QString& line : log().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype at = line.indexOf(marker);
-        if (at < 0)
-            continue;
-        QString text = line.mid(at + marker.size()).remove(QLatin1Char('\r'));
-        texts << text.replace(QLatin1String("\\r"), QLatin1String("\r"))
-                     .replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    }
+    const QString call = QStringLiteral("call SendCommand ");
+    for (const QString& event : log_.events(QStringLiteral("call")))
+        texts << event.mid(call.size());
     return texts;
 }
 
 // A running server ends when it is told to or when nobody holds it any more; every test leaves none behind.
 void TestWindowsSketch::waitForServerEnd() {
-    const int starts = int(log().count(QStringLiteral(" start ")));
-    QTRY_COMPARE_WITH_TIMEOUT(int(log().count(QStringLiteral(" exit"))), starts, 40000);
+    const qsizetype starts = log_.servers().size();
+    QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("exit")).size(), starts, 40000);
 }
 
-TMDIChild* TestWindowsSketch::calculatedSection() {
+// A new section window, opened as the user does; the sketch button calculates it.
+TMDIChild* TestWindowsSketch::newSection() {
     program_->mainForm()->FileNew1->trigger();
-    TMDIChild* child = program_->mainForm()->activeSectionWindow();
-    return child;
+    return program_->mainForm()->activeSectionWindow();
 }
 
 void TestWindowsSketch::okLaunchesTheServerAndTheOutlineFollows() {
-    TMDIChild* child = calculatedSection();
+    TMDIChild* child = newSection();
     QVERIFY(child);
     QElapsedTimer sinceRequest;
     {
@@ -206,15 +201,15 @@ void TestWindowsSketch::okLaunchesTheServerAndTheOutlineFollows() {
         QCOMPARE(question.owner, reinterpret_cast<HWND>(program_->mainForm()->winId()));
     }
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
-    QVERIFY(log().contains(QStringLiteral(" start ")));
-    QVERIFY(log().contains(QStringLiteral(" embedding")));
+    QCOMPARE(log_.events(QStringLiteral("start")).size(), 1);
+    QVERIFY(log_.events(QStringLiteral("start")).constFirst().endsWith(QLatin1String(" embedding")));
     QVERIFY(child->Timer1->isActive());
 
     QTRY_COMPARE_WITH_TIMEOUT(receivedTexts().size(), 3, 15000);
     QVERIFY2(sinceRequest.elapsed() >= 2400, qPrintable(QString::number(sinceRequest.elapsed())));
     // A server that was just launched gets no "_qnew": the outline goes into the drawing it has.
     QCOMPARE(receivedTexts(), expectedDrawingTexts());
-    QVERIFY(log().contains(QStringLiteral(" put Visible -1")));
+    QVERIFY(log_.events().contains(QStringLiteral("put Visible -1")));
     QVERIFY(errors_.isEmpty());
     QVERIFY(!child->Timer1->isActive());
 }
@@ -223,35 +218,34 @@ void TestWindowsSketch::aRunningServerGetsANewDrawingFirst() {
     QProcess byHand;
     byHand.start(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER), {windowsPath(folder_.path())});
     QVERIFY(byHand.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral(" start ")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!log_.servers().isEmpty(), 10000);
     QTest::qWait(500);
 
-    TMDIChild* child = calculatedSection();
+    TMDIChild* child = newSection();
     {
         const QuestionAnswerer answerer(IDCANCEL);
         child->Button2->click();
         QCOMPARE(answerer.answered(), 0);
     }
-    QCOMPARE(receivedTexts(), QStringList{QStringLiteral("_qnew\r")});
+    QCOMPARE(receivedTexts(), QStringList{ComServerLog::escaped(QStringLiteral("_qnew\r"))});
     QTRY_COMPARE_WITH_TIMEOUT(receivedTexts().size(), 4, 15000);
     QCOMPARE(receivedTexts().mid(1), expectedDrawingTexts());
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
 
     // The server started by hand ends when its thread is told to quit.
-    PostThreadMessageW(DWORD(log().section(QStringLiteral(" start "), 1).section(QLatin1Char(' '), 0, 0).toULong()),
-                       WM_QUIT, 0, 0);
+    QVERIFY(PostThreadMessageW(log_.threadOf(log_.servers().constFirst()), WM_QUIT, 0, 0));
     QVERIFY(byHand.waitForFinished(10000));
 }
 
 void TestWindowsSketch::cancelStillArmsTheTimer() {
-    TMDIChild* child = calculatedSection();
+    TMDIChild* child = newSection();
     {
         const QuestionAnswerer answerer(IDCANCEL);
         child->Button2->click();
         QCOMPARE(answerer.answered(), 1);
     }
     QVERIFY(child->Timer1->isActive());
-    QVERIFY(log().isEmpty());
+    QVERIFY(log_.lines().isEmpty());
     // Nothing runs when the drawing step comes: its attach fails with the system's text for "not running".
     QTRY_COMPARE_WITH_TIMEOUT(errors_.size(), 1, 10000);
     QCOMPARE(errors_.constFirst(), QStringLiteral("OLE error 800401E3."));
