@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,35 @@ public:
 // The whole content of the file, or nothing as soon as it proves longer than `limit` bytes. Never waits for a
 // source that has nothing to give (a pipe, a terminal, a device). Throws FileAccessError.
 std::optional<std::string> readFileWithin(const QString& path, qint64 limit);
+
+namespace detail {
+
+// What both systems' readers share: the source read in chunks through `read(buffer, wanted)`, which gives how many
+// bytes it put there (0 at the end) or throws FileAccessError; the whole content, or nothing as soon as it proves
+// longer than `limit`. A size that the system knows beforehand refuses a larger file unread and sizes the buffer once.
+template <class Read>
+std::optional<std::string> readInChunks(std::optional<qint64> knownSize, qint64 limit, Read read) {
+    constexpr qint64 kChunk = 64 * 1024;
+    std::string bytes;
+    if (knownSize) {
+        if (*knownSize > limit)
+            return std::nullopt;
+        bytes.reserve(std::size_t(*knownSize) + 1);
+    }
+    for (;;) {
+        const std::size_t have = bytes.size();
+        const qint64 wanted = std::min<qint64>(kChunk, limit + 1 - qint64(have));
+        bytes.resize(have + std::size_t(wanted));
+        const std::size_t got = read(bytes.data() + have, std::size_t(wanted));
+        bytes.resize(have + got);
+        if (got == 0)
+            return bytes;
+        if (qint64(bytes.size()) > limit)
+            return std::nullopt;
+    }
+}
+
+} // namespace detail
 
 // Why a file cannot be made, told in the system's own words by describe().
 enum class FileProblem { NoSuchFolder, NotAFolder, IsAFolder, AccessDenied };

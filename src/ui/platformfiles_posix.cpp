@@ -11,8 +11,6 @@ namespace segmentor::ui {
 
 namespace {
 
-constexpr qint64 kReadChunk = 64 * 1024;
-
 [[noreturn]] void failWithErrno() {
     throw FileAccessError(qt_error_string(errno).toStdString());
 }
@@ -42,29 +40,18 @@ std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
     if (file.get() < 0)
         failWithErrno();
     struct stat status {};
-    std::string bytes;
-    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)) {
-        if (status.st_size > limit)
-            return std::nullopt;
-        bytes.reserve(std::size_t(status.st_size) + 1);
-    }
-    for (;;) {
-        const std::size_t have = bytes.size();
-        const qint64 wanted = std::min<qint64>(kReadChunk, limit + 1 - qint64(have));
-        bytes.resize(have + std::size_t(wanted));
-        const ssize_t got = ::read(file.get(), bytes.data() + have, std::size_t(wanted));
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(have);
-            continue;
+    std::optional<qint64> size;
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        size = status.st_size;
+    return detail::readInChunks(size, limit, [&file](char* buffer, std::size_t wanted) {
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, wanted);
+            if (got >= 0)
+                return std::size_t(got);
+            if (errno != EINTR)
+                failWithErrno();
         }
-        if (got < 0)
-            failWithErrno();
-        bytes.resize(have + std::size_t(got));
-        if (got == 0)
-            return bytes;
-        if (qint64(bytes.size()) > limit)
-            return std::nullopt;
-    }
+    });
 }
 
 QString describe(FileProblem problem) {

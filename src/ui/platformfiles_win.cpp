@@ -12,8 +12,6 @@ namespace segmentor::ui {
 
 namespace {
 
-constexpr DWORD kReadChunk = 64 * 1024;
-
 // The system's description of an error code in the user's language, without the line break that ends it.
 QString systemMessage(DWORD code) {
     wchar_t* text = nullptr;
@@ -80,25 +78,14 @@ std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
         fail(ERROR_NOT_SUPPORTED);
     LARGE_INTEGER size{};
-    std::string bytes;
-    if (GetFileSizeEx(file.get(), &size)) {
-        if (size.QuadPart > limit)
-            return std::nullopt;
-        bytes.reserve(std::size_t(size.QuadPart) + 1);
-    }
-    for (;;) {
-        const std::size_t have = bytes.size();
-        const DWORD wanted = DWORD(std::min<qint64>(kReadChunk, limit + 1 - qint64(have)));
-        bytes.resize(have + wanted);
+    const std::optional<qint64> knownSize =
+        GetFileSizeEx(file.get(), &size) ? std::optional<qint64>(size.QuadPart) : std::nullopt;
+    return detail::readInChunks(knownSize, limit, [&file](char* buffer, std::size_t wanted) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + have, wanted, &got, nullptr))
+        if (!ReadFile(file.get(), buffer, DWORD(wanted), &got, nullptr))
             fail(GetLastError());
-        bytes.resize(have + got);
-        if (got == 0)
-            return bytes;
-        if (qint64(bytes.size()) > limit)
-            return std::nullopt;
-    }
+        return std::size_t(got);
+    });
 }
 
 // The codes that Windows itself gives when a file cannot be made for each of these reasons.
