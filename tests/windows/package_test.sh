@@ -24,32 +24,20 @@ DISPLAY=$(cat "$work/prefixes/display")
 export DISPLAY
 drive_c=$WINEPREFIX/drive_c
 
-# Waits until a top-level window with exactly this title is shown, or fails after 30 s.
-wait_for_window() {
-    local title=$1
+# Waits until the command succeeds, or fails after 30 s saying what did not come.
+wait_until() {
+    local what=$1
+    shift
     for _ in $(seq 1 60); do
-        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
-            echo "shown: $title"
-            return 0
-        fi
+        "$@" >/dev/null 2>&1 && return 0
         sleep 0.5
     done
-    echo "no window \"$title\" within 30 s" >&2
+    echo "not within 30 s: $what" >&2
     return 1
 }
-
-# Waits until a path exists (or, with "gone", no longer exists), or fails after 30 s.
-wait_for_path() {
-    local state=$1 path=$2
-    for _ in $(seq 1 60); do
-        if { [ "$state" = there ] && [ -e "$path" ]; } || { [ "$state" = gone ] && [ ! -e "$path" ]; }; then
-            return 0
-        fi
-        sleep 0.5
-    done
-    echo "$path is not $state after 30 s" >&2
-    return 1
-}
+window_shown() { xdotool search --onlyvisible --name "^$1\$"; }
+there() { [ -e "$1" ]; }
+gone() { [ ! -e "$1" ]; }
 
 # The zip: one folder that runs where it is unpacked, with nothing else installed.
 mkdir -p "$drive_c/unpacked"
@@ -58,7 +46,7 @@ folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
 # Only an installed copy carries the marker that makes it propose the documents folder instead of its own.
 [ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
 (cd "$folder" && wine segmentor.exe) &
-wait_for_window "Сегментор"
+wait_until "the window Сегментор" window_shown "Сегментор"
 sleep 1
 xdotool key ctrl+n
 sleep 1.5
@@ -69,7 +57,7 @@ xdotool key space
 report="$folder/Сегментор - [Участок 1].txt"
 sleep 2
 xdotool key Return
-wait_for_path there "$report"
+wait_until "$report there" there "$report"
 sleep 1
 "$native_calc" --separator=, --encoding=cp1251 "--title=Сегментор - [Участок 1]" -- 100 1 1000 90 1 3 \
     >"$work/native.txt"
@@ -81,20 +69,20 @@ wineserver -w
 # The installer, silently.
 wine "$installer" /S
 installed="$drive_c/Program Files/Segmentor"
-wait_for_path there "$installed/segmentor.exe"
-wait_for_path there "$installed/Uninstall.exe"
-wait_for_path there "$installed/segmentor.installed"
+wait_until "$installed/segmentor.exe there" there "$installed/segmentor.exe"
+wait_until "$installed/Uninstall.exe there" there "$installed/Uninstall.exe"
+wait_until "$installed/segmentor.installed there" there "$installed/segmentor.installed"
 entry=$(find "$drive_c" -path "*Start Menu/Programs/Сегментор/Сегментор.lnk" | head -n1)
 [ -n "$entry" ] || { echo "no Start-menu entry" >&2; exit 1; }
 echo "Start-menu entry: ${entry#"$drive_c"/}"
 wine start /unix "$entry" &
-wait_for_window "Сегментор"
+wait_until "the window Сегментор" window_shown "Сегментор"
 wineserver -k
 wineserver -w
 
 # The uninstaller removes the program, its folder and its Start-menu entry.
 wine "$installed/Uninstall.exe" /S
-wait_for_path gone "$installed/segmentor.exe"
-wait_for_path gone "$entry"
-wait_for_path gone "$installed"
+wait_until "$installed/segmentor.exe gone" gone "$installed/segmentor.exe"
+wait_until "$entry gone" gone "$entry"
+wait_until "$installed gone" gone "$installed"
 echo "installed, started from the Start menu and uninstalled"
