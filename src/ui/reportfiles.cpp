@@ -1,5 +1,6 @@
 #include "reportfiles.h"
 
+#include "folders.h"
 #include "platformfiles.h"
 
 #include "calc/report_file.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -114,10 +114,7 @@ void writeReportFile(const QString& path, const QString& text) {
 QString initialSaveFolder(const QString& programFolder, bool portableInstall) {
     if (portableInstall && canCreateFilesIn(programFolder))
         return programFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
+    return documentsOrHome();
 }
 
 QString initialSaveFolder() {
