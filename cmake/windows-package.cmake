@@ -22,6 +22,11 @@ foreach(library IN LISTS windows_runtime)
         NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     install(FILES ${runtime_${library}} DESTINATION .)
 endforeach()
+# Qt's own texts in the user's language (its message boxes and dialogs): Debian's translations, which are the same for
+# every system, in the folder beside the program where it looks for them. qtbase_ru.qm needs no other catalogue.
+find_file(windows_qtbase_ru qtbase_ru.qm PATHS /usr/share/qt6/translations
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+install(FILES ${windows_qtbase_ru} DESTINATION translations)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The libraries come with their symbols, which would treble the package; the user needs none.
 install(CODE "

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 #include "ui/program.h"
+#include "ui/qttranslation.h"
 
 #ifdef Q_OS_WIN
 #include <objbase.h>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     const ComApartment apartment;
 #endif
     segmentor::ui::TApplication app(argc, argv);
+    segmentor::ui::installQtTranslation(app);
     segmentor::ui::Program program;
     program.show();
     return app.exec();
