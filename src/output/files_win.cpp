@@ -1,0 +1,224 @@
+#include "output/atomic_file.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include <windows.h>
+
+namespace segmentor {
+
+namespace {
+
+[[noreturn]] void fail(DWORD code) {
+    throw FileError(int(code));
+}
+
+[[noreturn]] void failWithLastError() {
+    fail(GetLastError());
+}
+
+// Whether a test makes this step fail; GetLastError() is then the error it fails with.
+bool faultAt(detail::WriteStep step) {
+    const detail::WriteFault& fault = detail::writeFault();
+    if (fault.failing != step)
+        return false;
+    SetLastError(DWORD(fault.code));
+    return true;
+}
+
+std::string utf8(const wchar_t* text, int length) {
+    std::string bytes(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), int(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+
+// The system's description in the given language, without the line break that ends it; empty when it has none.
+std::string systemMessage(DWORD code, DWORD language) {
+    wchar_t* text = nullptr;
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' '))
+        --length;
+    const std::string message = utf8(text, int(length));
+    LocalFree(text);
+    return message;
+}
+
+// Closes a handle on every path; the writer closes it itself where a failure to close must be seen.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    void close() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(handle))
+            failWithLastError();
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// The file that a write replaces: the target itself, or the file that a symbolic link as the target points to.
+struct Target {
+    std::wstring path;
+    bool exists = false;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+};
+
+// The path of the file behind an open handle, links resolved.
+std::wstring finalPath(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            failWithLastError();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+// Opening the target for writing, and opening it only, finds what the system would refuse: a folder, a read-only
+// file, a file the user may not write. A device or a pipe opens, but a file would take its place: it is refused.
+Target findTarget(const std::filesystem::path& path) {
+    Target target{path.native()};
+    const Handle file(CreateFileW(target.path.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Nothing of that name: a new file (a missing folder fails when the file is made).
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return target;
+        fail(error);
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        fail(ERROR_NOT_SUPPORTED);
+    target.exists = true;
+    const DWORD attributes = GetFileAttributesW(target.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        target.path = finalPath(file.get());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(file.get(), &information))
+        target.attributes =
+            information.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (target.attributes == 0)
+        target.attributes = FILE_ATTRIBUTE_NORMAL;
+    return target;
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// A file of its own beside the target, with the old file's attributes.
+std::wstring createTemporary(const Target& target, HANDLE& file) {
+    static thread_local std::minstd_rand random(std::random_device{}());
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring name =
+            folderOf(target.path) + L"segmentor-" + std::to_wstring(random() % 1000000000) + L".tmp";
+        if (faultAt(detail::WriteStep::CreateTemporary))
+            failWithLastError();
+        file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, target.attributes, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return name;
+        if (GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
+            failWithLastError();
+    }
+}
+
+// Removes the temporary file unless it took the target's place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty())
+            DeleteFileW(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::wstring& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+private:
+    std::wstring path_;
+};
+
+void writeAndFlush(Handle& file, std::string_view bytes) {
+    detail::writeAll(bytes, [&file](const char* data, std::size_t size) {
+        size = std::min({size, detail::writeFault().writeLimit, std::size_t(1) << 30});
+        DWORD written = 0;
+        if (faultAt(detail::WriteStep::Write) || !WriteFile(file.get(), data, DWORD(size), &written, nullptr))
+            failWithLastError();
+        if (written == 0)
+            fail(ERROR_WRITE_FAULT);
+        return std::size_t(written);
+    });
+    if (faultAt(detail::WriteStep::Flush) || !FlushFileBuffers(file.get()))
+        failWithLastError();
+    file.close();
+}
+
+// The old file emptied and written again, for a folder that takes no temporary file.
+void writeInPlace(const std::wstring& path, std::string_view bytes) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        failWithLastError();
+    writeAndFlush(file, bytes);
+}
+
+} // namespace
+
+// The user's language first; a system that has no text in it gives its default one.
+std::string SystemErrorText(int code) {
+    std::string text = systemMessage(DWORD(code), GetUserDefaultUILanguage());
+    if (text.empty())
+        text = systemMessage(DWORD(code), 0);
+    return text.empty() ? "System error " + std::to_string(code) : text;
+}
+
+// MoveFileExW replaces the old file in one step or leaves it as it was. ReplaceFileW, which would keep more of the
+// old file's properties, can fail with the old file already removed (ERROR_UNABLE_TO_MOVE_REPLACEMENT); the
+// temporary file is made with the old file's attributes instead, and takes the folder's permissions as it would.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const Target target = findTarget(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::optional<TemporaryFile> temporary;
+    try {
+        temporary.emplace(createTemporary(target, handle));
+    } catch (const FileError& error) {
+        if (!target.exists || DWORD(error.code()) != ERROR_ACCESS_DENIED)
+            throw;
+        writeInPlace(target.path, bytes);
+        return;
+    }
+    Handle file(handle);
+    writeAndFlush(file, bytes);
+    if (faultAt(detail::WriteStep::Replace) || !MoveFileExW(temporary->path().c_str(), target.path.c_str(),
+                                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failWithLastError();
+    temporary->keep();
+}
+
+detail::WriteFault& detail::writeFault() {
+    static thread_local WriteFault fault;
+    return fault;
+}
+
+} // namespace segmentor

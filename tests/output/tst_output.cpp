@@ -1,0 +1,446 @@
+// The one atomic file writer, on real files in a temporary folder, with the system's own failures where a test can
+// bring them about and with the writer's seam where it cannot.
+
+#include "output/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using segmentor::FileError;
+using segmentor::SystemErrorText;
+using segmentor::WriteFileAtomically;
+using segmentor::detail::WriteStep;
+
+Q_DECLARE_METATYPE(WriteStep)
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The reason that the write gives, or an empty text when it succeeds.
+QString writeFailure(const QString& path, const QByteArray& bytes) {
+    try {
+        WriteFileAtomically(fsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const FileError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return QString();
+}
+
+QString reason(int code) {
+    return QString::fromStdString(SystemErrorText(code));
+}
+
+// Every entry of the folder, hidden ones included: a temporary file left behind shows here.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A text long enough to take many writes of a few bytes, each line numbered so that a lost piece shows.
+QByteArray lines(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+// The fault that the writer's seam puts in the way of this thread's writes, removed again on every path.
+class Fault {
+public:
+    Fault(std::optional<WriteStep> failing, int code,
+          std::size_t writeLimit = std::numeric_limits<std::size_t>::max()) {
+        segmentor::detail::writeFault() = {failing, code, writeLimit};
+    }
+    ~Fault() { segmentor::detail::writeFault() = {}; }
+    Fault(const Fault&) = delete;
+    Fault& operator=(const Fault&) = delete;
+};
+
+#ifdef Q_OS_WIN
+constexpr int kAccessDenied = ERROR_ACCESS_DENIED;
+#else
+constexpr int kAccessDenied = EACCES;
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// What a symbolic link holds, or an empty text for anything else.
+QString linkText(const QString& path) {
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return length > 0 ? QFile::decodeName(QByteArray(text, length)) : QString();
+}
+#endif
+
+} // namespace
+
+class TstOutput : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> folder;
+
+    QString path(const QString& name) const { return folder->filePath(name); }
+
+private slots:
+    void init() {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+    }
+    void cleanup() {
+        QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        folder.reset();
+    }
+
+    void writesTheWholeText_data() {
+        QTest::addColumn<QByteArray>("old"); // "<none>" for a new file
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a new file") << QByteArray("<none>") << lines(3);
+        QTest::newRow("a longer file replaced by a shorter one") << lines(1000) << lines(2);
+        QTest::newRow("a shorter file replaced by a longer one") << lines(2) << lines(100000);
+        QTest::newRow("emptied") << lines(2) << QByteArray();
+        QTest::newRow("every byte") << QByteArray("x") << [] {
+            QByteArray all;
+            for (int b = 0; b < 256; ++b)
+                all += char(b);
+            return all;
+        }();
+    }
+
+    void writesTheWholeText() {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, bytes);
+        const QString target = path(QStringLiteral("отчет.txt"));
+        if (old != "<none>")
+            writeBytes(target, old);
+        QCOMPARE(writeFailure(target, bytes), QString());
+        QCOMPARE(readBytes(target), bytes);
+        QCOMPARE(entries(folder->path()), QStringList{QStringLiteral("отчет.txt")});
+    }
+
+    // A system may write fewer bytes than it is given; the writer goes on until all of them are written.
+    void shortWritesAreCompleted_data() {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one byte a write") << 1;
+        QTest::newRow("seven bytes a write") << 7;
+    }
+
+    void shortWritesAreCompleted() {
+        QFETCH(int, limit);
+        const QString target = path(QStringLiteral("short.txt"));
+        writeBytes(target, "old");
+        const Fault fault(std::nullopt, 0, std::size_t(limit));
+        QCOMPARE(writeFailure(target, lines(500)), QString());
+        QCOMPARE(readBytes(target), lines(500));
+        QCOMPARE(entries(folder->path()), QStringList{QStringLiteral("short.txt")});
+    }
+
+    // Whichever step fails, the reason is that step's own, the old file stays as it was and no temporary file stays.
+    void aFailedStepKeepsTheOldFile_data() {
+        QTest::addColumn<WriteStep>("step");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("oldFile");
+#ifdef Q_OS_WIN
+        QTest::newRow("a write-protected medium") << WriteStep::CreateTemporary << int(ERROR_WRITE_PROTECT) << true;
+        QTest::newRow("a full disk") << WriteStep::Write << int(ERROR_DISK_FULL) << true;
+        QTest::newRow("a full disk, no old file") << WriteStep::Write << int(ERROR_DISK_FULL) << false;
+        QTest::newRow("a flush that fails") << WriteStep::Flush << int(ERROR_WRITE_FAULT) << true;
+        QTest::newRow("a file that cannot be replaced") << WriteStep::Replace << int(ERROR_SHARING_VIOLATION) << true;
+#else
+        // A read-only mount refuses the temporary file with its own reason, not a permission's.
+        QTest::newRow("a read-only mount") << WriteStep::CreateTemporary << EROFS << true;
+        QTest::newRow("a read-only mount, no old file") << WriteStep::CreateTemporary << EROFS << false;
+        QTest::newRow("no room for the temporary file") << WriteStep::CreateTemporary << ENOSPC << true;
+        QTest::newRow("a full disk") << WriteStep::Write << ENOSPC << true;
+        QTest::newRow("a full disk, no old file") << WriteStep::Write << ENOSPC << false;
+        QTest::newRow("a flush that fails") << WriteStep::Flush << EIO << true;
+        QTest::newRow("a file that cannot be replaced") << WriteStep::Replace << EBUSY << true;
+#endif
+        QTest::newRow("no folder permission, no old file") << WriteStep::CreateTemporary << kAccessDenied << false;
+    }
+
+    void aFailedStepKeepsTheOldFile() {
+        QFETCH(WriteStep, step);
+        QFETCH(int, code);
+        QFETCH(bool, oldFile);
+        const QString target = path(QStringLiteral("target.txt"));
+        if (oldFile)
+            writeBytes(target, "old\r\n");
+        const QStringList before = entries(folder->path());
+        const Fault fault(step, code);
+        QCOMPARE(writeFailure(target, lines(100)), reason(code));
+        QCOMPARE(entries(folder->path()), before);
+        if (oldFile)
+            QCOMPARE(readBytes(target), QByteArray("old\r\n"));
+    }
+
+    // A folder takes no new file but the file itself may be written: it is written in place, the same file.
+    void aFolderThatTakesNoNewFileHasTheFileWrittenInPlace_data() {
+        QTest::addColumn<bool>("realFolder"); // a folder without write permission, or the seam's refusal
+        QTest::addColumn<int>("code");
+        QTest::newRow("the folder refuses the temporary file") << false << kAccessDenied;
+#ifndef Q_OS_WIN
+        QTest::newRow("the system forbids the temporary file") << false << EPERM;
+        QTest::newRow("a folder without write permission") << true << EACCES;
+#endif
+    }
+
+    void aFolderThatTakesNoNewFileHasTheFileWrittenInPlace() {
+        QFETCH(bool, realFolder);
+        QFETCH(int, code);
+        const QString target = path(QStringLiteral("target.txt"));
+        writeBytes(target, lines(1000));
+#ifndef Q_OS_WIN
+        const ino_t inode = inodeOf(target);
+#endif
+        std::optional<Fault> fault;
+        if (realFolder) {
+            QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+#ifndef Q_OS_WIN
+            if (::geteuid() == 0)
+                QSKIP("root may make files in any folder, whatever its permissions say");
+#endif
+        } else {
+            fault.emplace(WriteStep::CreateTemporary, code);
+        }
+        QCOMPARE(writeFailure(target, "new\r\n"), QString());
+        QCOMPARE(readBytes(target), QByteArray("new\r\n"));
+        QCOMPARE(entries(folder->path()), QStringList{QStringLiteral("target.txt")});
+#ifndef Q_OS_WIN
+        QCOMPARE(inodeOf(target), inode);
+#endif
+    }
+
+    // Nothing that is no regular file is replaced by one; a file the user may not write is not replaced either.
+    void whatIsNoWritableFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+#ifdef Q_OS_WIN
+        QTest::newRow("a folder") << "folder" << int(ERROR_ACCESS_DENIED);
+        QTest::newRow("the null device") << "\\\\.\\NUL" << int(ERROR_NOT_SUPPORTED);
+        QTest::newRow("a read-only file") << "readonly" << int(ERROR_ACCESS_DENIED);
+#else
+        QTest::newRow("a folder") << "folder" << EISDIR;
+        QTest::newRow("the null device") << "/dev/null" << ENOTSUP;
+        QTest::newRow("a pipe") << "fifo" << ENOTSUP;
+        QTest::newRow("a link to the null device") << "link to /dev/null" << ENOTSUP;
+        QTest::newRow("a dangling link") << "dangling" << ENOENT;
+        QTest::newRow("a link loop") << "loop" << ELOOP;
+        QTest::newRow("a file in a file") << "file in a file" << ENOTDIR;
+        QTest::newRow("a missing folder") << "missing folder" << ENOENT;
+        QTest::newRow("a read-only file") << "readonly" << EACCES;
+#endif
+    }
+
+    void whatIsNoWritableFileIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        QString target = path(QStringLiteral("target"));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else if (kind == "readonly") {
+            writeBytes(target, "old");
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+            if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
+                QSKIP("this user may write any file (saving over it as root is tested with the modes)");
+#ifndef Q_OS_WIN
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (kind == "link to /dev/null") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(QStringLiteral("nothing"), target));
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link(QStringLiteral("target"), target));
+        } else if (kind == "file in a file") {
+            writeBytes(path(QStringLiteral("plain")), "old");
+            target = path(QStringLiteral("plain/target"));
+        } else if (kind == "missing folder") {
+            target = path(QStringLiteral("missing/target"));
+#endif
+        } else {
+            target = kind;
+        }
+        const QStringList before = entries(folder->path());
+        const QFileInfo was(target);
+        QCOMPARE(writeFailure(target, "new"), reason(code));
+        QCOMPARE(entries(folder->path()), before);
+        const QFileInfo now(target);
+        QCOMPARE(now.isFile(), was.isFile());
+        QCOMPARE(now.isDir(), was.isDir());
+        QCOMPARE(now.isSymLink(), was.isSymLink());
+        if (was.isFile() && !was.isSymLink())
+            QCOMPARE(readBytes(target), QByteArray("old"));
+#ifndef Q_OS_WIN
+        QCOMPARE(modeOf(QStringLiteral("/dev/null")) & S_IFMT, mode_t(S_IFCHR));
+#endif
+    }
+
+#ifndef Q_OS_WIN
+    // A symbolic link as the target stays a link; the file it points to is replaced, in its own folder.
+    void aLinkKeepsPointingToTheReplacedFile_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("pointsTo");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("beside its file") << "link.txt"
+                                         << "real.txt"
+                                         << "real.txt";
+        QTest::newRow("to a file in another folder") << "link.txt"
+                                                     << "other/real.txt"
+                                                     << "other/real.txt";
+        QTest::newRow("from another folder") << "other/link.txt"
+                                             << "../real.txt"
+                                             << "real.txt";
+        QTest::newRow("through a second link") << "link.txt"
+                                               << "other/link2.txt"
+                                               << "real.txt";
+    }
+
+    void aLinkKeepsPointingToTheReplacedFile() {
+        QFETCH(QString, link);
+        QFETCH(QString, pointsTo);
+        QFETCH(QString, file);
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("other")));
+        QVERIFY(QFile::link(QStringLiteral("../real.txt"), path(QStringLiteral("other/link2.txt"))));
+        writeBytes(path(file), "old");
+        QVERIFY(QFile::link(pointsTo, path(link)));
+        const QStringList before = entries(folder->path()) + entries(path(QStringLiteral("other")));
+        QCOMPARE(writeFailure(path(link), "new"), QString());
+        QCOMPARE(linkText(path(link)), pointsTo);
+        QCOMPARE(readBytes(path(file)), QByteArray("new"));
+        QCOMPARE(entries(folder->path()) + entries(path(QStringLiteral("other"))), before);
+    }
+
+    // The new file has the old one's mode; a read-only file that root may write stays read-only.
+    void theModeIsKept_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("640") << 0640;
+        QTest::newRow("600") << 0600;
+        QTest::newRow("755") << 0755;
+        QTest::newRow("444") << 0444;
+    }
+
+    void theModeIsKept() {
+        QFETCH(int, mode);
+        const QString target = path(QStringLiteral("target"));
+        writeBytes(target, "old");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
+            QSKIP("this user may not write the file: refused, as a read-only file is");
+        QCOMPARE(writeFailure(target, "new"), QString());
+        QCOMPARE(readBytes(target), QByteArray("new"));
+        QCOMPARE(int(modeOf(target) & 07777), mode);
+    }
+
+    // Root may keep a file's owner and group; anyone else keeps what they may of them.
+    void theOwnerIsKept() {
+        if (::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        const QString target = path(QStringLiteral("target"));
+        writeBytes(target, "old");
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), 4321, 8765), 0);
+        QCOMPARE(writeFailure(target, "new"), QString());
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+        QCOMPARE(status.st_uid, uid_t(4321));
+        QCOMPARE(status.st_gid, gid_t(8765));
+    }
+
+    // Beyond the file size limit (ulimit -f) the write fails with its reason and the process goes on, with the
+    // signal's disposition and this thread's signal mask as they were.
+    void theFileSizeLimitFailsTheWrite_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replacing") << false;
+        QTest::newRow("in place") << true;
+    }
+
+    void theFileSizeLimitFailsTheWrite() {
+        QFETCH(bool, inPlace);
+        const QString target = path(QStringLiteral("target"));
+        writeBytes(target, "old");
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto restore = qScopeGuard([&limit] { ::setrlimit(RLIMIT_FSIZE, &limit); });
+        rlimit small = limit;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::optional<Fault> fault;
+        if (inPlace)
+            fault.emplace(WriteStep::CreateTemporary, EACCES);
+        QCOMPARE(writeFailure(target, lines(100)), reason(EFBIG));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QCOMPARE(entries(folder->path()), QStringList{QStringLiteral("target")});
+        // In place, the old text is gone with the failure; what was written before it stays.
+        QCOMPARE(readBytes(target), inPlace ? lines(100).left(100) : QByteArray("old"));
+        struct sigaction action {};
+        QCOMPARE(::sigaction(SIGXFSZ, nullptr, &action), 0);
+        QVERIFY(action.sa_handler == SIG_DFL);
+        sigset_t mask;
+        QCOMPARE(::pthread_sigmask(SIG_BLOCK, nullptr, &mask), 0);
+        QVERIFY(!sigismember(&mask, SIGXFSZ));
+        sigset_t pending;
+        QCOMPARE(::sigpending(&pending), 0);
+        QVERIFY(!sigismember(&pending, SIGXFSZ));
+    }
+#endif
+
+    // The reason is the system's own text for the code, in the user's language.
+    void theReasonIsTheSystems() {
+#ifdef Q_OS_WIN
+        wchar_t* text = nullptr;
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        const QString expected = QString::fromWCharArray(text, int(length)).trimmed();
+        LocalFree(text);
+        QCOMPARE(reason(ERROR_ACCESS_DENIED), expected);
+#else
+        QCOMPARE(reason(EACCES), QString::fromLocal8Bit(std::strerror(EACCES)));
+        const bool russian = qgetenv("LC_ALL").startsWith("ru_RU");
+        QCOMPARE(reason(EACCES) == QStringLiteral("Permission denied"), !russian);
+#endif
+        QVERIFY(!reason(kAccessDenied).endsWith(QLatin1Char('\n')));
+        QCOMPARE(FileError(kAccessDenied).code(), kAccessDenied);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOutput)
+#include "tst_output.moc"
