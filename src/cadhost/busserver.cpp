@@ -1,6 +1,7 @@
 #include "busserver.h"
 
 #include "drawing.h"
+#include "hostwindow.h"
 
 #include "cad/cadbus.h"
 
@@ -34,12 +35,12 @@ BusError hostError(const char* name, const QString& message) {
 
 void requireSignature(const QDBusMessage& message, const char* signature) {
     if (message.signature() != QLatin1String(signature))
-        throw standardError("InvalidArgs", QStringLiteral("%1 takes arguments of the signature \"%2\", not \"%3\"")
+        throw standardError("InvalidArgs", QStringLiteral("Метод %1 принимает аргументы с сигнатурой «%2», а не «%3»")
                                                .arg(message.member(), QLatin1String(signature), message.signature()));
 }
 
 [[noreturn]] void unknownMethod(const QDBusMessage& message) {
-    throw standardError("UnknownMethod", QStringLiteral("No method \"%1\" with the signature \"%2\" in \"%3\"")
+    throw standardError("UnknownMethod", QStringLiteral("Нет метода «%1» с сигнатурой «%2» в интерфейсе «%3»")
                                              .arg(message.member(), message.signature(), message.interface()));
 }
 
@@ -55,6 +56,10 @@ const QString kDocumentMethodsXml = QStringLiteral("    <method name=\"SendComma
 
 using Coordinates = QList<double>;
 using CoordinateLists = QList<Coordinates>;
+
+// The largest Polylines reply a drawing can give: a length and its padding for each polyline, 16 bytes a vertex.
+constexpr std::size_t kLargestPolylinesReply = Drawing::kMaxPolylines * 8 + Drawing::kMaxVertices * 16;
+static_assert(kLargestPolylinesReply <= 16 * 1024 * 1024, "a drawing's Polylines reply must stay well under 32 MiB");
 
 } // namespace
 
@@ -105,8 +110,9 @@ QDBusMessage HostObject::propertiesCall(const QDBusMessage& message) {
         requireSignature(message, "ssv");
         const PropertySpec& property = findProperty(arguments[0].toString(), arguments[1].toString());
         if (!property.writable)
-            throw standardError("PropertyReadOnly",
-                                QStringLiteral("Property \"%1\" is read-only").arg(QLatin1String(property.name)));
+            throw standardError(
+                "PropertyReadOnly",
+                QStringLiteral("Свойство «%1» доступно только для чтения").arg(QLatin1String(property.name)));
         writeProperty(QLatin1String(property.name), arguments[2].value<QDBusVariant>().variant());
         return message.createReply();
     }
@@ -133,11 +139,11 @@ const HostObject::PropertySpec& HostObject::findProperty(const QString& interfac
             if (name == QLatin1String(property.name))
                 return property;
     }
-    throw standardError("UnknownProperty", QStringLiteral("No property \"%1\" in \"%2\"").arg(name, interface));
+    throw standardError("UnknownProperty", QStringLiteral("Нет свойства «%1» в интерфейсе «%2»").arg(name, interface));
 }
 
 void HostObject::writeProperty(const QString& name, const QVariant&) {
-    throw standardError("PropertyReadOnly", QStringLiteral("Property \"%1\" is read-only").arg(name));
+    throw standardError("PropertyReadOnly", QStringLiteral("Свойство «%1» доступно только для чтения").arg(name));
 }
 
 ApplicationObject::ApplicationObject(Drawings& drawings, QWidget* window)
@@ -149,23 +155,20 @@ QVariant ApplicationObject::readProperty(const QString& name) const {
         return m_window && m_window->isVisible();
     const Drawing* active = m_drawings.active();
     if (!active)
-        throw hostError("NoDocument", QStringLiteral("No drawing is open"));
+        throw hostError("NoDocument", QStringLiteral("Нет открытого чертежа"));
     return QVariant::fromValue(QDBusObjectPath(documentPath(*active)));
 }
 
 void ApplicationObject::writeProperty(const QString&, const QVariant& value) {
     if (value.typeId() != QMetaType::Bool)
-        throw standardError("InvalidArgs", QStringLiteral("Visible takes a Boolean value"));
+        throw standardError("InvalidArgs", QStringLiteral("Свойству Visible нужно логическое значение"));
     if (!m_window)
         return;
     if (!value.toBool()) {
         m_window->hide();
         return;
     }
-    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    showWithoutTakingFocus(*m_window);
 }
 
 QDBusMessage ApplicationObject::call(const QDBusMessage& message) {

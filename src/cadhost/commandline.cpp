@@ -20,7 +20,7 @@ bool isDigit(char c) {
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "«" + std::string(text) + "»";
 }
 
 std::string upperAscii(std::string_view text) {
@@ -87,30 +87,32 @@ std::optional<double> decimalValue(std::string_view text) {
 
 Point parsePoint(std::string_view input) {
     if (input.starts_with('@'))
-        throw CommandRejected("Relative points are not supported: " + quoted(input));
+        throw CommandRejected("Относительные координаты не поддерживаются: " + quoted(input));
     if (input.find('<') != std::string_view::npos)
-        throw CommandRejected("Polar points are not supported: " + quoted(input));
+        throw CommandRejected("Полярные координаты не поддерживаются: " + quoted(input));
     const std::size_t comma = input.find(',');
     if (comma == std::string_view::npos)
-        throw CommandRejected("Invalid point " + quoted(input));
+        throw CommandRejected("Неверная точка " + quoted(input));
     const std::optional<double> x = decimalValue(input.substr(0, comma));
     const std::optional<double> y = decimalValue(input.substr(comma + 1));
     if (!x || !y)
-        throw CommandRejected("Invalid point " + quoted(input));
+        throw CommandRejected("Неверная точка " + quoted(input));
     if (!(std::fabs(*x) <= kMaxCoordinate && std::fabs(*y) <= kMaxCoordinate))
-        throw CommandRejected("Point out of range " + quoted(input));
+        throw CommandRejected("Точка вне допустимых пределов " + quoted(input));
     return {*x, *y};
 }
 
 void CommandLine::send(std::string_view text) {
     try {
+        if (text.size() > kMaxTextLength)
+            throw CommandRejected("Текст команды длиннее " + std::to_string(kMaxTextLength) + " символов");
         for (const char c : text) {
             if (isEnter(c)) {
                 const std::string input = std::move(m_input);
                 m_input.clear();
                 enter(input);
             } else if (m_input.size() == kMaxInputLength) {
-                throw CommandRejected("Input longer than " + std::to_string(kMaxInputLength) + " characters");
+                throw CommandRejected("Ввод длиннее " + std::to_string(kMaxInputLength) + " символов");
             } else {
                 m_input += c;
             }
@@ -142,20 +144,26 @@ void CommandLine::command(std::string_view input) {
     if (name == "QNEW") {
         m_drawings.create();
     } else if (name == "PLINE") {
+        if (m_drawing.polylines().size() == Drawing::kMaxPolylines)
+            throw CommandRejected("В чертеже может быть не более " + std::to_string(Drawing::kMaxPolylines) +
+                                  " полилиний");
         m_prompt = Prompt::PolylinePoint;
     } else if (name == "ZOOM") {
         m_prompt = Prompt::ZoomOption;
     } else if (name == "REGENALL") {
         m_drawing.regenerate();
     } else {
-        throw CommandRejected("Unknown command " + quoted(name.empty() ? input : name));
+        throw CommandRejected("Неизвестная команда " + quoted(name.empty() ? input : name));
     }
 }
 
 void CommandLine::polylinePoint(std::string_view input) {
     if (!input.empty()) {
         if (m_points.size() == kMaxPolylineVertices)
-            throw CommandRejected("A polyline may have at most " + std::to_string(kMaxPolylineVertices) + " vertices");
+            throw CommandRejected("В полилинии может быть не более " + std::to_string(kMaxPolylineVertices) +
+                                  " вершин");
+        if (m_drawing.vertexCount() + m_points.size() == Drawing::kMaxVertices)
+            throw CommandRejected("В чертеже может быть не более " + std::to_string(Drawing::kMaxVertices) + " вершин");
         m_points.push_back(parsePoint(input));
         return;
     }
@@ -168,9 +176,10 @@ void CommandLine::polylinePoint(std::string_view input) {
 void CommandLine::zoomOption(std::string_view input) {
     const std::string option = upperAscii(withoutPrefixes(input));
     if (input.empty())
-        throw CommandRejected("Zoom needs an option: only E (extents) is supported");
+        throw CommandRejected("Команде ZOOM нужен параметр: поддерживается только E (границы)");
     if (option.empty() || !std::string_view("EXTENTS").starts_with(option))
-        throw CommandRejected("Unsupported zoom option " + quoted(input) + ": only E (extents) is supported");
+        throw CommandRejected("Неподдерживаемый параметр ZOOM " + quoted(input) +
+                              ": поддерживается только E (границы)");
     reset();
     m_drawing.zoomExtents();
 }

@@ -32,13 +32,15 @@ Point parsePoint(std::string_view input);
 // are dropped): QNEW opens a new drawing and makes it active; PLINE takes points until an empty input and adds the
 // polyline to this drawing when it has two points or more; ZOOM takes the option E (extents); REGENALL draws again.
 // An empty input at the command prompt does nothing. A refused input throws CommandRejected, drops the rest of that
-// piece of text and the command in progress, and the line is back at the command prompt.
+// piece of text and the command in progress, and the line is back at the command prompt. A piece longer than
+// kMaxTextLength is refused whole, before any of it is read, so that one piece keeps the host busy for a bounded time.
 class CommandLine {
 public:
     enum class Prompt { Command, PolylinePoint, ZoomOption };
 
-    // The longest input, and the most vertices of one polyline, that the line takes.
+    // The longest input, the longest piece of text, and the most vertices of one polyline, that the line takes.
     static constexpr std::size_t kMaxInputLength = 256;
+    static constexpr std::size_t kMaxTextLength = 1000000;
     static constexpr std::size_t kMaxPolylineVertices = 100000;
 
     CommandLine(Drawings& drawings, Drawing& drawing) : m_drawings(drawings), m_drawing(drawing) {}

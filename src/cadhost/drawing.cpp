@@ -23,13 +23,29 @@ std::optional<Extents> extentsOf(const std::vector<Polyline>& polylines) {
 Drawing::Drawing(Drawings& drawings, int number) : m_number(number), m_commandLine(drawings, *this) {}
 
 QString Drawing::name() const {
-    return QStringLiteral("Drawing%1").arg(m_number);
+    return QStringLiteral("Чертеж%1").arg(m_number);
 }
 
 void Drawing::addPolyline(Polyline polyline) {
+    m_vertexCount += polyline.size();
     m_polylines.push_back(std::move(polyline));
     m_changedSinceSave = true;
-    emit polylineAdded();
+}
+
+void Drawing::sendCommand(std::string_view text) {
+    const std::size_t before = m_polylines.size();
+    try {
+        m_commandLine.send(text);
+    } catch (const CommandRejected&) {
+        announceAddedSince(before);
+        throw;
+    }
+    announceAddedSince(before);
+}
+
+void Drawing::announceAddedSince(std::size_t count) {
+    if (m_polylines.size() > count)
+        emit polylinesAdded();
 }
 
 void Drawing::markSaved(const QString& path) {
@@ -39,7 +55,7 @@ void Drawing::markSaved(const QString& path) {
 
 Drawing& Drawings::create() {
     if (count() == kMaxOpen)
-        throw CommandRejected("Too many open drawings (at most " + std::to_string(kMaxOpen) + ")");
+        throw CommandRejected("Открыто слишком много чертежей (можно не более " + std::to_string(kMaxOpen) + ")");
     m_drawings.push_back(std::make_unique<Drawing>(*this, ++m_lastNumber));
     Drawing& drawing = *m_drawings.back();
     emit added(&drawing);

@@ -18,39 +18,52 @@ class Drawings;
 class Drawing : public QObject {
     Q_OBJECT
 public:
+    // The most polylines and vertices one drawing holds. The largest reply that gives them all over the bus
+    // (Polylines, "aad": 16 bytes a vertex, at most 8 more a polyline) stays well under what a bus takes in one
+    // message: dbus-daemon's own default of 32 MiB, below the protocol's 64 MiB for one array.
+    static constexpr std::size_t kMaxPolylines = 10000;
+    static constexpr std::size_t kMaxVertices = 1000000;
+
     Drawing(Drawings& drawings, int number);
 
-    // The number that names the drawing ("Drawing" and the number) and its document object; never reused.
+    // The number that names the drawing ("Чертеж" and the number) and its document object; never reused.
     int number() const { return m_number; }
     QString name() const;
 
     const std::vector<Polyline>& polylines() const { return m_polylines; }
+    std::size_t vertexCount() const { return m_vertexCount; }
+    // Called by the command line, which keeps to the bounds above.
     void addPolyline(Polyline polyline);
 
-    // Command-line input for this drawing; throws CommandRejected.
-    void sendCommand(std::string_view text) { m_commandLine.send(text); }
+    // Command-line input for this drawing; throws CommandRejected. Sends polylinesAdded once when the text added
+    // any, also when a later part of it was refused.
+    void sendCommand(std::string_view text);
     const CommandLine& commandLine() const { return m_commandLine; }
 
     // Asks the views of the drawing to show all of it, or to draw it again.
     void zoomExtents() { emit zoomExtentsRequested(); }
     void regenerate() { emit regenerateRequested(); }
 
-    // The file the drawing was last saved to (empty before the first save), and whether it has changed since.
+    // The file the drawing was last saved to (empty before the first save), and whether polylines were added since
+    // it was saved or made.
     const QString& savedPath() const { return m_savedPath; }
     bool changedSinceSave() const { return m_changedSinceSave; }
     void markSaved(const QString& path);
 
 signals:
-    void polylineAdded();
+    void polylinesAdded();
     void zoomExtentsRequested();
     void regenerateRequested();
 
 private:
     int m_number;
+    void announceAddedSince(std::size_t count);
+
     std::vector<Polyline> m_polylines;
+    std::size_t m_vertexCount = 0;
     CommandLine m_commandLine;
     QString m_savedPath;
-    bool m_changedSinceSave = true;
+    bool m_changedSinceSave = false;
 };
 
 // The open drawings, in the order they were made, and the active one among them.

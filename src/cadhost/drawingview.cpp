@@ -73,7 +73,7 @@ DrawingView::DrawingView(Drawing& drawing, QWidget* parent) : QWidget(parent), m
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
-    connect(&drawing, &Drawing::polylineAdded, this, qOverload<>(&QWidget::update));
+    connect(&drawing, &Drawing::polylinesAdded, this, qOverload<>(&QWidget::update));
     connect(&drawing, &Drawing::regenerateRequested, this, qOverload<>(&QWidget::update));
     connect(&drawing, &Drawing::zoomExtentsRequested, this, &DrawingView::zoomExtents);
     fit();

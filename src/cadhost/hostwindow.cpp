@@ -5,7 +5,10 @@
 #include "dxf.h"
 #include "vertextable.h"
 
+#include "ui/folders.h"
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,9 +17,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -30,6 +35,15 @@ namespace segmentor::cadhost {
 namespace {
 
 const QString kTitle = QStringLiteral("Сегментор CAD");
+const QString kGeometryKey = QStringLiteral("window/geometry");
+constexpr QSize kUsualSize(1200, 760);
+// Room between the window and the edges of the free area for the window manager's frame.
+constexpr int kFrameRoom = 8;
+
+// The host's own settings: where its window was left.
+QSettings hostSettings() {
+    return QSettings(QStringLiteral("segmentor"), QStringLiteral("segmentor-cad"));
+}
 
 QString askSavePathInDialog(QWidget* parent, const QString& proposed) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить чертёж в формате DXF"), proposed,
@@ -42,6 +56,29 @@ QString askSavePathInDialog(QWidget* parent, const QString& proposed) {
 
 void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, kTitle, message);
+}
+
+HostWindow::QuitAnswer askSaveBeforeQuitInBox(QWidget* parent, const QStringList& drawings) {
+    const QString names = QStringLiteral("«%1»").arg(drawings.join(QStringLiteral("», «")));
+    QMessageBox box(QMessageBox::Question, kTitle,
+                    drawings.size() == 1
+                        ? QStringLiteral("Сохранить изменения в чертеже %1 перед выходом?").arg(names)
+                        : QStringLiteral("Сохранить изменения в чертежах %1 перед выходом?").arg(names),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(QStringLiteral("Если не сохранить, изменения будут потеряны."));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return HostWindow::QuitAnswer::Save;
+    case QMessageBox::Discard:
+        return HostWindow::QuitAnswer::Discard;
+    default:
+        return HostWindow::QuitAnswer::Cancel;
+    }
 }
 
 // The cursor position to the decimals that a pixel still tells apart: whole millimetres below 10 pixels per
@@ -62,14 +99,28 @@ QString polylineCaption(int index, std::size_t vertices) {
 
 } // namespace
 
+QRect placementOn(const QRect& available) {
+    const QSize size = kUsualSize.boundedTo(QSize(available.width() * 3 / 5, available.height() * 3 / 4));
+    QRect placed(QPoint(), size);
+    placed.moveBottomRight(available.bottomRight() - QPoint(kFrameRoom, kFrameRoom));
+    return placed;
+}
+
+void showWithoutTakingFocus(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    // Brought to the top of the stack, which window managers do not count as taking the focus.
+    window.raise();
+}
+
 HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
-    : QMainWindow(parent),
-      m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox} {
+    : QMainWindow(parent), m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl,
+                                                           showErrorBox, askSaveBeforeQuitInBox},
+      m_saveFolder(ui::documentsOrHome()) {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
-    resize(1200, 760);
-    m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (m_saveFolder.isEmpty())
-        m_saveFolder = QDir::homePath();
+    if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
+        setGeometry(placementOn(screen()->availableGeometry()));
     buildPanels();
     buildMenus();
     for (int i = 0; i < drawings.count(); ++i)
@@ -171,10 +222,7 @@ void HostWindow::addView(Drawing* drawing) {
     connect(view, &DrawingView::cursorMoved, this, &HostWindow::showCursor);
     connect(view, &DrawingView::cursorLeft, m_cursor, &QLabel::clear);
     connect(view, &DrawingView::viewChanged, this, &HostWindow::showGrid);
-    connect(drawing, &Drawing::polylineAdded, this, [this, drawing] {
-        if (drawing == m_drawings.active())
-            refreshPolylines();
-    });
+    connect(drawing, &Drawing::polylinesAdded, this, [this, drawing] { listAddedPolylines(drawing); });
     const QSignalBlocker quiet(m_tabs);
     m_tabs->addTab(view, drawing->name());
     m_stack->setCurrentWidget(m_tabs);
@@ -229,17 +277,52 @@ void HostWindow::closeActiveDrawing() {
 }
 
 void HostWindow::refreshPolylines() {
-    const Drawing* drawing = m_drawings.active();
-    const QSignalBlocker quiet(m_polylines);
-    m_polylines->clear();
-    const int count = drawing ? static_cast<int>(drawing->polylines().size()) : 0;
-    for (int i = 0; i < count; ++i)
-        m_polylines->addItem(polylineCaption(i, drawing->polylines()[i].size()));
-    if (count == 0)
+    {
+        const QSignalBlocker quiet(m_polylines);
+        m_polylines->clear();
+        m_listedPolylines = 0;
+    }
+    if (const Drawing* drawing = m_drawings.active(); drawing && !drawing->polylines().empty()) {
+        listAddedPolylines(drawing);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_polylines);
         m_polylines->addItem(QStringLiteral("Нет полилиний"));
-    m_polylines->setEnabled(count > 1);
-    m_polylines->setCurrentIndex(std::max(count - 1, 0));
+    }
+    showPolylineList(0);
+}
+
+// Adds the drawing's polylines that the list does not hold yet, all at once; the cost does not depend on how many
+// it holds already.
+void HostWindow::listAddedPolylines(const Drawing* drawing) {
+    if (drawing != m_drawings.active())
+        return;
+    const std::vector<Polyline>& polylines = drawing->polylines();
+    const int count = static_cast<int>(polylines.size());
+    QStringList captions;
+    captions.reserve(count - m_listedPolylines);
+    for (int i = m_listedPolylines; i < count; ++i)
+        captions << polylineCaption(i, polylines[i].size());
+    {
+        const QSignalBlocker quiet(m_polylines);
+        if (m_listedPolylines == 0)
+            m_polylines->clear(); // the placeholder
+        m_polylines->addItems(captions);
+        m_listedPolylines = count;
+    }
+    showPolylineList(count);
+}
+
+// Shows the newest of `count` listed polylines (none when there are none).
+void HostWindow::showPolylineList(int count) {
+    {
+        const QSignalBlocker quiet(m_polylines);
+        m_polylines->setEnabled(count > 1);
+        m_polylines->setCurrentIndex(std::max(count - 1, 0));
+    }
     showPolyline(count - 1);
+    emit polylineListUpdated();
 }
 
 void HostWindow::showPolyline(int index) {
@@ -308,6 +391,49 @@ bool HostWindow::save(Drawing& drawing, const QString& path) {
     drawing.markSaved(path);
     m_saveFolder = QFileInfo(path).absolutePath();
     statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)), 8000);
+    return true;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
+    hostSettings().setValue(kGeometryKey, saveGeometry());
+    event->accept();
+}
+
+// Asks whether to save the drawings changed since they were saved, as the window closes and the program ends.
+bool HostWindow::mayQuit() {
+    std::vector<Drawing*> changed;
+    QStringList names;
+    for (int i = 0; i < m_drawings.count(); ++i) {
+        if (Drawing& drawing = m_drawings.at(i); drawing.changedSinceSave()) {
+            changed.push_back(&drawing);
+            names << drawing.name();
+        }
+    }
+    if (changed.empty())
+        return true;
+    switch (m_desktop.askSaveBeforeQuit(this, names)) {
+    case QuitAnswer::Save:
+        return saveAll(changed);
+    case QuitAnswer::Discard:
+        return true;
+    case QuitAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// Saves each drawing to its file, asking for one where it has none, each shown while it is saved; stops at the
+// first that is cancelled or fails.
+bool HostWindow::saveAll(const std::vector<Drawing*>& drawings) {
+    for (Drawing* drawing : drawings) {
+        m_drawings.setActive(drawing);
+        if (!(drawing->savedPath().isEmpty() ? saveActiveAs() : save(*drawing, drawing->savedPath())))
+            return false;
+    }
     return true;
 }
 

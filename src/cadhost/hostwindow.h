@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -20,12 +21,23 @@ class Drawings;
 class DrawingView;
 class VertexTable;
 
+// Where the window first opens on a screen whose free area is `available`: its usual size, at most three fifths of
+// the width and three quarters of the height, in the bottom right corner, since the calculator's menus, tool bar and
+// buttons are at the top left.
+QRect placementOn(const QRect& available);
+
+// Shows the window, un-minimized and on top, without taking the keyboard focus from the window the user works in.
+void showWithoutTakingFocus(QWidget& window);
+
 // The program's window: the drawings as tabs (the current tab is the active drawing), the vertex table of the
 // active drawing beside them, the cursor position and grid spacing in the status line, and the File menu that
-// saves the active drawing as DXF, opens it in the desktop's DXF program and closes it.
+// saves the active drawing as DXF, opens it in the desktop's DXF program and closes it. It opens where the user
+// last closed it, or by placementOn; closing it asks first when drawings have changed since they were saved.
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
+    enum class QuitAnswer { Save, Discard, Cancel };
+
     // What the window asks of the desktop; tests put their own answers here.
     struct Desktop {
         // The file to save to, proposed as `proposed`; empty when the user cancels.
@@ -33,6 +45,8 @@ public:
         // Opens the file in the program the desktop uses for it; false when there is none.
         std::function<bool(const QUrl& file)> openFile;
         std::function<void(QWidget* parent, const QString& message)> showError;
+        // Whether to save the drawings named before the program ends.
+        std::function<QuitAnswer(QWidget* parent, const QStringList& drawings)> askSaveBeforeQuit;
     };
 
     explicit HostWindow(Drawings& drawings, QWidget* parent = nullptr);
@@ -57,6 +71,13 @@ public:
     // Opens the active drawing in the desktop's DXF program, saving it first when it has no file or has changed.
     void openActiveInDxfProgram();
 
+signals:
+    // The list of the active drawing's polylines was filled again or had polylines added: once for each text.
+    void polylineListUpdated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     DrawingView* viewAt(int index) const;
     void buildMenus();
@@ -70,6 +91,10 @@ private:
     void closeActiveDrawing();
     void showPolyline(int index);
     void refreshPolylines();
+    void listAddedPolylines(const Drawing* drawing);
+    void showPolylineList(int count);
+    bool mayQuit();
+    bool saveAll(const std::vector<Drawing*>& drawings);
     void markSelection();
     void showCursor(Point position);
     void showGrid();
@@ -84,6 +109,8 @@ private:
     QTabWidget* m_tabs = nullptr;
     QLabel* m_empty = nullptr;
     QComboBox* m_polylines = nullptr;
+    // How many of the active drawing's polylines the list holds (it holds a placeholder when none).
+    int m_listedPolylines = 0;
     VertexTable* m_table = nullptr;
     QLabel* m_cursor = nullptr;
     QLabel* m_grid = nullptr;

@@ -10,6 +10,9 @@
 #include <QStatusBar>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -19,10 +22,54 @@ void say(const QString& message) {
     std::fputs(qPrintable(QStringLiteral("segmentor-cad: %1\n").arg(message)), stderr);
 }
 
+QString displayVariable(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QStringLiteral("%1 не задан").arg(QLatin1String(name))
+                           : QStringLiteral("%1=%2").arg(QLatin1String(name), value);
+}
+
+// Qt ends a program that cannot reach any window system with abort(), after warnings of its own. While the
+// application is made, the messages are held back: on that fatal one the host says in one line why it cannot run and
+// ends with status 1; otherwise they are passed on afterwards.
+class DisplayGuard {
+public:
+    DisplayGuard() { s_previous = qInstallMessageHandler(&DisplayGuard::handle); }
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+    ~DisplayGuard() {
+        qInstallMessageHandler(s_previous);
+        for (const Held& held : s_held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category);
+            s_previous(held.type, context, held.message);
+        }
+        s_held.clear();
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        const char* category; // Qt's categories are static
+        QString message;
+    };
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtFatalMsg) {
+            say(QStringLiteral("не удалось подключиться к дисплею (%1, %2): окно программы показать негде")
+                    .arg(displayVariable("DISPLAY"), displayVariable("WAYLAND_DISPLAY")));
+            // Ending here is the one way past Qt's abort(); nothing has been made that needs ending.
+            std::_Exit(1);
+        }
+        s_held.push_back({type, context.category, message});
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::vector<Held> s_held;
+};
+
 // Serves the drawings on the bus; the exit code when the program should end at once, or -1 to run.
 int serve(BusServer& server, const QDBusConnection& bus, bool automation) {
     if (!server.registerObjects()) {
-        say(QStringLiteral("the session bus refused the host's objects: %1").arg(bus.lastError().message()));
+        say(QStringLiteral("сеансовая шина не приняла объекты программы: %1").arg(bus.lastError().message()));
         return 1;
     }
     QString error;
@@ -30,7 +77,7 @@ int serve(BusServer& server, const QDBusConnection& bus, bool automation) {
     case BusServer::NameClaim::Owned:
         return -1;
     case BusServer::NameClaim::Failed:
-        say(QStringLiteral("cannot take the host's name on the session bus: %1").arg(error));
+        say(QStringLiteral("не удалось занять имя программы на сеансовой шине: %1").arg(error));
         return 1;
     case BusServer::NameClaim::Taken:
         break;
@@ -38,14 +85,15 @@ int serve(BusServer& server, const QDBusConnection& bus, bool automation) {
     // Another host serves the calculator already. Started by the bus, this one is not needed; started by the user,
     // what the user wants to see is that host's window, which holds the calculator's drawings.
     if (automation) {
-        say(QStringLiteral("another instance already serves the session bus"));
+        say(QStringLiteral("сеансовую шину уже обслуживает другой экземпляр программы"));
         return 1;
     }
     if (!showRunningHost(bus, &error)) {
-        say(QStringLiteral("another instance serves the session bus but did not show its window: %1").arg(error));
+        say(QStringLiteral("сеансовую шину обслуживает другой экземпляр программы, но он не показал своё окно: %1")
+                .arg(error));
         return 1;
     }
-    say(QStringLiteral("another instance serves the session bus; its window is shown"));
+    say(QStringLiteral("сеансовую шину обслуживает другой экземпляр программы; показано его окно"));
     return 0;
 }
 
@@ -53,7 +101,7 @@ int serve(BusServer& server, const QDBusConnection& bus, bool automation) {
 // user, who is told that the calculator cannot reach it any more.
 void busLost(HostWindow& window) {
     if (!window.isVisible()) {
-        say(QStringLiteral("the session bus is gone"));
+        say(QStringLiteral("сеансовая шина закрылась"));
         QApplication::quit();
         return;
     }
@@ -64,14 +112,17 @@ void busLost(HostWindow& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::optional<DisplayGuard> guard(std::in_place);
     QApplication app(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("segmentor-cad"));
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Shows the full-scale sketches that Segmentor draws."));
+    options.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит "
+                                                     "Сегментор."));
     options.addHelpOption();
     const QCommandLineOption automation(QStringLiteral("automation"),
-                                        QStringLiteral("Started by the session bus for a client: the window stays "
-                                                       "hidden until the client shows it."));
+                                        QStringLiteral("Запущена сеансовой шиной для клиента: окно скрыто, пока "
+                                                       "клиент его не покажет."));
     options.addOption(automation);
     options.process(app);
     const bool automated = options.isSet(automation);
@@ -81,7 +132,7 @@ int main(int argc, char** argv) {
     HostWindow window(drawings);
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        say(QStringLiteral("no session bus: %1").arg(bus.lastError().message()));
+        say(QStringLiteral("нет сеансовой шины: %1").arg(bus.lastError().message()));
         if (automated)
             return 1;
         window.statusBar()->showMessage(QStringLiteral("Нет сеансовой шины D-Bus: калькулятор не сможет передать "

@@ -215,14 +215,29 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool TAboutBox::event(QEvent* event) {
+    // A window manager on X11 frames the window only after it is shown, and then moves it into its frame.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
+        fitToOuterSize();
+    return QDialog::event(event);
+}
+
 void TAboutBox::showEvent(QShowEvent* event) {
-    // The designed size is the outer one: once the platform tells the frame's size, the client area is what is left.
-    if (!framed_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
-        framed_ = true;
-    }
+    fitToOuterSize(); // Windows tells the frame before the window is shown
     QDialog::showEvent(event);
     OKButton->setFocus();
+}
+
+// The designed size is the outer one: once the platform tells the frame's size, the client area is what is left.
+// Done once: a size the user then gives the box is kept.
+void TAboutBox::fitToOuterSize() {
+    if (framed_ || !isVisible() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    framed_ = true;
+    resize(kOuterSize.shrunkBy(frame));
 }
 
 } // namespace segmentor::ui

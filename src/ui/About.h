@@ -68,6 +68,7 @@ public slots:
     void OKButtonClick();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -76,6 +77,7 @@ private:
     void createContacts();
     void createProgramLines();
     void createButtonAndTimers();
+    void fitToOuterSize();
 
     UrlOpener opener_;
     bool framed_ = false; // the client area has been fitted to the designed outer size

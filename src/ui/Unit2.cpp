@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "widgets.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,11 +19,19 @@ consteval const layout::Place& at(std::string_view name) {
     return layout::placeOf(layout::kCuttingLayoutWindow, name);
 }
 
+// A plain widget is exposed to screen readers as a filler; this one is a window, as the section windows are.
+QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
+    auto* form = qobject_cast<TForm2*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Раскрой"));
+    QAccessible::installFactory(windowAccessible); // once: a factory installed already is not added again
+    setAccessibleName(windowTitle());
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientSize);
     setFont(uiFont(11));
@@ -35,6 +44,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
     Image1->setAccessibleName(QStringLiteral("Схема раскроя листа"));
     Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
     putAt(Button1, at("Button1"));
+    // Enter presses it, and it has the focus: the window has no other control that takes it.
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button1->setFocusPolicy(Qt::StrongFocus);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
@@ -43,6 +56,8 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
+    // The focus frame shows from the start, not only once the user has moved the focus with the keyboard.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // Centred when first shown: by then the platform knows the frame around the client area.
     if (!placed_) {
         centreOnScreen(this);

@@ -72,6 +72,11 @@ private slots:
     void rejections_data();
     void rejections();
     void rejectionDropsTheRestAndTheCommand();
+    void inputOfTheLongestLengthIsTaken();
+    void textAnnouncesItsPolylinesOnce_data();
+    void textAnnouncesItsPolylinesOnce();
+    void drawingHoldsAtMostItsBound_data();
+    void drawingHoldsAtMostItsBound();
     void emptyInputAtTheCommandPromptDoesNothing();
     void polylineOfFewerThanTwoPointsAddsNothing();
     void overlongPolylineIsRejected();
@@ -89,7 +94,7 @@ void TestCommandLine::defaultOutlineGivesItsVertices() {
     QCOMPARE(std::count(kDefaultOutlineCommand.begin(), kDefaultOutlineCommand.end(), '\r'), 30);
     Drawings drawings;
     Drawing& drawing = drawings.create();
-    QSignalSpy added(&drawing, &Drawing::polylineAdded);
+    QSignalSpy added(&drawing, &Drawing::polylinesAdded);
     for (const std::string& text : {kDefaultOutlineCommand, kZoomExtentsCommand, kRegenerateCommand})
         QCOMPARE(shown(rejectionOf(drawing, text)), QByteArray("<taken>"));
     QCOMPARE(added.count(), 1);
@@ -201,43 +206,49 @@ void TestCommandLine::numbersIgnoreTheLocale() {
 void TestCommandLine::rejections_data() {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<std::string>("message");
-    QTest::newRow("unknown command") << std::string("_circle\r") << std::string("Unknown command \"CIRCLE\"");
-    QTest::newRow("prefixes alone") << std::string("_.\r") << std::string("Unknown command \"_.\"");
-    QTest::newRow("letters for a point") << std::string("_pline\rabc\r") << std::string("Invalid point \"abc\"");
-    QTest::newRow("three coordinates") << std::string("_pline\r1,2,3\r") << std::string("Invalid point \"1,2,3\"");
+    QTest::newRow("unknown command") << std::string("_circle\r") << std::string("Неизвестная команда «CIRCLE»");
+    QTest::newRow("prefixes alone") << std::string("_.\r") << std::string("Неизвестная команда «_.»");
+    QTest::newRow("letters for a point") << std::string("_pline\rabc\r") << std::string("Неверная точка «abc»");
+    QTest::newRow("three coordinates") << std::string("_pline\r1,2,3\r") << std::string("Неверная точка «1,2,3»");
     QTest::newRow("decimal comma") << std::string("_pline\r0,0\r1,2345679E8,394\r")
-                                   << std::string("Invalid point \"1,2345679E8,394\"");
-    QTest::newRow("no y") << std::string("_pline\r1,\r") << std::string("Invalid point \"1,\"");
-    QTest::newRow("no x") << std::string("_pline\r,1\r") << std::string("Invalid point \",1\"");
-    QTest::newRow("semicolon") << std::string("_pline\r1;2\r") << std::string("Invalid point \"1;2\"");
-    QTest::newRow("two points") << std::string("_pline\r1.2.3,0\r") << std::string("Invalid point \"1.2.3,0\"");
-    QTest::newRow("no exponent digits") << std::string("_pline\r1e,0\r") << std::string("Invalid point \"1e,0\"");
-    QTest::newRow("point alone") << std::string("_pline\r.,0\r") << std::string("Invalid point \".,0\"");
-    QTest::newRow("infinity") << std::string("_pline\rinf,0\r") << std::string("Invalid point \"inf,0\"");
-    QTest::newRow("not a number") << std::string("_pline\r0,nan\r") << std::string("Invalid point \"0,nan\"");
-    QTest::newRow("hexadecimal") << std::string("_pline\r0x10,0\r") << std::string("Invalid point \"0x10,0\"");
-    QTest::newRow("two signs") << std::string("_pline\r--1,0\r") << std::string("Invalid point \"--1,0\"");
-    QTest::newRow("tab inside") << std::string("_pline\r1,\t2\r") << std::string("Invalid point \"1,\t2\"");
+                                   << std::string("Неверная точка «1,2345679E8,394»");
+    QTest::newRow("no y") << std::string("_pline\r1,\r") << std::string("Неверная точка «1,»");
+    QTest::newRow("no x") << std::string("_pline\r,1\r") << std::string("Неверная точка «,1»");
+    QTest::newRow("semicolon") << std::string("_pline\r1;2\r") << std::string("Неверная точка «1;2»");
+    QTest::newRow("two points") << std::string("_pline\r1.2.3,0\r") << std::string("Неверная точка «1.2.3,0»");
+    QTest::newRow("no exponent digits") << std::string("_pline\r1e,0\r") << std::string("Неверная точка «1e,0»");
+    QTest::newRow("point alone") << std::string("_pline\r.,0\r") << std::string("Неверная точка «.,0»");
+    QTest::newRow("infinity") << std::string("_pline\rinf,0\r") << std::string("Неверная точка «inf,0»");
+    QTest::newRow("not a number") << std::string("_pline\r0,nan\r") << std::string("Неверная точка «0,nan»");
+    QTest::newRow("hexadecimal") << std::string("_pline\r0x10,0\r") << std::string("Неверная точка «0x10,0»");
+    QTest::newRow("two signs") << std::string("_pline\r--1,0\r") << std::string("Неверная точка «--1,0»");
+    QTest::newRow("tab inside") << std::string("_pline\r1,\t2\r") << std::string("Неверная точка «1,\t2»");
     QTest::newRow("relative") << std::string("_pline\r0,0\r@10,0\r")
-                              << std::string("Relative points are not supported: \"@10,0\"");
+                              << std::string("Относительные координаты не поддерживаются: «@10,0»");
     QTest::newRow("polar") << std::string("_pline\r0,0\r10<45\r")
-                           << std::string("Polar points are not supported: \"10<45\"");
+                           << std::string("Полярные координаты не поддерживаются: «10<45»");
     QTest::newRow("beyond the limits") << std::string("_pline\r1.1e30,0\r")
-                                       << std::string("Point out of range \"1.1e30,0\"");
+                                       << std::string("Точка вне допустимых пределов «1.1e30,0»");
     QTest::newRow("beyond a double") << std::string("_pline\r0,-1e309\r")
-                                     << std::string("Point out of range \"0,-1e309\"");
+                                     << std::string("Точка вне допустимых пределов «0,-1e309»");
     QTest::newRow("below a double") << std::string("_pline\r1e-400,0\r")
-                                    << std::string("Point out of range \"1e-400,0\"");
+                                    << std::string("Точка вне допустимых пределов «1e-400,0»");
     QTest::newRow("zoom window") << std::string("_.zoom\r_w\r")
-                                 << std::string("Unsupported zoom option \"_w\": only E (extents) is supported");
+                                 << std::string(
+                                        "Неподдерживаемый параметр ZOOM «_w»: поддерживается только E (границы)");
     QTest::newRow("zoom extents misspelt") << std::string("_.zoom\rextent5\r")
-                                           << std::string("Unsupported zoom option \"extent5\": only E (extents) "
-                                                          "is supported");
-    QTest::newRow("zoom prefixes alone") << std::string("_.zoom\r_\r")
-                                         << std::string("Unsupported zoom option \"_\": only E (extents) is supported");
+                                           << std::string("Неподдерживаемый параметр ZOOM «extent5»: поддерживается "
+                                                          "только E (границы)");
+    QTest::newRow("zoom prefixes alone")
+        << std::string("_.zoom\r_\r")
+        << std::string("Неподдерживаемый параметр ZOOM «_»: поддерживается только E (границы)");
     QTest::newRow("zoom without option") << std::string("_.zoom\r\r")
-                                         << std::string("Zoom needs an option: only E (extents) is supported");
-    QTest::newRow("overlong input") << std::string(300, '1') << std::string("Input longer than 256 characters");
+                                         << std::string(
+                                                "Команде ZOOM нужен параметр: поддерживается только E (границы)");
+    QTest::newRow("input of 257 characters") << std::string(257, '1') << std::string("Ввод длиннее 256 символов");
+    QTest::newRow("input of 300 characters") << std::string(300, '1') << std::string("Ввод длиннее 256 символов");
+    QTest::newRow("overlong text") << "_pline\r0,0\r1,1\r\r" + std::string(CommandLine::kMaxTextLength, ' ')
+                                   << std::string("Текст команды длиннее 1000000 символов");
 }
 
 void TestCommandLine::rejections() {
@@ -260,13 +271,91 @@ void TestCommandLine::rejectionDropsTheRestAndTheCommand() {
     Drawing& drawing = drawings.create();
     // The points after the bad one would be unknown commands if they were read at the command prompt.
     QCOMPARE(shown(rejectionOf(drawing, "_pline\r0,0\r5,5\rxyz\r1,1\r2,2\r\r_qnew\r")),
-             QByteArray("Invalid point \"xyz\""));
+             QByteArray("Неверная точка «xyz»"));
     QVERIFY(drawing.polylines().empty());
     QCOMPARE(drawings.count(), 1);
     QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
     // What came before the refused input in the same text stays done.
-    QCOMPARE(shown(rejectionOf(drawing, "_qnew\r_line\r_qnew\r")), QByteArray("Unknown command \"LINE\""));
+    QCOMPARE(shown(rejectionOf(drawing, "_qnew\r_line\r_qnew\r")), QByteArray("Неизвестная команда «LINE»"));
     QCOMPARE(drawings.count(), 2);
+}
+
+void TestCommandLine::inputOfTheLongestLengthIsTaken() {
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    const std::string point = "1," + std::string(CommandLine::kMaxInputLength - 3, '0') + "5";
+    QCOMPARE(point.size(), CommandLine::kMaxInputLength);
+    QCOMPARE(shown(rejectionOf(drawing, "_pline\r" + point + "\r3,4\r\r")), QByteArray("<taken>"));
+    QCOMPARE(drawing.polylines().size(), std::size_t(1));
+    QCOMPARE(drawing.polylines().front().front(), (Point{1, 5}));
+}
+
+void TestCommandLine::textAnnouncesItsPolylinesOnce_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<int>("polylines");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("three polylines") << std::string("_pline 1,2 3,4  _pline 5,6 7,8  _pline 0,0 1,1  ") << 3 << 1;
+    QTest::newRow("none") << kZoomExtentsCommand + kRegenerateCommand << 0 << 0;
+    QTest::newRow("two, then a refused input") << std::string("_pline 1,2 3,4  _pline 5,6 7,8  _circle ") << 2 << 1;
+}
+
+void TestCommandLine::textAnnouncesItsPolylinesOnce() {
+    QFETCH(std::string, text);
+    QFETCH(int, polylines);
+    QFETCH(int, announced);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    QSignalSpy added(&drawing, &Drawing::polylinesAdded);
+    rejectionOf(drawing, text);
+    QCOMPARE(drawing.polylines().size(), std::size_t(polylines));
+    QCOMPARE(added.count(), announced);
+    QCOMPARE(drawing.changedSinceSave(), polylines > 0);
+}
+
+void TestCommandLine::drawingHoldsAtMostItsBound_data() {
+    QTest::addColumn<std::vector<std::string>>("filling"); // texts that bring the drawing to its bound
+    QTest::addColumn<std::size_t>("polylines");
+    QTest::addColumn<std::string>("beyond");
+    QTest::addColumn<std::string>("message");
+    std::string points;
+    for (std::size_t i = 0; i < CommandLine::kMaxPolylineVertices; ++i)
+        points += "1,2\r";
+    const std::string longest = "_pline\r" + points + "\r";
+    std::vector<std::string> vertices(Drawing::kMaxVertices / CommandLine::kMaxPolylineVertices - 1, longest);
+    // The last polyline falls two vertices short, which one of two vertices then fills.
+    vertices.push_back("_pline\r" + points.substr(8) + "\r");
+    vertices.push_back("_pline\r3,4\r5,6\r\r");
+    std::string polylines;
+    for (std::size_t i = 0; i < Drawing::kMaxPolylines; ++i)
+        polylines += "_pline 1,2 3,4  ";
+    QTest::newRow("vertices") << vertices << vertices.size() << std::string("_pline\r7,8\r")
+                              << std::string("В чертеже может быть не более 1000000 вершин");
+    QTest::newRow("polylines") << std::vector<std::string>{polylines} << Drawing::kMaxPolylines
+                               << std::string("_pline\r")
+                               << std::string("В чертеже может быть не более 10000 полилиний");
+}
+
+void TestCommandLine::drawingHoldsAtMostItsBound() {
+    QFETCH(std::vector<std::string>, filling);
+    QFETCH(std::size_t, polylines);
+    QFETCH(std::string, beyond);
+    QFETCH(std::string, message);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    for (const std::string& text : filling)
+        QCOMPARE(shown(rejectionOf(drawing, text)), QByteArray("<taken>"));
+    QCOMPARE(drawing.polylines().size(), polylines);
+    std::size_t vertices = 0;
+    for (const Polyline& polyline : drawing.polylines())
+        vertices += polyline.size();
+    QCOMPARE(drawing.vertexCount(), vertices);
+    QCOMPARE(shown(rejectionOf(drawing, beyond)), QByteArray::fromStdString(message));
+    QCOMPARE(drawing.polylines().size(), polylines);
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    // What the drawing holds stays, and other drawings take polylines as before.
+    drawing.sendCommand("_qnew\r");
+    drawings.active()->sendCommand("_pline\r1,2\r3,4\r\r");
+    QCOMPARE(drawings.active()->polylines().size(), std::size_t(1));
 }
 
 void TestCommandLine::emptyInputAtTheCommandPromptDoesNothing() {
@@ -284,7 +373,7 @@ void TestCommandLine::emptyInputAtTheCommandPromptDoesNothing() {
 void TestCommandLine::polylineOfFewerThanTwoPointsAddsNothing() {
     Drawings drawings;
     Drawing& drawing = drawings.create();
-    QSignalSpy added(&drawing, &Drawing::polylineAdded);
+    QSignalSpy added(&drawing, &Drawing::polylinesAdded);
     drawing.sendCommand("_pline\r\r");
     drawing.sendCommand("_pline\r5,5\r\r");
     QCOMPARE(added.count(), 0);
@@ -302,7 +391,7 @@ void TestCommandLine::overlongPolylineIsRejected() {
         points += "1,2\r";
     drawing.sendCommand(points);
     QCOMPARE(drawing.commandLine().pendingPoints().size(), CommandLine::kMaxPolylineVertices);
-    QCOMPARE(shown(rejectionOf(drawing, "3,4\r")), QByteArray("A polyline may have at most 100000 vertices"));
+    QCOMPARE(shown(rejectionOf(drawing, "3,4\r")), QByteArray("В полилинии может быть не более 100000 вершин"));
     QVERIFY(drawing.polylines().empty());
     QVERIFY(drawing.commandLine().pendingPoints().empty());
 }
@@ -327,12 +416,12 @@ void TestCommandLine::newDrawingsAreNumberedAndActive() {
     QSignalSpy added(&drawings, &Drawings::added);
     QSignalSpy activated(&drawings, &Drawings::activeChanged);
     Drawing& first = drawings.create();
-    QCOMPARE(first.name(), QString("Drawing1"));
+    QCOMPARE(first.name(), QString("Чертеж1"));
     first.sendCommand("_qnew\r");
     QCOMPARE(drawings.count(), 2);
     Drawing* second = drawings.active();
     QVERIFY(second != &first);
-    QCOMPARE(second->name(), QString("Drawing2"));
+    QCOMPARE(second->name(), QString("Чертеж2"));
     QCOMPARE(second->number(), 2);
     // The command line of the drawing that asked stays at its prompt; the outline goes to the new drawing.
     QCOMPARE(first.commandLine().prompt(), CommandLine::Prompt::Command);
@@ -342,7 +431,7 @@ void TestCommandLine::newDrawingsAreNumberedAndActive() {
     // A number is never given twice, even after its drawing was closed.
     drawings.close(*second);
     first.sendCommand("_qnew\r");
-    QCOMPARE(drawings.active()->name(), QString("Drawing3"));
+    QCOMPARE(drawings.active()->name(), QString("Чертеж3"));
     QCOMPARE(added.count(), 3);
     QCOMPARE(activated.count(), 4); // Drawing1, Drawing2, back to Drawing1 on closing, Drawing3
 }
@@ -353,7 +442,7 @@ void TestCommandLine::tooManyDrawingsAreRejected() {
     for (int i = 1; i < Drawings::kMaxOpen; ++i)
         first.sendCommand("_qnew\r");
     QCOMPARE(drawings.count(), Drawings::kMaxOpen);
-    QCOMPARE(shown(rejectionOf(first, "_qnew\r")), QByteArray("Too many open drawings (at most 100)"));
+    QCOMPARE(shown(rejectionOf(first, "_qnew\r")), QByteArray("Открыто слишком много чертежей (можно не более 100)"));
     QCOMPARE(drawings.count(), Drawings::kMaxOpen);
     drawings.close(drawings.at(5));
     first.sendCommand("_qnew\r");
@@ -365,9 +454,9 @@ void TestCommandLine::closingChoosesTheNextActive_data() {
     QTest::addColumn<int>("active");
     QTest::addColumn<int>("closed");
     QTest::addColumn<QString>("next"); // empty: no drawing is active
-    QTest::newRow("the active one in the middle") << 3 << 1 << 1 << "Drawing3";
-    QTest::newRow("the active last one") << 3 << 2 << 2 << "Drawing2";
-    QTest::newRow("another one") << 3 << 0 << 2 << "Drawing1";
+    QTest::newRow("the active one in the middle") << 3 << 1 << 1 << "Чертеж3";
+    QTest::newRow("the active last one") << 3 << 2 << 2 << "Чертеж2";
+    QTest::newRow("another one") << 3 << 0 << 2 << "Чертеж1";
     QTest::newRow("the only one") << 1 << 0 << 0 << "";
 }
 

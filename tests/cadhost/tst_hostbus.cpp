@@ -93,6 +93,9 @@ private slots:
     void hostOutlivesItsBusOnlyWhenShown_data();
     void hostOutlivesItsBusOnlyWhenShown();
     void busStartsTheHostHidden();
+    void drawingAtItsBoundIsServed();
+    void withoutADisplayTheHostSaysSo_data();
+    void withoutADisplayTheHostSaysSo();
 
 private:
     void stopHost();
@@ -154,7 +157,7 @@ void TestHostBus::startsHiddenWithOneEmptyDrawing() {
     const QString document = activeDocument();
     QCOMPARE(document, text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
     QCOMPARE(valueOf(get(document, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
-             QStringLiteral("Drawing1"));
+             QStringLiteral("Чертеж1"));
     QVERIFY(!hostVisible());
     const QDBusMessage polylines = call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"));
     QCOMPARE(polylines.signature(), QStringLiteral("aad"));
@@ -205,7 +208,7 @@ void TestHostBus::newDrawingBecomesTheActiveDocument() {
     const QString second = activeDocument();
     QCOMPARE(second, text(bus::kDocumentPathPrefix) + QStringLiteral("2"));
     QCOMPARE(valueOf(get(second, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
-             QStringLiteral("Drawing2"));
+             QStringLiteral("Чертеж2"));
     sendCommand(second, kDefaultOutlineCommand);
     QCOMPARE(polylinesOf(call(second, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
              std::size_t(1));
@@ -215,10 +218,11 @@ void TestHostBus::newDrawingBecomesTheActiveDocument() {
 void TestHostBus::rejectedInputIsAHostError_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown command") << QStringLiteral("_circle\r") << QStringLiteral("Unknown command \"CIRCLE\"");
-    QTest::newRow("bad point") << QStringLiteral("_pline\r0,0\rabc\r") << QStringLiteral("Invalid point \"abc\"");
+    QTest::newRow("unknown command") << QStringLiteral("_circle\r") << QStringLiteral("Неизвестная команда «CIRCLE»");
+    QTest::newRow("bad point") << QStringLiteral("_pline\r0,0\rabc\r") << QStringLiteral("Неверная точка «abc»");
     QTest::newRow("zoom window") << QStringLiteral("_.zoom _w ")
-                                 << QStringLiteral("Unsupported zoom option \"_w\": only E (extents) is supported");
+                                 << QStringLiteral(
+                                        "Неподдерживаемый параметр ZOOM «_w»: поддерживается только E (границы)");
 }
 
 void TestHostBus::rejectedInputIsAHostError() {
@@ -313,7 +317,7 @@ void TestHostBus::secondStart() {
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), exitCode);
-    QVERIFY(second.readAllStandardError().contains("another instance"));
+    QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("другой экземпляр")));
     QCOMPARE(hostVisible(), shown);
     // The running host, with its drawing, still serves the name.
     QCOMPARE(m_host.state(), QProcess::Running);
@@ -355,7 +359,7 @@ void TestHostBus::noDocumentWhenEveryDrawingIsClosed() {
     const QDBusMessage none = getActive();
     QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(none.errorName(), hostError("NoDocument"));
-    QCOMPARE(none.errorMessage(), QStringLiteral("No drawing is open"));
+    QCOMPARE(none.errorMessage(), QStringLiteral("Нет открытого чертежа"));
     // Every readable property but the missing one.
     const QDBusMessage all = callHere(text(bus::kApplicationPath), kProperties, QStringLiteral("GetAll"),
                                       {text(bus::kApplicationInterface)});
@@ -413,6 +417,61 @@ void TestHostBus::busStartsTheHostHidden() {
     QVERIFY(pid.isValid());
     QCOMPARE(::kill(static_cast<pid_t>(pid.value()), SIGTERM), 0);
     QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
+}
+
+void TestHostBus::drawingAtItsBoundIsServed() {
+    // The most vertices a drawing holds, in polylines of the most vertices each.
+    const QString document = activeDocument();
+    std::string points;
+    for (std::size_t i = 0; i < CommandLine::kMaxPolylineVertices; ++i)
+        points += "1,2\r";
+    const std::size_t polylines = Drawing::kMaxVertices / CommandLine::kMaxPolylineVertices;
+    for (std::size_t i = 0; i < polylines; ++i)
+        sendCommand(document, "_pline\r" + points + "\r");
+    const QDBusMessage all = call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"));
+    QVERIFY2(all.type() == QDBusMessage::ReplyMessage, describe(all));
+    const std::vector<Polyline> served = polylinesOf(all);
+    QCOMPARE(served.size(), polylines);
+    for (const Polyline& polyline : served)
+        QCOMPARE(polyline.size(), CommandLine::kMaxPolylineVertices);
+    // One vertex more is refused; the host keeps its drawing and goes on serving.
+    const QDBusMessage beyond =
+        call(document, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {QStringLiteral("_pline 1,2 ")});
+    QCOMPARE(beyond.errorName(), hostError("CommandRejected"));
+    QCOMPARE(beyond.errorMessage(), QStringLiteral("В чертеже может быть не более 1000000 вершин"));
+    QCOMPARE(m_host.state(), QProcess::Running);
+    QCOMPARE(polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(), polylines);
+}
+
+void TestHostBus::withoutADisplayTheHostSaysSo_data() {
+    QTest::addColumn<QString>("display"); // empty: not set
+    QTest::addColumn<QString>("shown");   // how the line names it
+    QTest::newRow("no display variable") << QString() << QStringLiteral("DISPLAY не задан");
+    QTest::newRow("a display nobody serves") << QStringLiteral(":7391") << QStringLiteral("DISPLAY=:7391");
+}
+
+void TestHostBus::withoutADisplayTheHostSaysSo() {
+    QFETCH(QString, display);
+    QFETCH(QString, shown);
+    // As a session bus started before the desktop starts the host: the window system's plugin, and no display.
+    QProcessEnvironment environment = m_host.processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(SEGMENTOR_CAD), {QStringLiteral("--automation")});
+    QVERIFY(host.waitForFinished(10000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(host.readAllStandardError());
+    QCOMPARE(error.count(QLatin1Char('\n')), 1);
+    QVERIFY2(error.startsWith(QStringLiteral("segmentor-cad: не удалось подключиться к дисплею (%1, "
+                                             "WAYLAND_DISPLAY не задан)")
+                                  .arg(shown)),
+             qPrintable(error));
 }
 
 QTEST_MAIN(TestHostBus)

@@ -11,15 +11,22 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QSettings>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
+#include <string>
+
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(segmentor::cadhost::HostWindow::QuitAnswer)
 
 namespace {
 
@@ -30,6 +37,8 @@ struct DesktopLog {
     QList<QUrl> openedFiles;
     bool openSucceeds = true;
     QStringList errors;
+    QList<QStringList> quitQuestions; // the drawings named in each
+    HostWindow::QuitAnswer quitAnswer = HostWindow::QuitAnswer::Cancel;
 };
 
 HostWindow::Desktop desktopFor(DesktopLog& log) {
@@ -41,8 +50,34 @@ HostWindow::Desktop desktopFor(DesktopLog& log) {
                 log.openedFiles << file;
                 return log.openSucceeds;
             },
-            [&log](QWidget*, const QString& message) { log.errors << message; }};
+            [&log](QWidget*, const QString& message) { log.errors << message; },
+            [&log](QWidget*, const QStringList& drawings) {
+                log.quitQuestions << drawings;
+                return log.quitAnswer;
+            }};
 }
+
+// The host's own settings, which the tests keep apart from the user's (QStandardPaths' test mode).
+QSettings hostSettings() {
+    return QSettings(QStringLiteral("segmentor"), QStringLiteral("segmentor-cad"));
+}
+
+// Sets an environment variable for the lifetime of the object, or removes it for an empty value.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 // The table's text as the user reads it, a line for each row, its cells separated by tabs.
 QString tableText(const Polyline& vertices) {
@@ -63,6 +98,7 @@ class TestHostWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void tabsFollowTheDrawings();
@@ -81,6 +117,16 @@ private slots:
     void saveFailureIsShownAndKeepsNoPath();
     void openSavesFirstWhenNeeded();
     void openFailureIsShown();
+    void listIsUpdatedOncePerText_data();
+    void listIsUpdatedOncePerText();
+    void saveProposesDocumentsOrHome_data();
+    void saveProposesDocumentsOrHome();
+    void closingAsksAboutUnsavedDrawings_data();
+    void closingAsksAboutUnsavedDrawings();
+    void placementKeepsClearOfTheCalculator_data();
+    void placementKeepsClearOfTheCalculator();
+    void windowOpensWhereItWasLeft();
+    void showingForAClientLeavesTheFocus();
 
 private:
     std::unique_ptr<Drawings> m_drawings;
@@ -88,7 +134,12 @@ private:
     DesktopLog m_log;
 };
 
+void TestHostWindow::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+}
+
 void TestHostWindow::init() {
+    hostSettings().clear();
     m_drawings = std::make_unique<Drawings>();
     m_drawings->create();
     m_window = std::make_unique<HostWindow>(*m_drawings);
@@ -107,23 +158,23 @@ void TestHostWindow::cleanup() {
 void TestHostWindow::tabsFollowTheDrawings() {
     QTabWidget* tabs = m_window->tabs();
     QCOMPARE(tabs->count(), 1);
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Drawing1"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Чертеж1"));
     Drawing& first = m_drawings->at(0);
     first.sendCommand("_qnew\r");
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Drawing2"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Чертеж2"));
     QCOMPARE(tabs->currentIndex(), 1);
-    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Drawing2")));
+    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Чертеж2")));
     // Choosing a tab makes its drawing the active one, and the other way round.
     tabs->setCurrentIndex(0);
     QCOMPARE(m_drawings->active(), &first);
-    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Drawing1")));
+    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Чертеж1")));
     m_drawings->setActive(&m_drawings->at(1));
     QCOMPARE(tabs->currentIndex(), 1);
     m_window->newAction()->trigger();
     QCOMPARE(tabs->count(), 3);
-    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing3"));
-    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Drawing3"));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж3"));
+    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Чертеж3"));
     // Each tab shows its own drawing.
     for (int i = 0; i < tabs->count(); ++i)
         QCOMPARE(&static_cast<DrawingView*>(tabs->widget(i))->drawing(), &m_drawings->at(i));
@@ -138,10 +189,10 @@ void TestHostWindow::closingTabsLeavesAnEmptyWindow() {
     emit tabs->tabBar()->tabCloseRequested(1);
     QCOMPARE(m_drawings->count(), 2);
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Drawing3"));
-    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing3"));
+    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Чертеж3"));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж3"));
     m_window->closeAction()->trigger();
-    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Drawing1"));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж1"));
     m_window->closeAction()->trigger();
     QCOMPARE(m_drawings->count(), 0);
     QCOMPARE(tabs->count(), 0);
@@ -353,7 +404,7 @@ void TestHostWindow::saveWritesTheActiveDrawing() {
     m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
     m_window->saveAction()->trigger();
     QCOMPARE(m_log.proposedPaths.size(), 1);
-    QVERIFY(m_log.proposedPaths[0].endsWith(QStringLiteral("/Drawing1.dxf")));
+    QVERIFY(m_log.proposedPaths[0].endsWith(QStringLiteral("/Чертеж1.dxf")));
     QVERIFY(QFileInfo(m_log.answerPath).size() > 0);
     QCOMPARE(drawing.savedPath(), m_log.answerPath);
     QVERIFY(!drawing.changedSinceSave());
@@ -362,7 +413,7 @@ void TestHostWindow::saveWritesTheActiveDrawing() {
     m_window->newAction()->trigger();
     m_log.answerPath.clear();
     m_window->saveAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.value(1), folder.filePath(QStringLiteral("Drawing2.dxf")));
+    QCOMPARE(m_log.proposedPaths.value(1), folder.filePath(QStringLiteral("Чертеж2.dxf")));
     QVERIFY(m_drawings->active()->savedPath().isEmpty());
 }
 
@@ -416,6 +467,169 @@ void TestHostWindow::openFailureIsShown() {
              QStringList{QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена программа для "
                                         "чертежей DXF.")
                              .arg(m_log.answerPath)});
+}
+
+void TestHostWindow::listIsUpdatedOncePerText_data() {
+    QTest::addColumn<int>("present"); // polylines in the drawing before the text
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("updates");
+    std::string fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty += "_pline 1,2 3,4 5,6  ";
+    QTest::newRow("50 into an empty drawing") << 0 << fifty << 50 << 1;
+    QTest::newRow("50 into a drawing of 300") << 300 << fifty << 50 << 1;
+    QTest::newRow("one") << 3 << kDefaultOutlineCommand << 1 << 1;
+    QTest::newRow("none") << 3 << kZoomExtentsCommand + kRegenerateCommand << 0 << 0;
+    QTest::newRow("two, then a refused input")
+        << 3 << std::string("_pline 1,2 3,4  _pline 5,6 7,8  _circle ") << 2 << 1;
+}
+
+void TestHostWindow::listIsUpdatedOncePerText() {
+    QFETCH(int, present);
+    QFETCH(std::string, text);
+    QFETCH(int, added);
+    QFETCH(int, updates);
+    Drawing& drawing = m_drawings->at(0);
+    std::string before;
+    for (int i = 0; i < present; ++i)
+        before += "_pline 0,0 9,9  ";
+    drawing.sendCommand(before);
+    QSignalSpy updated(m_window.get(), &HostWindow::polylineListUpdated);
+    try {
+        drawing.sendCommand(text);
+    } catch (const CommandRejected&) {
+    }
+    QCOMPARE(updated.count(), updates);
+    // The list reads as if it had been filled afresh.
+    const int count = present + added;
+    QComboBox* chooser = m_window->polylineChooser();
+    QCOMPARE(chooser->count(), std::max(count, 1));
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(
+            chooser->itemText(i),
+            QStringLiteral("Полилиния %1 (вершин: %2)").arg(i + 1).arg(drawing.polylines()[std::size_t(i)].size()));
+    QCOMPARE(chooser->currentIndex(), std::max(count - 1, 0));
+    QCOMPARE(chooser->isEnabled(), count > 1);
+    QCOMPARE(m_window->vertexTable()->model()->rowCount(), count > 0 ? int(drawing.polylines().back().size()) : 0);
+}
+
+void TestHostWindow::saveProposesDocumentsOrHome_data() {
+    QTest::addColumn<bool>("documents"); // whether the home folder has a Documents folder
+    QTest::newRow("with documents") << true;
+    QTest::newRow("without documents") << false;
+}
+
+void TestHostWindow::saveProposesDocumentsOrHome() {
+    QFETCH(bool, documents);
+    QTemporaryDir home;
+    if (documents)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const ScopedVariable homeVariable("HOME", home.path().toLocal8Bit());
+    // No user-dirs.dirs but the one under this home.
+    const ScopedVariable config("XDG_CONFIG_HOME", QByteArray());
+    HostWindow window(*m_drawings);
+    window.setDesktop(desktopFor(m_log));
+    window.saveActiveAs();
+    const QString folder = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+    QCOMPARE(m_log.proposedPaths, QStringList{QDir(folder).filePath(QStringLiteral("Чертеж1.dxf"))});
+}
+
+void TestHostWindow::closingAsksAboutUnsavedDrawings_data() {
+    QTest::addColumn<bool>("changed"); // whether the second drawing has an unsaved polyline
+    QTest::addColumn<HostWindow::QuitAnswer>("answer");
+    QTest::addColumn<bool>("pathGiven"); // whether the user names a file when asked for one
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("savePathsAsked");
+    QTest::newRow("nothing unsaved") << false << HostWindow::QuitAnswer::Cancel << false << true << 0;
+    QTest::newRow("don't save") << true << HostWindow::QuitAnswer::Discard << false << true << 0;
+    QTest::newRow("cancel") << true << HostWindow::QuitAnswer::Cancel << false << false << 0;
+    QTest::newRow("save") << true << HostWindow::QuitAnswer::Save << true << true << 1;
+    QTest::newRow("save, then no file named") << true << HostWindow::QuitAnswer::Save << false << false << 1;
+}
+
+void TestHostWindow::closingAsksAboutUnsavedDrawings() {
+    QFETCH(bool, changed);
+    QFETCH(HostWindow::QuitAnswer, answer);
+    QFETCH(bool, pathGiven);
+    QFETCH(bool, closes);
+    QFETCH(int, savePathsAsked);
+    QTemporaryDir folder;
+    // The first drawing was saved and changed since: it is saved again to its file without a question.
+    Drawing& first = m_drawings->at(0);
+    first.sendCommand(kDefaultOutlineCommand);
+    m_log.answerPath = folder.filePath(QStringLiteral("first.dxf"));
+    QVERIFY(m_window->saveActiveAs());
+    m_log.proposedPaths.clear();
+    // The second was never saved; the third stays empty and is not asked about.
+    Drawing& second = m_drawings->create();
+    if (changed) {
+        first.sendCommand("_pline 1,2 3,4  ");
+        second.sendCommand(kDefaultOutlineCommand);
+    }
+    m_drawings->create();
+    m_log.answerPath = pathGiven ? folder.filePath(QStringLiteral("second.dxf")) : QString();
+    m_log.quitAnswer = answer;
+    QCOMPARE(m_window->close(), closes);
+    QCOMPARE(m_window->isVisible(), !closes);
+    const QList<QStringList> questions =
+        changed ? QList<QStringList>{{QStringLiteral("Чертеж1"), QStringLiteral("Чертеж2")}} : QList<QStringList>{};
+    QCOMPARE(m_log.quitQuestions, questions);
+    QCOMPARE(m_log.proposedPaths.size(), savePathsAsked);
+    const bool saved = answer == HostWindow::QuitAnswer::Save;
+    QCOMPARE(first.changedSinceSave(), changed && !saved);
+    QCOMPARE(second.changedSinceSave(), changed && !(saved && pathGiven));
+    QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("second.dxf"))), saved && pathGiven);
+    QVERIFY(m_log.errors.isEmpty());
+}
+
+void TestHostWindow::placementKeepsClearOfTheCalculator_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    // The usual 1200 x 760, at most 3/5 of the width and 3/4 of the height, 8 pixels from the bottom right corner.
+    QTest::newRow("1920 x 1080, panel at the bottom") << QRect(0, 0, 1920, 1050) << QRect(760, 282, 1152, 760);
+    QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 738) << QRect(539, 177, 819, 553);
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QRect(312, 142, 480, 450);
+    QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QRect(799, 312, 1113, 760);
+    QTest::newRow("second screen on the right") << QRect(1920, 0, 2560, 1440) << QRect(3272, 672, 1200, 760);
+    QTest::newRow("screen above") << QRect(0, -1080, 1920, 1080) << QRect(760, -768, 1152, 760);
+}
+
+void TestHostWindow::placementKeepsClearOfTheCalculator() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(placementOn(available), placed);
+    QVERIFY(available.contains(placed));
+    // The calculator's menus, tool bar and the buttons of its section window, at the top left, stay clear.
+    QVERIFY(!placed.intersects(QRect(available.topLeft(), QSize(available.width() / 3, available.height() / 4))));
+}
+
+void TestHostWindow::windowOpensWhereItWasLeft() {
+    // Never closed before: placed by the rule on its screen.
+    QCOMPARE(m_window->geometry().size().isEmpty(), false);
+    HostWindow placed(*m_drawings);
+    QCOMPARE(placed.geometry(), placementOn(placed.screen()->availableGeometry()));
+    // Closed somewhere else: opens there again.
+    const QRect left(40, 50, 700, 500);
+    m_window->setGeometry(left);
+    QTRY_COMPARE(m_window->geometry(), left);
+    QVERIFY(m_window->close());
+    HostWindow again(*m_drawings);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), left);
+}
+
+void TestHostWindow::showingForAClientLeavesTheFocus() {
+    // Hidden after it was minimized, as the user may have left it; then shown for a drawing step. The offscreen
+    // platform makes every shown window active whatever it is asked, so what is checked here is the request: a show
+    // without activation (window systems such as X11 then leave the focus where it is), neither minimized nor hidden.
+    m_window->showMinimized();
+    m_window->hide();
+    showWithoutTakingFocus(*m_window);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(m_window->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 QTEST_MAIN(TestHostWindow)

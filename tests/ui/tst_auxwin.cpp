@@ -6,11 +6,15 @@
 #include "ui/widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFrame>
 #include <QImageReader>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -57,6 +61,26 @@ void whileAboutBoxShown(TMainForm* main, const std::function<void()>& check) {
     });
     main->HelpAbout1->trigger();
 }
+
+// A window manager on the display the test runs on, for as long as the object lives.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& program) {
+        process_.start(program, {QStringLiteral("--sm-disable")});
+        process_.waitForStarted();
+    }
+    ~WindowManager() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished();
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    QProcess process_;
+};
 
 } // namespace
 
@@ -227,6 +251,64 @@ private slots:
         QVERIFY2(window, "the window was destroyed");
     }
 
+    void windowsAsScreenReadersSeeThem_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the cutting layout") << "Form2" << int(QAccessible::Window) << QStringLiteral("Раскрой");
+        QTest::newRow("a section window") << "section" << int(QAccessible::Window) << QStringLiteral("Участок 1");
+        QTest::newRow("the About box") << "AboutBox" << int(QAccessible::Dialog) << QStringLiteral("О программе");
+    }
+
+    void windowsAsScreenReadersSeeThem() {
+        QFETCH(QString, window);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QWidget* widget =
+            window == QLatin1String("section") ? program->newSection()->parentWidget() : auxWindow(window);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void enterOnTheCloseButtonHidesTheCuttingLayout_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+
+    void enterOnTheCloseButtonHidesTheCuttingLayout() {
+        QFETCH(int, key);
+        QPushButton* button = Form2->Button1;
+        QVERIFY(button->isDefault());
+        QVERIFY(button->autoDefault());
+        main()->N3->trigger();
+        QApplication::setActiveWindow(Form2);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key(key));
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void closeButtonShowsTheFocus() {
+        QPushButton* button = Form2->Button1;
+        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        main()->N3->trigger();
+        QApplication::setActiveWindow(Form2);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+        QVERIFY2(option.state.testFlag(QStyle::State_KeyboardFocusChange), "the style would hide the focus");
+        const QImage focused = button->grab().toImage();
+        QTest::mouseClick(Form2->Image1, Qt::LeftButton); // a click on the picture leaves the focus shown
+        QCOMPARE(button->grab().toImage(), focused);
+        button->clearFocus();
+        QVERIFY(!button->hasFocus());
+        QVERIFY2(button->grab().toImage() != focused, "the focus is not drawn");
+        Form2->hide();
+    }
+
     void mainWindowStaysUsableWhileTheCuttingLayoutIsOpen() {
         main()->N3->trigger();
         QVERIFY(!Form2->isModal());
@@ -249,6 +331,25 @@ private slots:
             QVERIFY(AboutBox->isModal());
             QCOMPARE(AboutBox->frameGeometry(), QRect(227, 90, 602, 280));
         });
+    }
+
+    // A window manager frames a window only once it is shown; its own test run has an X display (tests/ui).
+    void aboutBoxOuterSizeUnderAWindowManager() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X display, on which it starts a window manager");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            QSKIP("needs the window manager openbox");
+        const WindowManager manager(openbox);
+        // It frames the windows shown already, the main window among them.
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->windowHandle()->frameMargins().isNull(), 10000);
+        for (int round = 0; round < 2; ++round) {
+            whileAboutBoxShown(main(), [] {
+                QTRY_VERIFY(!AboutBox->windowHandle()->frameMargins().isNull());
+                QTRY_COMPARE(AboutBox->frameGeometry(), QRect(227, 90, 602, 280));
+                QCOMPARE(AboutBox->size(), QSize(602, 280).shrunkBy(AboutBox->windowHandle()->frameMargins()));
+            });
+        }
     }
 
     void aboutBoxPanel() {
