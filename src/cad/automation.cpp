@@ -1,9 +1,25 @@
 #include "automation.h"
 
+#include "failure_text.h"
+
+#include <algorithm>
+
 namespace segmentor::cad {
 
 std::string memberNotSupported(std::string_view member) {
     return "Method '" + std::string(member) + "' not supported by automation object";
+}
+
+CallDeadline::CallDeadline(int budgetMs)
+    : set_(true), end_(Clock::now() + std::chrono::milliseconds(budgetMs)), budgetMs_(budgetMs) {}
+
+CallDeadline::Wait CallDeadline::wait(int callLimitMs) const {
+    if (!set_)
+        return {callLimitMs, callLimitMs};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now()).count();
+    if (left <= 0)
+        throw AutomationError(timeoutText(budgetMs_));
+    return left < callLimitMs ? Wait{int(left), budgetMs_} : Wait{callLimitMs, callLimitMs};
 }
 
 } // namespace segmentor::cad

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,14 +28,68 @@ public:
     virtual void callWithString(std::string_view member, std::string_view argument) = 0;
 };
 
+// The time that a run of calls may take together: from its start until a deadline. Each call of the run waits at most
+// its own limit, cut to the time that is left.
+class CallDeadline {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long one call may wait, and the bound that its timeout message names.
+    struct Wait {
+        int ms;
+        int boundMs;
+    };
+
+    // No deadline: every call has its own limit only.
+    CallDeadline() = default;
+    // A deadline `budgetMs` from now.
+    explicit CallDeadline(int budgetMs);
+
+    // The wait for a call whose own limit is `callLimitMs`: that limit, or the time left when less is left, which the
+    // message then names as the budget of the whole run. Throws the timeout's AutomationError once nothing is left.
+    Wait wait(int callLimitMs) const;
+
+private:
+    bool set_ = false;
+    Clock::time_point end_;
+    int budgetMs_ = 0;
+};
+
 // The way to automation servers, named by their program identifier (for example "AutoCAD.Application").
 class Automation {
 public:
     virtual ~Automation() = default;
+
+    // Bounds the calls made from now on, through this automation and every object that it gave or gives, by one
+    // deadline, until another one (or none) is set. A call under way when it is set keeps the bound it had.
+    void setDeadline(const CallDeadline& deadline) { *deadline_ = deadline; }
+
     // The application object of the instance that is running; fails when none is.
     virtual std::unique_ptr<AutomationObject> attach(std::string_view progId) = 0;
     // Starts a new instance and gives its application object once the server has made it.
     virtual std::unique_ptr<AutomationObject> launch(std::string_view progId) = 0;
+
+protected:
+    // The deadline in force, shared with the objects, which may outlive this.
+    const std::shared_ptr<const CallDeadline>& deadline() const { return deadlineView_; }
+
+private:
+    std::shared_ptr<CallDeadline> deadline_ = std::make_shared<CallDeadline>();
+    std::shared_ptr<const CallDeadline> deadlineView_ = deadline_;
+};
+
+// Sets a deadline on an automation for as long as it lives, and none again after it.
+class DeadlineScope {
+public:
+    DeadlineScope(Automation& automation, int budgetMs) : automation_(automation) {
+        automation_.setDeadline(CallDeadline(budgetMs));
+    }
+    DeadlineScope(const DeadlineScope&) = delete;
+    DeadlineScope& operator=(const DeadlineScope&) = delete;
+    ~DeadlineScope() { automation_.setDeadline(CallDeadline()); }
+
+private:
+    Automation& automation_;
 };
 
 // The message for a member name that the server does not know.

@@ -3,8 +3,8 @@
 #include "failure_text.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 #include <vector>
@@ -44,9 +45,8 @@ QString toQString(std::string_view text) {
 
 // A failure's text as the error box shows it; `fallback` stands in for a text that has nothing else.
 std::string cleaned(const QString& text, const std::string& fallback) {
-    const std::u16string_view kept =
-        withoutTrailingPunctuation(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())));
-    return kept.empty() ? fallback : QString::fromUtf16(kept.data(), qsizetype(kept.size())).toStdString();
+    const std::string shown = shownText(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())));
+    return shown.empty() ? fallback : shown;
 }
 
 bool isError(const QDBusMessage& reply) {
@@ -70,15 +70,32 @@ std::string busFailure(const QDBusMessage& reply) {
     return cleaned(reply.errorMessage(), reply.errorName().toStdString());
 }
 
-QDBusMessage callBus(const QDBusConnection& connection, const QString& method, const QVariantList& arguments,
-                     int timeoutMs) {
+QDBusMessage busMethodCall(const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusService, method);
     message.setArguments(arguments);
-    return connection.call(message, QDBus::Block, timeoutMs);
+    return message;
 }
 
-QDBusMessage ownerOf(const QDBusConnection& connection, const QString& name, int timeoutMs) {
-    return callBus(connection, QStringLiteral("GetNameOwner"), {name}, timeoutMs);
+// The number at the end of a message of the bus such as "Process org.segmentor.CadHost received signal 6".
+QString lastWord(const QString& text) {
+    return text.section(u' ', -1);
+}
+
+// What the bus said when it could not start the server, in words: the ways a started program can fail are the bus's
+// error names; their messages name the bus name rather than the program.
+std::string launchFailure(const QDBusMessage& reply) {
+    const QString name = reply.errorName();
+    const QString message = reply.errorMessage();
+    if (name == u"org.freedesktop.DBus.Error.Spawn.ChildSignaled")
+        return "The CAD program was ended by signal " + lastWord(message).toStdString() + " as it started";
+    if (name == u"org.freedesktop.DBus.Error.Spawn.ChildExited")
+        return "The CAD program ended as it started, with exit status " + lastWord(message).toStdString();
+    if (name == u"org.freedesktop.DBus.Error.Spawn.ExecFailed") {
+        // "Failed to execute program <path>: <the system's reason>"
+        const QString reason = message.section(QStringLiteral(": "), -1);
+        return cleaned(QStringLiteral("The CAD program could not be started: ") + reason, busFailure(reply));
+    }
+    return busFailure(reply);
 }
 
 // A property or a method of one of an object's own interfaces, as its introspection describes it.
@@ -136,12 +153,15 @@ std::vector<Member> ownMembers(const QString& introspection) {
     return members;
 }
 
-// An object at a path of the server with the given unique bus name.
+using Deadline = std::shared_ptr<const CallDeadline>;
+
+// An object at a path of the server with the given unique bus name. Each call waits at most `timeoutMs`, cut to what
+// the automation's deadline leaves.
 class DBusObject final : public AutomationObject {
 public:
-    DBusObject(QDBusConnection connection, QString service, QString path, int timeoutMs)
+    DBusObject(QDBusConnection connection, QString service, QString path, int timeoutMs, Deadline deadline)
         : connection_(std::move(connection)), service_(std::move(service)), path_(std::move(path)),
-          timeoutMs_(timeoutMs) {}
+          timeoutMs_(timeoutMs), deadline_(std::move(deadline)) {}
 
     std::unique_ptr<AutomationObject> getObject(std::string_view member) override {
         const Member found = resolve(member);
@@ -215,23 +235,27 @@ private:
     }
 
     QDBusMessage call(const QDBusMessage& message, std::string_view member) const {
-        QDBusMessage reply = connection_.call(message, QDBus::Block, timeoutMs_);
+        const CallDeadline::Wait wait = deadline_->wait(timeoutMs_);
+        QDBusMessage reply = connection_.call(message, QDBus::Block, wait.ms);
         if (isError(reply))
-            throw failure(reply, member);
+            throw failure(reply, member, wait.boundMs);
         return reply;
     }
 
-    AutomationError failure(const QDBusMessage& reply, std::string_view member) const {
+    // The error for a failed call; when the call got no answer, whether the server is still there is asked within
+    // what time is left (none left: the timeout).
+    AutomationError failure(const QDBusMessage& reply, std::string_view member, int boundMs) const {
         if (isGone(reply) || (isNoReply(reply) && !running()))
             return AutomationError(std::string(kNoLongerRunning));
         if (isNoReply(reply))
-            return AutomationError(timeoutText(timeoutMs_));
+            return AutomationError(timeoutText(boundMs));
         return AutomationError(
             cleaned(reply.errorMessage(), "The CAD program could not carry out '" + std::string(member) + "'"));
     }
 
     bool running() const {
-        const QDBusMessage reply = callBus(connection_, QStringLiteral("NameHasOwner"), {service_}, timeoutMs_);
+        const QDBusMessage reply = connection_.call(busMethodCall(QStringLiteral("NameHasOwner"), {service_}),
+                                                    QDBus::Block, deadline_->wait(timeoutMs_).ms);
         return !isError(reply) && reply.arguments().value(0).toBool();
     }
 
@@ -242,19 +266,32 @@ private:
             value = value.value<QDBusVariant>().variant();
         if (value.metaType() != QMetaType::fromType<QDBusObjectPath>())
             throw AutomationError(kTypeMismatch);
-        return std::make_unique<DBusObject>(connection_, service_, value.value<QDBusObjectPath>().path(), timeoutMs_);
+        return std::make_unique<DBusObject>(connection_, service_, value.value<QDBusObjectPath>().path(), timeoutMs_,
+                                            deadline_);
     }
 
     QDBusConnection connection_;
     QString service_;
     QString path_;
     int timeoutMs_;
+    Deadline deadline_;
 };
 
-// The application object of the server whose unique name `owner`, an answer of ownerOf, carries.
-std::unique_ptr<DBusObject> applicationOf(const QDBusConnection& connection, const QDBusMessage& owner, int timeoutMs) {
+// The application object of the server whose unique name `owner`, an answer of GetNameOwner, carries.
+std::unique_ptr<DBusObject> applicationOf(const QDBusConnection& connection, const QDBusMessage& owner, int timeoutMs,
+                                          const Deadline& deadline) {
     return std::make_unique<DBusObject>(connection, owner.arguments().value(0).toString(),
-                                        toQString(bus::kApplicationPath), timeoutMs);
+                                        toQString(bus::kApplicationPath), timeoutMs, deadline);
+}
+
+bool isDisconnected(const QDBusMessage& reply) {
+    return isError(reply) && reply.errorName() == u"org.freedesktop.DBus.Error.Disconnected";
+}
+
+// Each automation's connection has a name of its own, so that none shares another's.
+QString newConnectionName() {
+    static std::atomic<int> count = 0;
+    return QStringLiteral("segmentor-automation-%1").arg(++count);
 }
 
 int remainingMs(const QDeadlineTimer& deadline) {
@@ -263,10 +300,50 @@ int remainingMs(const QDeadlineTimer& deadline) {
 
 } // namespace
 
+const QStringList DBusAutomation::kDisplayVariables = {
+    QStringLiteral("DISPLAY"),          QStringLiteral("WAYLAND_DISPLAY"),     QStringLiteral("XAUTHORITY"),
+    QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("QT_QPA_PLATFORM")};
+
 DBusAutomation::DBusAutomation(int callTimeoutMs, int launchTimeoutMs, std::span<const bus::Server> servers)
-    : callTimeoutMs_(callTimeoutMs), launchTimeoutMs_(launchTimeoutMs), servers_(servers) {
+    : connectionName_(newConnectionName()), callTimeoutMs_(callTimeoutMs), launchTimeoutMs_(launchTimeoutMs),
+      servers_(servers) {
     if (QCoreApplication::instance() == nullptr)
         throw std::logic_error("DBusAutomation needs a QCoreApplication");
+}
+
+DBusAutomation::~DBusAutomation() {
+    // Objects still held keep the connection until they go.
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusConnection DBusAutomation::connection() {
+    QDBusConnection current(connectionName_);
+    if (current.isConnected())
+        return current;
+    QDBusConnection::disconnectFromBus(connectionName_);
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+}
+
+QDBusMessage DBusAutomation::callBus(const QString& method, const QVariantList& arguments, int timeoutMs) {
+    const QDBusMessage message = busMethodCall(method, arguments);
+    QDBusMessage reply = connection().call(message, QDBus::Block, timeoutMs);
+    if (!isDisconnected(reply))
+        return reply;
+    QDBusConnection::disconnectFromBus(connectionName_);
+    return connection().call(message, QDBus::Block, timeoutMs);
+}
+
+// The bus keeps what it is given for every program it starts later; a bus that refuses leaves the launch to go on
+// with the environment it has.
+void DBusAutomation::giveDisplayToBus(int timeoutMs) {
+    static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(registered);
+    QMap<QString, QString> environment;
+    for (const QString& name : kDisplayVariables)
+        if (const QString value = qEnvironmentVariable(qPrintable(name)); !value.isEmpty())
+            environment.insert(name, value);
+    if (!environment.isEmpty())
+        callBus(QStringLiteral("UpdateActivationEnvironment"), {QVariant::fromValue(environment)}, timeoutMs);
 }
 
 std::string_view DBusAutomation::busName(std::string_view progId) const {
@@ -283,28 +360,31 @@ std::string_view DBusAutomation::busName(std::string_view progId) const {
 
 std::unique_ptr<AutomationObject> DBusAutomation::attach(std::string_view progId) {
     const QString name = toQString(busName(progId));
-    const QDBusConnection connection = QDBusConnection::sessionBus();
-    const QDBusMessage owner = ownerOf(connection, name, callTimeoutMs_);
+    const CallDeadline::Wait wait = deadline()->wait(callTimeoutMs_);
+    const QDBusMessage owner = callBus(QStringLiteral("GetNameOwner"), {name}, wait.ms);
+    if (isNoReply(owner))
+        throw AutomationError(timeoutText(wait.boundMs));
     if (isError(owner))
         throw AutomationError(isGone(owner) ? kUnavailable : busFailure(owner));
-    return applicationOf(connection, owner, callTimeoutMs_);
+    return applicationOf(connection(), owner, callTimeoutMs_, deadline());
 }
 
 std::unique_ptr<AutomationObject> DBusAutomation::launch(std::string_view progId) {
     const QString name = toQString(busName(progId));
-    const QDBusConnection connection = QDBusConnection::sessionBus();
     const QDeadlineTimer deadline(launchTimeoutMs_);
+    giveDisplayToBus(remainingMs(deadline));
     // The bus answers once the started program owns the name, or with its own message when it cannot start it.
-    const QDBusMessage started =
-        callBus(connection, QStringLiteral("StartServiceByName"), {name, 0u}, remainingMs(deadline));
+    const QDBusMessage started = callBus(QStringLiteral("StartServiceByName"), {name, 0u}, remainingMs(deadline));
     if (isNoReply(started))
         throw AutomationError(timeoutText(launchTimeoutMs_));
     if (isError(started))
-        throw AutomationError(busFailure(started));
-    const QDBusMessage owner = ownerOf(connection, name, remainingMs(deadline));
+        throw AutomationError(launchFailure(started));
+    const QDBusMessage owner = callBus(QStringLiteral("GetNameOwner"), {name}, remainingMs(deadline));
+    if (isNoReply(owner))
+        throw AutomationError(timeoutText(launchTimeoutMs_));
     if (isError(owner))
         throw AutomationError(isGone(owner) ? std::string(kNoLongerRunning) : busFailure(owner));
-    auto application = applicationOf(connection, owner, callTimeoutMs_);
+    auto application = applicationOf(connection(), owner, callTimeoutMs_, this->deadline());
     while (!application->exists(remainingMs(deadline))) {
         if (deadline.hasExpired())
             throw AutomationError(timeoutText(launchTimeoutMs_));

@@ -12,7 +12,8 @@ void sendToActiveDocument(AutomationObject& application, const std::string& text
 
 } // namespace
 
-void OpenNewDrawing(Automation& automation) {
+void OpenNewDrawing(Automation& automation, int budgetMs) {
+    const DeadlineScope deadline(automation, budgetMs);
     sendToActiveDocument(*automation.attach(kCadProgId), kNewDrawingCommand);
 }
 
@@ -20,7 +21,8 @@ void LaunchCad(Automation& automation) {
     automation.launch(kCadProgId);
 }
 
-void DrawOutline(Automation& automation, const ElbowResult& result) {
+void DrawOutline(Automation& automation, const ElbowResult& result, int budgetMs) {
+    const DeadlineScope deadline(automation, budgetMs);
     const auto application = automation.attach(kCadProgId);
     application->setBool("visible", true);
     for (const std::string& text : BuildSketchCommands(result))

@@ -6,7 +6,11 @@
 //   exit      ends at once with status 3, before it has the name;
 //   late      the name first and the objects 300 ms later;
 //   silent    the name and no objects;
-//   slowname  the objects, and the name only after 1.5 seconds.
+//   slowname  the objects, and the name only after 1.5 seconds;
+//   deaf      the name, and then never answers;
+//   slow      as the CAD host, but answers every call to its objects kLateMs late;
+//   abort     aborts at once, as a program that finds no display does;
+//   display   as the CAD host when DISPLAY is what SEGMENTOR_TEST_DISPLAY says; otherwise aborts.
 #include "cad/cadbus.h"
 
 #include <QCoreApplication>
@@ -14,6 +18,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -31,6 +36,25 @@ QString documentPath(int number) {
 }
 
 constexpr auto kExports = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
+
+// How late the slow server answers each call.
+constexpr unsigned long kLateMs = 150;
+
+// Qt hands every call to an object (introspection and properties too) to the object's thread as a meta-call event:
+// the slow server waits before each.
+class Program final : public QCoreApplication {
+public:
+    Program(int& argc, char** argv, bool slow) : QCoreApplication(argc, argv), slow_(slow) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (slow_ && event->type() == QEvent::MetaCall)
+            QThread::msleep(kLateMs);
+        return QCoreApplication::notify(receiver, event);
+    }
+
+private:
+    bool slow_;
+};
 
 class Document : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -106,10 +130,12 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication program(argc, argv);
     const QByteArray mode = qgetenv("SEGMENTOR_TEST_SERVER_MODE");
+    Program program(argc, argv, mode == "slow");
     if (mode == "exit")
         return 3;
+    if (mode == "abort" || (mode == "display" && qgetenv("DISPLAY") != qgetenv("SEGMENTOR_TEST_DISPLAY")))
+        std::abort();
     QDBusConnection bus = QDBusConnection::sessionBus();
     Application application(bus);
     const auto publish = [&application] { application.publish(); };
@@ -120,6 +146,12 @@ int main(int argc, char* argv[]) {
     } else if (mode == "slowname") {
         publish();
         QTimer::singleShot(1500, takeName);
+    } else if (mode == "deaf") {
+        takeName();
+        // The bus connection lives on its own thread, so this sees the bus go while the loop never runs.
+        while (bus.isConnected())
+            QThread::msleep(100);
+        return 0;
     } else {
         if (mode != "silent")
             publish();

@@ -1,6 +1,7 @@
 // The D-Bus automation against the test server (automation_server.cpp), on a session bus of this test's own whose
 // service folder starts that server for the CAD host's bus name.
 #include "cad/dbus_automation.h"
+#include "cad/sketch.h"
 
 #include "automation_support.h"
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <climits>
 #include <csignal>
 
 using namespace segmentor::cad;
@@ -52,8 +54,8 @@ QDBusMessage callBus(const QString& method, const QVariantList& arguments) {
 }
 
 // How the test server starts next time: the bus gives the programs it starts this environment.
-bool setServerMode(const QString& mode) {
-    const QMap<QString, QString> environment{{QStringLiteral("SEGMENTOR_TEST_SERVER_MODE"), mode}};
+bool setServerMode(const QString& mode, QMap<QString, QString> environment = {}) {
+    environment.insert(QStringLiteral("SEGMENTOR_TEST_SERVER_MODE"), mode);
     return callBus(QStringLiteral("UpdateActivationEnvironment"), {QVariant::fromValue(environment)}).type() ==
            QDBusMessage::ReplyMessage;
 }
@@ -263,6 +265,12 @@ private slots:
         QTest::newRow("another error name") << "org.example.Error.Failed"
                                             << "Disk full."
                                             << "Disk full";
+        QTest::newRow("escape, tab and line feed inside")
+            << rejected << QString::fromUtf8("a\x1b[2Jb\tc\nd.") << "a\\x1B[2Jb\\x09c\\x0Ad";
+        QTest::newRow("right-to-left override")
+            << rejected << QString::fromUtf8("file \u202Etxt.exe") << QString::fromUtf8("file \\u202Etxt.exe");
+        const QString huge(5'000'000, u'x');
+        QTest::newRow("5 MB") << rejected << huge << huge.left(500) + QString::fromUtf8("\u2026");
     }
     void serverError() {
         QFETCH(QString, name);
@@ -277,27 +285,37 @@ private slots:
                  error);
     }
 
-    // A call that the server never answers fails after the call's timeout, and the server goes on answering.
+    // A call that the server never answers fails after the call's timeout, or sooner when a deadline leaves less, and
+    // the server goes on answering.
     void timeout_data() {
         QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("deadlineMs"); // 0: none
         QTest::addColumn<QString>("error");
-        QTest::newRow("part of a second") << 300 << "The CAD program did not answer within 300 milliseconds";
-        QTest::newRow("one second") << 1000 << "The CAD program did not answer within 1 second";
-        QTest::newRow("default") << 0 << "The CAD program did not answer within 3 seconds";
+        QTest::newRow("part of a second") << 300 << 0 << "The CAD program did not answer within 300 milliseconds";
+        QTest::newRow("one second") << 1000 << 0 << "The CAD program did not answer within 1 second";
+        QTest::newRow("default") << 0 << 0 << "The CAD program did not answer within 3 seconds";
+        QTest::newRow("cut to the deadline") << 0 << 500 << "The CAD program did not answer within 500 milliseconds";
+        QTest::newRow("deadline after the call's limit")
+            << 300 << 5000 << "The CAD program did not answer within 300 milliseconds";
     }
     void timeout() {
         QFETCH(int, timeoutMs);
+        QFETCH(int, deadlineMs);
         QFETCH(QString, error);
         QVERIFY(startServer());
-        DBusAutomation automation = timeoutMs == 0 ? DBusAutomation() : DBusAutomation(timeoutMs);
+        DBusAutomation automation(timeoutMs == 0 ? kCallTimeoutMs : timeoutMs);
         const auto application = attached(automation);
         QVERIFY(application);
         const auto document = application->getObject("ActiveDocument");
+        if (deadlineMs != 0)
+            automation.setDeadline(CallDeadline(deadlineMs));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }), error);
         const int waitedMs = int(clock.elapsed());
-        const int expectedMs = timeoutMs == 0 ? kCallTimeoutMs : timeoutMs;
+        const int expectedMs =
+            std::min(timeoutMs == 0 ? kCallTimeoutMs : timeoutMs, deadlineMs == 0 ? INT_MAX : deadlineMs);
+        automation.setDeadline(CallDeadline());
         // Qt's timers of the bus connection are coarse: they may fire up to 5 % early.
         QVERIFY2(waitedMs >= expectedMs * 9 / 10 && waitedMs < expectedMs + 2000,
                  qPrintable(QString::number(waitedMs)));
@@ -376,13 +394,19 @@ private slots:
             << "The name org.segmentor.Test.Missing was not provided by any .service files";
         QTest::newRow("ends at once") << "AutoCAD.Application"
                                       << "exit"
-                                      << "Process org.segmentor.CadHost exited with status 3";
+                                      << "The CAD program ended as it started, with exit status 3";
+        QTest::newRow("aborts at once") << "AutoCAD.Application"
+                                        << "abort"
+                                        << "The CAD program was ended by signal 6 as it started";
         QTest::newRow("never takes the name in time") << "AutoCAD.Application"
                                                       << "slowname"
                                                       << "The CAD program did not answer within 1 second";
         QTest::newRow("never makes its object") << "AutoCAD.Application"
                                                 << "silent"
                                                 << "The CAD program did not answer within 1 second";
+        QTest::newRow("never answers") << "AutoCAD.Application"
+                                       << "deaf"
+                                       << "The CAD program did not answer within 1 second";
     }
     void launchFailure() {
         QFETCH(QString, progId);
@@ -393,10 +417,57 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(errorOf([&] { automation.launch(progId.toStdString()); }), error);
-        QVERIFY(clock.elapsed() < 1000 + 2000);
+        // The launch's own limit bounds it, although each of its calls may wait longer.
+        QVERIFY2(clock.elapsed() < 1000 + 1000, qPrintable(QString::number(clock.elapsed())));
         // The slow server takes its name after the launch has given up; it is ended once it has.
         if (mode == u"slowname")
             QTRY_VERIFY_WITH_TIMEOUT(serverRunning(), 5000);
+    }
+
+    // A bus whose environment has another display (or none) starts the server on this program's display.
+    void launchOnThisProgramsDisplay() {
+        const QByteArray display = qgetenv("DISPLAY");
+        const auto restore = qScopeGuard([&display] { qputenv("DISPLAY", display); });
+        const QString own = QStringLiteral(":%1").arg(QCoreApplication::applicationPid() % 1000 + 100);
+        qputenv("DISPLAY", own.toUtf8());
+        QVERIFY(setServerMode(QStringLiteral("display"), {{QStringLiteral("SEGMENTOR_TEST_DISPLAY"), own}}));
+        DBusAutomation automation;
+        QCOMPARE(errorOf([&] { automation.launch(kProgId); }), QString());
+        QVERIFY(serverRunning());
+    }
+
+    // The sketch steps against a server that answers every call late: each step ends by its deadline with the
+    // timeout's message naming its budget, although every single call is answered within its own limit; given
+    // enough time, the step is done.
+    void slowServerWithinTheStepsBudget_data() {
+        QTest::addColumn<bool>("drawing");
+        QTest::addColumn<int>("budgetMs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
+        QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
+        QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
+    }
+    void slowServerWithinTheStepsBudget() {
+        QFETCH(bool, drawing);
+        QFETCH(int, budgetMs);
+        QFETCH(QString, error);
+        QVERIFY(setServerMode(QStringLiteral("slow")));
+        QVERIFY(busInterface().startService(kServiceName).isValid());
+        DBusAutomation automation;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(errorOf([&] {
+                     if (drawing)
+                         DrawOutline(automation, segmentor::ElbowResult{}, budgetMs);
+                     else
+                         OpenNewDrawing(automation, budgetMs);
+                 }),
+                 error);
+        const qint64 tookMs = clock.elapsed();
+        qInfo("the step took %lld ms", tookMs);
+        QVERIFY2(tookMs < budgetMs + 1000, qPrintable(QString::number(tookMs)));
+        if (error.isEmpty())
+            QCOMPARE(received(1).size(), drawing ? 3 : 1);
     }
 };
 
