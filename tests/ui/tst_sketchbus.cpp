@@ -62,8 +62,13 @@ QString activeDocument() {
         .path();
 }
 
-QString activeDrawingName() {
-    return hostProperty(activeDocument(), cad::bus::kDocumentInterface, "Name").toString();
+// The number that ends the active drawing's name (its words are the host's, in the host's language).
+int activeDrawingNumber() {
+    const QString name = hostProperty(activeDocument(), cad::bus::kDocumentInterface, "Name").toString();
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit())
+        --digits;
+    return name.mid(digits).toInt();
 }
 
 // The polylines of the active drawing as the host holds them, each as its vertices.
@@ -170,7 +175,7 @@ void TestSketchBus::runningHostDrawsOutline() {
     startHost();
     TMDIChild* child = windows_->newSection();
     clickSketch(child);
-    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing2"));
+    QCOMPARE(activeDrawingNumber(), 2);
     QCOMPARE(activePolylines().size(), 0);
     QVERIFY(child->Timer1->isActive());
 
@@ -193,7 +198,7 @@ void TestSketchBus::launchAfterOk() {
     QVERIFY(child->Timer1->isActive());
 
     QTRY_COMPARE(activePolylines().size(), 1);
-    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing1"));
+    QCOMPARE(activeDrawingNumber(), 1);
     QCOMPARE(activePolylines().first(), kDefaultOutline);
     QCOMPARE(windows_->errors, QStringList());
 }
@@ -241,7 +246,7 @@ void TestSketchBus::hostFailsMidSketch() {
     startHost();
     TMDIChild* child = windows_->newSection();
     clickSketch(child);
-    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing2"));
+    QCOMPARE(activeDrawingNumber(), 2);
     signalHost(SIGSTOP);
     if (quits)
         QVERIFY(QProcess::startDetached(
@@ -268,7 +273,7 @@ void TestSketchBus::twoWindowsOwnOutlines() {
     const ElbowResult firstResult = records().result;
     clickSketch(second);
     const ElbowResult secondResult = records().result;
-    QCOMPARE(activeDrawingName(), QStringLiteral("Drawing3"));
+    QCOMPARE(activeDrawingNumber(), 3);
 
     QTRY_COMPARE(activePolylines().size(), 2);
     QCOMPARE(activePolylines()[0], kDefaultOutline);

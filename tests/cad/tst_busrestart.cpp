@@ -1,0 +1,92 @@
+// The D-Bus automation across a restart of the session bus: the test runs a bus daemon of its own at a fixed address,
+// whose service folder starts the test server (automation_server.cpp) for the CAD host's bus name, ends it and starts
+// it again at the same address, as a session manager does.
+#include "cad/dbus_automation.h"
+
+#include "automation_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace segmentor::cad;
+using segmentor::cad::test::errorOf;
+
+namespace {
+
+constexpr std::string_view kProgId = "AutoCAD.Application";
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Launches the CAD program, sends it a command and gives the error, if any.
+QString launchAndSend(DBusAutomation& automation, const std::string& text) {
+    return errorOf(
+        [&] { automation.launch(kProgId)->getObject("ActiveDocument")->callWithString("SendCommand", text); });
+}
+
+} // namespace
+
+class TestBusRestart : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QProcess daemon_;
+
+    QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    // Starts the bus daemon at the test's address and waits until it listens there.
+    bool startBus() {
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.start(QStringLiteral(SEGMENTOR_DBUS_DAEMON),
+                      {"--nofork", "--print-address", "--config-file=" + path(QStringLiteral("session.conf"))});
+        return daemon_.waitForStarted() && daemon_.waitForReadyRead(10000) && !daemon_.readAll().isEmpty();
+    }
+
+    bool stopBus() {
+        daemon_.terminate();
+        return daemon_.waitForFinished(10000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("services")));
+        const QByteArray service = "[D-BUS Service]\nName=" + fromView(bus::kServiceName).toUtf8() + "\nExec=\"" +
+                                   SEGMENTOR_TEST_SERVER + "\"\n";
+        QVERIFY(writeFile(path("services/server.service"), service));
+        const QByteArray config =
+            "<busconfig><type>session</type><listen>unix:path=" + path(QStringLiteral("bus")).toUtf8() +
+            "</listen><auth>EXTERNAL</auth><servicedir>" + path(QStringLiteral("services")).toUtf8() +
+            "</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
+            "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+        QVERIFY(writeFile(path(QStringLiteral("session.conf")), config));
+        // Before anything in this process has asked for the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path(QStringLiteral("bus")).toUtf8());
+        qunsetenv("SEGMENTOR_TEST_SERVER_MODE");
+        QVERIFY(startBus());
+    }
+
+    void cleanupTestCase() { stopBus(); }
+
+    // An automation made before the restart reaches the bus again at its next launch, and a server that it starts.
+    void restartedBus() {
+        DBusAutomation automation;
+        QCOMPARE(launchAndSend(automation, "before"), QString());
+        QVERIFY(stopBus());
+        QVERIFY(startBus());
+        QCOMPARE(errorOf([&] { automation.attach(kProgId); }), u"Operation unavailable");
+        QCOMPARE(launchAndSend(automation, "after"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBusRestart)
+#include "tst_busrestart.moc"
