@@ -151,6 +151,16 @@ void TestReportFile::lineBreaks_data() {
     QTest::newRow("two LF") << QByteArray("a\n\nb") << QByteArray("a\r\n\r\nb");
     QTest::newRow("breaks only") << QByteArray("\n\r\n\r\r") << QByteArray("\r\n\r\n\r\n\r\n");
     QTest::newRow("empty") << QByteArray() << QByteArray();
+    // Each lone break grows by a byte, beyond the few bytes of slack that the writing may use: a size bound that
+    // forgets one kind of break writes past the end of the string, and even without a sanitizer its tail is then
+    // wrong, so the whole result is compared.
+    QTest::newRow("four LF") << QByteArray("\n\n\n\n") << QByteArray("\r\n\r\n\r\n\r\n");
+    QTest::newRow("LF at both ends") << QByteArray("\nab\ncd\nef\n") << QByteArray("\r\nab\r\ncd\r\nef\r\n");
+    QTest::newRow("LF after every letter") << QByteArray("a\n").repeated(40) << QByteArray("a\r\n").repeated(40);
+    QTest::newRow("LF only, long") << QByteArray(100000, '\n') << QByteArray("\r\n").repeated(100000);
+    QTest::newRow("CR only, long") << QByteArray(100000, '\r') << QByteArray("\r\n").repeated(100000);
+    QTest::newRow("long lines with LF") << QByteArray("434,9\n").repeated(20000)
+                                        << QByteArray("434,9\r\n").repeated(20000);
 }
 
 // Reading and writing treat the breaks alike; ASCII is the same bytes in both encodings.
@@ -202,6 +212,12 @@ void TestReportFile::unmappable_data() {
     QTest::newRow("four bytes cut after three") << QByteArray("\xF0\x9F\x98") << QByteArray("?");
     QTest::newRow("overlong two bytes") << QByteArray("\xC0\x80") << QByteArray("??");
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\x80") << QByteArray("???");
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\x80") << QByteArray("????");
+    QTest::newRow("overlong two bytes, largest") << QByteArray("\xC1\xBF") << QByteArray("??");
+    QTest::newRow("overlong three bytes, largest") << QByteArray("\xE0\x9F\xBF") << QByteArray("???");
+    QTest::newRow("overlong four bytes, largest") << QByteArray("\xF0\x8F\xBF\xBF") << QByteArray("????");
+    QTest::newRow("overlong zero between letters")
+        << QByteArray("\xD0\x90\xF0\x80\x80\x80\xD0\x91") << QByteArray("\xC0????\xC1");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QByteArray("???");
     QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QByteArray("????");
     QTest::newRow("no lead byte") << QByteArray("\xF5\xFF") << QByteArray("??");
@@ -223,6 +239,9 @@ void TestReportFile::reportLines_data() {
     QTest::newRow("no lines") << QStringList() << QByteArray();
     QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
     QTest::newRow("unmappable") << QStringList{"中 €", "é"} << QByteArray("? \x88\r\n?\r\n");
+    QTest::newRow("lone breaks inside") << QStringList{"\na\nb\nc\nd\n", "\r\r\r\r"}
+                                        << QByteArray("\r\na\r\nb\r\nc\r\nd\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    QTest::newRow("long line of LF") << QStringList{QString(100000, '\n')} << QByteArray("\r\n").repeated(100001);
 }
 
 // What the command line and a calculated report box write: every line followed by CR LF.
