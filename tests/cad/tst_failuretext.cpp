@@ -1,0 +1,62 @@
+// How an error shows a text from the other side of a call: shownText of the shared failure texts, which both
+// automations use.
+#include "cad/failure_text.h"
+
+#include <QtTest>
+
+using namespace segmentor::cad;
+
+namespace {
+
+QString shown(const QString& text) {
+    return QString::fromStdString(shownText(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size()))));
+}
+
+const QString kEllipsis = QStringLiteral("\u2026");
+
+} // namespace
+
+class TestFailureText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shownText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString a500(500, u'a');
+        QTest::newRow("plain") << "Unknown command"
+                               << "Unknown command";
+        QTest::newRow("trailing blanks, controls and full stops go") << "Disk full. \r\n."
+                                                                     << "Disk full";
+        QTest::newRow("nothing but those") << " .\t\r\n"
+                                           << "";
+        QTest::newRow("escape") << "a\x1b[2Jb"
+                                << "a\\x1B[2Jb";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\x09b";
+        QTest::newRow("line feed and carriage return") << "one\r\ntwo"
+                                                       << "one\\x0D\\x0Atwo";
+        QTest::newRow("delete and a C1 control") << QString::fromUtf16(u"a\u007fb\u009bc") << "a\\x7Fb\\x9Bc";
+        QTest::newRow("right-to-left override") << QString::fromUtf16(u"file \u202Etxt.exe") << "file \\u202Etxt.exe";
+        QTest::newRow("every direction control")
+            << QString::fromUtf16(u"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069x")
+            << "\\u061C\\u200E\\u200F\\u202A\\u202B\\u202C\\u202D\\u202E\\u2066\\u2067\\u2068\\u2069x";
+        QTest::newRow("Cyrillic and a character beyond 16 bits")
+            << QString::fromUtf16(u"Ошибка \U0001F600") << QString::fromUtf16(u"Ошибка \U0001F600");
+        QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u'x' << QString::fromUtf16(u"\uFFFDx");
+        QTest::newRow("500 characters stay whole") << a500 << a500;
+        QTest::newRow("501 are cut") << a500 + u'b' << a500 + kEllipsis;
+        QTest::newRow("no escape is cut in two") << QString(498, u'a') + "\tb" << QString(498, u'a') + kEllipsis;
+        QTest::newRow("no pair is cut in two") << QString(499, u'a') + QString::fromUtf16(u"\U0001F600b")
+                                               << QString(499, u'a') + QString::fromUtf16(u"\U0001F600") + kEllipsis;
+        QTest::newRow("5 MB") << QString(5'000'000, u'x') + "\x1b" << QString(500, u'x') + kEllipsis;
+    }
+    void shownText() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(::shown(text), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFailureText)
+#include "tst_failuretext.moc"
