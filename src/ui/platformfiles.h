@@ -1,31 +1,30 @@
 #pragma once
 
+#include "output/file_error.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-// What the report files need of the platform: reading a file without waiting on it, the system's words for why a
-// file cannot be made, and whether this copy of the program was installed or is carried about.
+// What the report files need of the platform: reading a file without waiting on it, a file's name as the system
+// takes it, and whether this copy of the program was installed or is carried about.
 namespace segmentor::ui {
 
-// A file that cannot be opened or read; what() is the system's description of why, in UTF-8.
-class FileAccessError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The whole content of the file, or nothing as soon as it proves longer than `limit` bytes. Never waits for a
-// source that has nothing to give (a pipe, a terminal, a device). Throws FileAccessError.
+// source that has nothing to give (a pipe, a terminal, a device). Throws segmentor::FileError.
 std::optional<std::string> readFileWithin(const QString& path, qint64 limit);
+
+// The path as the system's file calls take it.
+std::filesystem::path systemPath(const QString& path);
 
 namespace detail {
 
 // What both systems' readers share: the source read in chunks through `read(buffer, wanted)`, which gives how many
-// bytes it put there (0 at the end) or throws FileAccessError; the whole content, or nothing as soon as it proves
+// bytes it put there (0 at the end) or throws segmentor::FileError; the whole content, or nothing as soon as it proves
 // longer than `limit`. A size that the system knows beforehand refuses a larger file unread and sizes the buffer once.
 template <class Read>
 std::optional<std::string> readInChunks(std::optional<qint64> knownSize, qint64 limit, Read read) {
@@ -50,10 +49,6 @@ std::optional<std::string> readInChunks(std::optional<qint64> knownSize, qint64 
 }
 
 } // namespace detail
-
-// Why a file cannot be made, told in the system's own words by describe().
-enum class FileProblem { NoSuchFolder, NotAFolder, IsAFolder, AccessDenied };
-QString describe(FileProblem problem);
 
 // True for a copy of the program that an installer put in place, false for one that runs where it was unpacked
 // (say on a flash drive the user carries from machine to machine).

@@ -12,7 +12,7 @@ namespace segmentor::ui {
 namespace {
 
 [[noreturn]] void failWithErrno() {
-    throw FileAccessError(qt_error_string(errno).toStdString());
+    throw FileError(errno);
 }
 
 // Closes a file descriptor on every path.
@@ -54,18 +54,8 @@ std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
     });
 }
 
-QString describe(FileProblem problem) {
-    switch (problem) {
-    case FileProblem::NoSuchFolder:
-        return qt_error_string(ENOENT);
-    case FileProblem::NotAFolder:
-        return qt_error_string(ENOTDIR);
-    case FileProblem::IsAFolder:
-        return qt_error_string(EISDIR);
-    case FileProblem::AccessDenied:
-        break;
-    }
-    return qt_error_string(EACCES);
+std::filesystem::path systemPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 // Decided when the program is built: a package installs it, a portable build is unpacked where the user wants it.

@@ -12,19 +12,8 @@ namespace segmentor::ui {
 
 namespace {
 
-// The system's description of an error code in the user's language, without the line break that ends it.
-QString systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = QString::fromWCharArray(text, int(length)).trimmed();
-    LocalFree(text);
-    return message.isEmpty() ? QStringLiteral("System error %1").arg(code) : message;
-}
-
 [[noreturn]] void fail(DWORD code) {
-    throw FileAccessError(systemMessage(code).toStdString());
+    throw FileError(int(code));
 }
 
 // Closes a handle on every path.
@@ -88,17 +77,8 @@ std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
     });
 }
 
-// The codes that Windows itself gives when a file cannot be made for each of these reasons.
-QString describe(FileProblem problem) {
-    switch (problem) {
-    case FileProblem::NoSuchFolder:
-    case FileProblem::NotAFolder:
-        return systemMessage(ERROR_PATH_NOT_FOUND);
-    case FileProblem::IsAFolder:
-    case FileProblem::AccessDenied:
-        break;
-    }
-    return systemMessage(ERROR_ACCESS_DENIED);
+std::filesystem::path systemPath(const QString& path) {
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
 }
 
 bool installedCopy(const QString& programFolder, const QStringList& programFilesFolders) {

@@ -4,6 +4,7 @@
 #include "platformfiles.h"
 
 #include "calc/report_file.h"
+#include "output/atomic_file.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -11,8 +12,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -49,23 +50,15 @@ bool canCreateFilesIn(const QString& folder) {
     return probe.open();
 }
 
-// Why the target cannot be written, or nothing. The checks come before QSaveFile, which would put a regular file in
-// the place of a device or a pipe, and which words some reasons in texts of its own instead of the system's.
-QString refusal(const QFileInfo& target) {
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.exists())
-        return describe(FileProblem::NoSuchFolder);
-    if (!folder.isDir())
-        return describe(FileProblem::NotAFolder);
-    if (target.exists()) {
-        if (target.isDir())
-            return describe(FileProblem::IsAFolder);
-        if (!target.isFile())
-            return QStringLiteral("Not a regular file");
-        if (!target.isWritable())
-            return describe(FileProblem::AccessDenied);
-    }
-    return canCreateFilesIn(folder.absoluteFilePath()) ? QString() : describe(FileProblem::AccessDenied);
+// Hides the dialog's name-completion lists that are on screen; true when one was.
+bool hideCompletionLists(const QFileDialog* dialog) {
+    bool hidden = false;
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible()) {
+            completer->popup()->hide();
+            hidden = true;
+        }
+    return hidden;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ QString readReportFile(const QString& path) {
     std::optional<std::string> bytes;
     try {
         bytes = readFileWithin(path, kReportCapacity);
-    } catch (const FileAccessError& error) {
+    } catch (const FileError& error) {
         cannotOpen(path, QString::fromStdString(error.what()));
     }
     if (!bytes)
@@ -91,24 +84,16 @@ QString readReportFile(const QString& path) {
 }
 
 void writeReportFile(const QString& path, const QString& text) {
-    if (const QString reason = refusal(QFileInfo(path)); !reason.isEmpty())
-        cannotCreate(path, reason);
-    const std::string bytes = EncodeReportText(text.toStdString());
-    // Unbuffered, so that every short write is seen here: a buffered one can lose the end of the text unnoticed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        cannotCreate(path, file.errorString());
-    for (std::size_t written = 0; written < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + written, qint64(bytes.size() - written));
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            cannotCreate(path, reason);
-        }
-        written += std::size_t(n);
+    try {
+        WriteFileAtomically(systemPath(path), EncodeReportText(text.toStdString()));
+    } catch (const FileError& error) {
+        cannotCreate(path, QString::fromStdString(error.what()));
     }
-    if (!file.commit())
-        cannotCreate(path, file.errorString());
+}
+
+bool nameExists(const QString& path) {
+    const QFileInfo name(path);
+    return name.exists() || name.isSymbolicLink();
 }
 
 QString initialSaveFolder(const QString& programFolder, bool portableInstall) {
@@ -138,14 +123,19 @@ QString proposedFileName(const QString& mainWindowText) {
 }
 
 bool runFileDialog(QFileDialog* dialog) {
+    // A folder's path typed and confirmed opens the folder in the dialog, which stays open: the list that completed
+    // the path has nothing more to offer there. The dialog tells of it only through its model's new root.
+    QList<QMetaObject::Connection> opened;
+    for (const QFileSystemModel* model : dialog->findChildren<QFileSystemModel*>())
+        opened << QObject::connect(model, &QFileSystemModel::rootPathChanged, dialog,
+                                   [dialog] { hideCompletionLists(dialog); });
     const bool confirmed = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-    for (const QCompleter* completer : dialog->findChildren<QCompleter*>())
-        if (completer->popup() && completer->popup()->isVisible()) {
-            completer->popup()->hide();
-            // The keyboard goes back to the window that asked, as it does when the dialog closes by itself.
-            if (QWidget* owner = dialog->parentWidget())
-                owner->window()->activateWindow();
-        }
+    for (const QMetaObject::Connection& connection : opened)
+        QObject::disconnect(connection);
+    // The keyboard goes back to the window that asked, as it does when the dialog closes by itself.
+    if (hideCompletionLists(dialog))
+        if (QWidget* owner = dialog->parentWidget())
+            owner->window()->activateWindow();
     return confirmed;
 }
 

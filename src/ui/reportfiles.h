@@ -20,10 +20,14 @@ QString reportText(const QPlainTextEdit* box);
 // Throws "Cannot open file "%s". %s" or "Text exceeds memo capacity".
 QString readReportFile(const QString& path);
 
-// Writes the text as a report file. The text goes to a temporary file beside the target, which replaces the old
-// file only when the whole text is written and flushed; on any failure the old file stays as it was.
+// Writes the text as a report file, through the one atomic writer (output/atomic_file.h): on a failure the old file
+// stays as it was, unless the folder takes no new file and the old one is written in place.
 // Throws "Cannot create file "%s". %s".
 void writeReportFile(const QString& path, const QString& text);
+
+// Whether a file for the report box goes by that name: anything that exists, and a symbolic link too whose file is
+// missing or cannot be reached, which then fails to open with the system's reason.
+bool nameExists(const QString& path);
 
 // Where the save dialog starts: the program's own folder for a portable install that may make files there,
 // otherwise the user's documents folder, or the home folder when there is none.
@@ -36,7 +40,8 @@ QString initialSaveFolder();
 QString proposedFileName(const QString& mainWindowText);
 
 // Runs a file dialog modally; true when the user confirmed a file. The dialog's name-completion list closes with
-// it: Qt leaves it on screen, holding the keyboard, when Enter confirms a name while the list shows.
+// it, and when the dialog opens a folder whose path was typed: Qt leaves it on screen, holding the keyboard, when
+// Enter confirms a name while the list shows.
 bool runFileDialog(QFileDialog* dialog);
 
 } // namespace segmentor::ui

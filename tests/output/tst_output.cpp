@@ -280,7 +280,7 @@ private slots:
             writeBytes(target, "old");
             QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
             if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
-                QSKIP("this user may write any file (saving over it as root is tested with the modes)");
+                QSKIP("this user may write any file");
 #ifndef Q_OS_WIN
         } else if (kind == "fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);

@@ -6,9 +6,12 @@
 
 #include "calc/error.h"
 #include "calc/report_file.h"
+#include "output/file_error.h"
 #include "ui/platformfiles.h"
 #include "ui/reportfiles.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,7 +25,6 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +57,11 @@ QByteArray cp1251Lines(const QStringList& lines) {
     for (const QString& line : lines)
         text.push_back(line.toStdString());
     return QByteArray::fromStdString(segmentor::EncodeReportLines(text));
+}
+
+// The system's description of an error code, as the program words its reasons.
+QString reason(int code) {
+    return QString::fromStdString(segmentor::SystemErrorText(code));
 }
 
 // The message as the error box shows it: with its full stop.
@@ -174,9 +181,6 @@ class TstReportFiles : public QObject {
 private slots:
     void initTestCase() {
         home = qgetenv("HOME");
-#ifndef Q_OS_WIN
-        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the file size limit fails instead of ending the process
-#endif
     }
     void init() {
         folder = std::make_unique<QTemporaryDir>();
@@ -422,6 +426,9 @@ private slots:
 #else
         QTest::newRow("a folder") << "folder" << EISDIR;
         QTest::newRow("no right to read") << "unreadable" << EACCES;
+        // A name that exists as a link is a file that cannot be opened, not a missing one.
+        QTest::newRow("a symbolic-link loop") << "loop" << ELOOP;
+        QTest::newRow("a dangling link") << "dangling" << ENOENT;
 #endif
         QTest::newRow("over the capacity") << "large" << 0;
     }
@@ -438,6 +445,10 @@ private slots:
             QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
             if (fileOpensForReading(target))
                 QSKIP("this user may read any file");
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link(QStringLiteral("target"), target));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(QStringLiteral("nothing"), target));
         } else if (kind == "written") {
             QVERIFY(writer.open(QIODevice::WriteOnly));
             QCOMPARE(writer.write("x"), 1);
@@ -452,9 +463,9 @@ private slots:
             TApplication::runHandler([this, &target] { main()->OpenSectionWindow(native(target)); });
             opened = main()->activeSectionWindow();
         }
-        const QString message =
-            error == 0 ? QStringLiteral("Text exceeds memo capacity")
-                       : QStringLiteral("Cannot open file \"%1\". %2").arg(native(target), qt_error_string(error));
+        const QString message = error == 0
+                                    ? QStringLiteral("Text exceeds memo capacity")
+                                    : QStringLiteral("Cannot open file \"%1\". %2").arg(native(target), reason(error));
         QCOMPARE(program->errors, QStringList{boxed(message)});
         QCOMPARE(opened->windowTitle(), native(target));
         QCOMPARE(opened->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
@@ -509,7 +520,7 @@ private slots:
         TApplication::runHandler([&source] { readReportFile(source); });
         QCOMPARE(program->errors, QStringList{boxed(QStringLiteral("Cannot open file \"%1\". %2")
                                                         .arg(native(QFileInfo(source).absoluteFilePath()),
-                                                             qt_error_string(ERROR_NOT_SUPPORTED)))});
+                                                             reason(ERROR_NOT_SUPPORTED)))});
         // Named in the open dialog, it is no file that exists: the new window keeps its designed text.
         TApplication::runHandler([this, &source] { main()->OpenSectionWindow(source); });
         QCOMPARE(main()->activeSectionWindow()->windowTitle(), source);
@@ -546,21 +557,20 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
 #ifdef Q_OS_WIN
-        QTest::newRow("missing folder") << "missing" << qt_error_string(ERROR_PATH_NOT_FOUND);
-        QTest::newRow("a file as the folder") << "filefolder" << qt_error_string(ERROR_PATH_NOT_FOUND);
-        QTest::newRow("a folder as the target") << "folder" << qt_error_string(ERROR_ACCESS_DENIED);
-        QTest::newRow("read-only file") << "readonly" << qt_error_string(ERROR_ACCESS_DENIED);
-        QTest::newRow("read-only folder") << "readonlyfolder" << qt_error_string(ERROR_ACCESS_DENIED);
+        QTest::newRow("missing folder") << "missing" << reason(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("a file as the folder") << "filefolder" << reason(ERROR_PATH_NOT_FOUND);
+        QTest::newRow("a folder as the target") << "folder" << reason(ERROR_ACCESS_DENIED);
+        QTest::newRow("read-only file") << "readonly" << reason(ERROR_ACCESS_DENIED);
+        QTest::newRow("a new file in a read-only folder") << "readonlyfolder" << reason(ERROR_ACCESS_DENIED);
         // The temporary file cannot take the place of a file that another program holds open.
-        QTest::newRow("failing after the temporary file is written") << "held" << qt_error_string(ERROR_ACCESS_DENIED);
+        QTest::newRow("failing after the temporary file is written") << "held" << reason(ERROR_ACCESS_DENIED);
 #else
-        QTest::newRow("missing folder") << "missing" << qt_error_string(ENOENT);
-        QTest::newRow("a file as the folder") << "filefolder" << qt_error_string(ENOTDIR);
-        QTest::newRow("a folder as the target") << "folder" << qt_error_string(EISDIR);
-        QTest::newRow("a pipe as the target") << "pipe" << QStringLiteral("Not a regular file");
-        QTest::newRow("read-only file") << "readonly" << qt_error_string(EACCES);
-        QTest::newRow("read-only folder") << "readonlyfolder" << qt_error_string(EACCES);
-        QTest::newRow("failing after the temporary file is written") << "toolarge" << qt_error_string(EFBIG);
+        QTest::newRow("missing folder") << "missing" << reason(ENOENT);
+        QTest::newRow("a file as the folder") << "filefolder" << reason(ENOTDIR);
+        QTest::newRow("a folder as the target") << "folder" << reason(EISDIR);
+        QTest::newRow("read-only file") << "readonly" << reason(EACCES);
+        QTest::newRow("a new file in a read-only folder") << "readonlyfolder" << reason(EACCES);
+        QTest::newRow("failing after the temporary file is written") << "toolarge" << reason(EFBIG);
 #endif
     }
 
@@ -590,21 +600,17 @@ private slots:
             target = path(QStringLiteral("plain/target.txt"));
         } else if (kind == "folder") {
             QVERIFY(QDir().mkdir(target));
-        } else if (kind == "pipe") {
-#ifndef Q_OS_WIN
-            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-#endif
+        } else if (kind == "readonlyfolder") {
+            // A file that is there is written in place (the writer's own tests); a new one cannot be made.
+            QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (folderTakesNewFiles(folder->path()))
+                QSKIP("this user may write into any folder");
         } else {
             writeBytes(target, old);
             if (kind == "readonly") {
                 QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
                 if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
                     QSKIP("this user may write any file");
-            }
-            if (kind == "readonlyfolder") {
-                QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-                if (folderTakesNewFiles(folder->path()))
-                    QSKIP("this user may write into any folder");
             }
             if (kind == "held")
                 QVERIFY(holder.open(QIODevice::ReadOnly));
@@ -631,9 +637,101 @@ private slots:
             QCOMPARE(readBytes(target), old);
         if (kind == "filefolder")
             QCOMPARE(readBytes(path(QStringLiteral("plain"))), old);
-        if (kind == "pipe")
-            QVERIFY(!QFileInfo(target).isFile());
         QCOMPARE(reportLines(child).size(), 32);
+    }
+
+    // Opening and saving word the same failure alike, in the system's own words for the user's language.
+    void openingAndSavingGiveTheSameReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+#ifdef Q_OS_WIN
+        QTest::newRow("a folder") << "folder" << int(ERROR_ACCESS_DENIED);
+#else
+        QTest::newRow("a folder") << "folder" << EISDIR;
+        QTest::newRow("no right") << "noright" << EACCES;
+        QTest::newRow("nothing there") << "missing" << ENOENT;
+#endif
+    }
+
+    void openingAndSavingGiveTheSameReason() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QString opened = path(QStringLiteral("target"));
+        QString saved = opened;
+        const auto writable = qScopeGuard([this] {
+            QFile::setPermissions(path(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(opened));
+        } else if (kind == "noright") {
+            // A file that may not be read, and a folder that takes no new file.
+            writeBytes(opened, "x");
+            QVERIFY(QFile::setPermissions(opened, QFileDevice::WriteOwner));
+            QVERIFY(QDir().mkdir(path(QStringLiteral("locked"))));
+            QVERIFY(QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner));
+            saved = path(QStringLiteral("locked/target"));
+            if (fileOpensForReading(opened) || folderTakesNewFiles(path(QStringLiteral("locked"))))
+                QSKIP("this user may read any file and write into any folder");
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("nothing"), opened));
+            saved = path(QStringLiteral("nothing/target"));
+        }
+        TApplication::runHandler([this, &opened] { main()->OpenSectionWindow(native(opened)); });
+        TApplication::runHandler([&saved] { writeReportFile(saved, QStringLiteral("x")); });
+        QCOMPARE(
+            program->errors,
+            (QStringList{boxed(QStringLiteral("Cannot open file \"%1\". %2").arg(native(opened), reason(error))),
+                         boxed(QStringLiteral("Cannot create file \"%1\". %2").arg(native(saved), reason(error)))}));
+    }
+
+    // Typing a folder's path and pressing Enter opens the folder in the dialog; no list of names is left over it.
+    void aTypedFolderLeavesNoCompletionList_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+
+    void aTypedFolderLeavesNoCompletionList() {
+        QFETCH(bool, saving);
+        const QString inner = path(QStringLiteral("inner"));
+        QVERIFY(QDir().mkdir(inner));
+        // The path is typed relative to the current folder, which the dialog shows: the test's keys are ASCII only,
+        // and the save dialog finds a typed folder in the current folder.
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(folder->path()));
+        bool checked = false;
+        QTimer::singleShot(0, this, [this, &checked, &inner] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const auto close = qScopeGuard([dialog] {
+                if (dialog)
+                    dialog->reject();
+            });
+            QVERIFY(dialog);
+            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit && nameEdit->completer() && nameEdit->completer()->popup());
+            QWidget* popup = nameEdit->completer()->popup();
+            dialog->setDirectory(folder->path());
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            nameEdit->setFocus();
+            nameEdit->clear();
+            QTest::keyClicks(nameEdit, QStringLiteral("inner"));
+            QTRY_VERIFY(popup->isVisible());
+            // The list has the keyboard while it shows.
+            QTest::keyClick(popup, Qt::Key_Return);
+            QTRY_COMPARE(dialog->directory().absolutePath(), inner);
+            QCoreApplication::processEvents();
+            QVERIFY(!popup->isVisible());
+            QVERIFY(dialog->isVisible());
+            checked = true;
+        });
+        if (saving)
+            QTest::mouseClick(program->newSection()->Button3, Qt::LeftButton);
+        else
+            main()->FileOpen1->trigger();
+        QVERIFY(checked);
     }
 
     void saveFolder_data() {
