@@ -355,7 +355,7 @@ TMDIChild* TMainForm::OpenSectionWindow(const QString& caption) {
     mdiArea_->setActiveSubWindow(window);
     updateTitle();
     // A file of that name fills the report box; an error leaves the window open with its designed text.
-    if (QFileInfo::exists(caption))
+    if (nameExists(caption))
         child->Memo1->setPlainText(readReportFile(caption));
     return child;
 }
