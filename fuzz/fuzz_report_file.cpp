@@ -1,6 +1,7 @@
 // Report file conversion on any bytes. Read as a file, they give a text whose line breaks are all CR LF and which
 // writes back as the bytes up to the first zero byte with every line break as CR LF. Taken as the report box's text
-// (not necessarily UTF-8), they write a file whose breaks are all CR LF and which reads and writes back unchanged.
+// (not necessarily UTF-8), they write a file whose breaks are all CR LF, which holds a zero byte only where the text
+// does, and which reads and writes back unchanged.
 #include "calc/report_file.h"
 
 #include <cstddef>
@@ -48,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (segmentor::EncodeReportText(text) != Normalised(bytes))
         __builtin_trap();
 
+    // Only a zero byte of the text gives a zero byte in the file: no malformed sequence (an overlong form of zero
+    // above all) may write one.
     const std::string file = segmentor::EncodeReportText(bytes);
     if (!BreaksAreCrLf(file) || file.size() > 2 * bytes.size())
+        __builtin_trap();
+    if ((file.find('\0') == std::string::npos) != (bytes.find('\0') == std::string_view::npos))
         __builtin_trap();
     if (file.find('\0') == std::string::npos && segmentor::EncodeReportText(segmentor::DecodeReportFile(file)) != file)
         __builtin_trap();
