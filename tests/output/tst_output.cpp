@@ -16,9 +16,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -102,6 +106,39 @@ mode_t modeOf(const QString& path) {
 ino_t inodeOf(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+bool writeText(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// In a mount namespace of its own, made by a user namespace where the user may not make one: a file system over the
+// folder, with an old file on it, mounted again read-only. False when the system allows neither.
+bool mountReadOnlyOver(const std::string& folder) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        if (!writeText("/proc/self/setgroups", "deny") ||
+            !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    const std::string old = folder + "/old";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("segmentor-test", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+        return false;
+    const int fd = ::open(old.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return writeText(old.c_str(), "old") &&
+           ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 // What a symbolic link holds, or an empty text for anything else.
@@ -347,6 +384,36 @@ private slots:
         QCOMPARE(linkText(path(link)), pointsTo);
         QCOMPARE(readBytes(path(file)), QByteArray("new"));
         QCOMPARE(entries(folder->path()) + entries(path(QStringLiteral("other"))), before);
+    }
+
+    // A read-only mount gives its own reason, for a file that is there and for a new one alike: the reason of the
+    // step that failed, not a permission's. Made in a child process, whose mounts end with it.
+    void aReadOnlyMountGivesItsReason() {
+        int results[2];
+        QCOMPARE(::pipe(results), 0);
+        const std::string mountPoint = fsPath(folder->path()).native();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(results[0]);
+            std::string said = "<no mount>";
+            if (mountReadOnlyOver(mountPoint))
+                said = writeFailure(folder->filePath(QStringLiteral("old")), "new").toStdString() + "\n" +
+                       writeFailure(folder->filePath(QStringLiteral("new")), "new").toStdString();
+            const bool written = ::write(results[1], said.data(), said.size()) == ssize_t(said.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(results[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(results[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, got);
+        ::close(results[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (said == "<no mount>")
+            QSKIP("this system lets no test mount a file system");
+        QCOMPARE(QString::fromUtf8(said), reason(EROFS) + QLatin1Char('\n') + reason(EROFS));
     }
 
     // The new file has the old one's mode; a read-only file that root may write stays read-only.
