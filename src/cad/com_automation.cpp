@@ -142,10 +142,9 @@ std::string exceptionText(ExcepInfo& exception, bool inProcess) {
         exception->pfnDeferredFillIn(exception.get());
     exception->pfnDeferredFillIn = nullptr;
     const BSTR description = exception->bstrDescription;
-    const std::wstring_view text =
-        withoutTrailingPunctuation(std::wstring_view(description, SysStringLen(description)));
+    const std::string text = shownText(std::wstring_view(description, SysStringLen(description)));
     if (!text.empty())
-        return toUtf8(text);
+        return text;
     if (exception->scode != 0)
         return systemMessage(exception->scode);
     return systemMessage(exception->wCode != 0 ? codeOfWCode(exception->wCode) : DISP_E_EXCEPTION);
@@ -234,9 +233,9 @@ bool waitAnswering(HANDLE event, int timeoutMs) {
 }
 
 // Runs `work` on a worker thread in the multithreaded apartment and gives its result, or throws its failure, or the
-// timeout's once `timeoutMs` has passed. A worker that finishes after that releases its result itself.
+// timeout's once `wait` has passed. A worker that finishes after that releases its result itself.
 template <class Work>
-std::invoke_result_t<Work&> runInMta(const std::shared_ptr<Apartment>& apartment, int timeoutMs, Work work) {
+std::invoke_result_t<Work&> runInMta(const std::shared_ptr<Apartment>& apartment, CallDeadline::Wait wait, Work work) {
     using Result = std::invoke_result_t<Work&>;
     const auto call = std::make_shared<Call<Result>>();
     if (call->finished.get() == nullptr)
@@ -261,11 +260,11 @@ std::invoke_result_t<Work&> runInMta(const std::shared_ptr<Apartment>& apartment
             SetEvent(call->finished.get());
         }
     });
-    waitAnswering(call->finished.get(), timeoutMs);
+    waitAnswering(call->finished.get(), wait.ms);
     const std::lock_guard lock(call->mutex);
     if (!call->done) {
         call->abandoned = true;
-        throw AutomationError(timeoutText(timeoutMs));
+        throw AutomationError(timeoutText(wait.boundMs));
     }
     if (call->error)
         std::rethrow_exception(call->error);
@@ -314,10 +313,14 @@ Dispatch objectIn(Variant& value, const std::shared_ptr<Apartment>& apartment) {
     return dispatchOf(*V_DISPATCH(object.get()), apartment);
 }
 
+using Deadline = std::shared_ptr<const CallDeadline>;
+
+// An object of a server; each call waits at most `timeoutMs`, cut to what the automation's deadline leaves.
 class ComObject final : public AutomationObject {
 public:
-    ComObject(std::shared_ptr<Apartment> apartment, Dispatch object, int timeoutMs)
-        : apartment_(std::move(apartment)), object_(std::move(object)), timeoutMs_(timeoutMs) {}
+    ComObject(std::shared_ptr<Apartment> apartment, Dispatch object, int timeoutMs, Deadline deadline)
+        : apartment_(std::move(apartment)), object_(std::move(object)), timeoutMs_(timeoutMs),
+          deadline_(std::move(deadline)) {}
 
     std::unique_ptr<AutomationObject> getObject(std::string_view member) override {
         Dispatch object = call([apartment = apartment_, name = std::string(member)](IDispatch& self, LCID locale) {
@@ -327,7 +330,7 @@ public:
             invoke(self, id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, value.get(), locale);
             return objectIn(value, apartment);
         });
-        return std::make_unique<ComObject>(apartment_, std::move(object), timeoutMs_);
+        return std::make_unique<ComObject>(apartment_, std::move(object), timeoutMs_, deadline_);
     }
 
     void setBool(std::string_view member, bool value) override {
@@ -362,14 +365,15 @@ public:
 private:
     // Runs `work` on this object in the apartment, with the calling thread's locale.
     template <class Work> std::invoke_result_t<Work&, IDispatch&, LCID> call(Work work) {
-        return runInMta(apartment_, timeoutMs_, [object = object_, locale = GetThreadLocale(), work = std::move(work)] {
-            return work(*object, locale);
-        });
+        return runInMta(
+            apartment_, deadline_->wait(timeoutMs_),
+            [object = object_, locale = GetThreadLocale(), work = std::move(work)] { return work(*object, locale); });
     }
 
     std::shared_ptr<Apartment> apartment_;
     Dispatch object_;
     int timeoutMs_;
+    Deadline deadline_;
 };
 
 } // namespace
@@ -382,25 +386,28 @@ ComAutomation::ComAutomation(int callTimeoutMs, int launchTimeoutMs)
     : apartment_(std::make_shared<Apartment>()), callTimeoutMs_(callTimeoutMs), launchTimeoutMs_(launchTimeoutMs) {}
 
 std::unique_ptr<AutomationObject> ComAutomation::attach(std::string_view progId) {
-    Dispatch application = runInMta(apartment_, callTimeoutMs_, [apartment = apartment_, id = std::string(progId)] {
-        ComPtr<IUnknown> running;
-        check(GetActiveObject(classOf(id), nullptr, running.out()));
-        // Once its server has gone, the table may still answer for a while, with nothing.
-        if (!running)
-            fail(MK_E_UNAVAILABLE);
-        return dispatchOf(*running.get(), apartment);
-    });
-    return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_);
+    Dispatch application =
+        runInMta(apartment_, deadline()->wait(callTimeoutMs_), [apartment = apartment_, id = std::string(progId)] {
+            ComPtr<IUnknown> running;
+            check(GetActiveObject(classOf(id), nullptr, running.out()));
+            // Once its server has gone, the table may still answer for a while, with nothing.
+            if (!running)
+                fail(MK_E_UNAVAILABLE);
+            return dispatchOf(*running.get(), apartment);
+        });
+    return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_, deadline());
 }
 
+// The launch has its own limit, not the deadline of the calls.
 std::unique_ptr<AutomationObject> ComAutomation::launch(std::string_view progId) {
-    Dispatch application = runInMta(apartment_, launchTimeoutMs_, [apartment = apartment_, id = std::string(progId)] {
+    const CallDeadline::Wait wait{launchTimeoutMs_, launchTimeoutMs_};
+    Dispatch application = runInMta(apartment_, wait, [apartment = apartment_, id = std::string(progId)] {
         ComPtr<IDispatch> created;
         check(CoCreateInstance(classOf(id), nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER, IID_IDispatch,
                                created.outVoid()));
         return share(std::move(created), apartment);
     });
-    return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_);
+    return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_, deadline());
 }
 
 std::unique_ptr<Automation> makeSystemAutomation() {

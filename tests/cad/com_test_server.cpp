@@ -21,7 +21,8 @@
 //   exit          ends at once with status 3, registering nothing;
 //   slow <ms>     waits that long before registering anything;
 //   linger <ms>   stays that long without a client instead of 10 seconds (0: ends with its last client);
-//   hangdocument  every read of ActiveDocument hangs.
+//   hangdocument  every read of ActiveDocument hangs;
+//   late <ms>     answers every call (a name's look-up too) that much later.
 // SendCommand acts on these texts:
 //   hang                                 hangs;
 //   quit                                 ends the process while the call is under way;
@@ -60,6 +61,7 @@ std::wstring gFolder;
 DWORD gMainThread = 0;
 HANDLE gRelease = nullptr;
 bool gHangDocument = false;
+DWORD gLateMs = 0;
 bool gEmbedding = false;
 std::atomic<long> gConnections = 0;
 // How long a server that COM started stays without a client: as the CAD program does, it outlasts the program that
@@ -173,6 +175,7 @@ public:
         return DISP_E_BADINDEX;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        Sleep(gLateMs);
         if (count == 0)
             return E_INVALIDARG;
         log(L"resolve " + escaped(names[0]));
@@ -256,6 +259,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO* exception, UINT* wrongArgument) override {
+        Sleep(gLateMs);
         if (id == kName) {
             if (isPut(kind))
                 return DISP_E_MEMBERNOTFOUND;
@@ -309,6 +313,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO*, UINT* wrongArgument) override {
+        Sleep(gLateMs);
         if (id == kActiveDocument)
             return activeDocument(kind, *arguments, result);
         if (id != kVisible)
@@ -457,6 +462,8 @@ int run() {
             Sleep(DWORD(ms));
         if (word == "linger" && mode >> ms)
             gLingerMs = UINT(ms);
+        if (word == "late" && mode >> ms)
+            gLateMs = DWORD(ms);
         gHangDocument = gHangDocument || word == "hangdocument";
     }
     gRelease =

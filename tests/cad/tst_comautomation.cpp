@@ -95,6 +95,8 @@ private slots:
     void everyReferenceGoesBack();
     void timeout_data();
     void timeout();
+    void slowServerWithinTheStepsBudget_data();
+    void slowServerWithinTheStepsBudget();
     void launchTimeout();
     void launchFailure();
     void serverEndsMidCall();
@@ -347,6 +349,13 @@ void TestComAutomation::serverException_data() {
                                          << "  Busy";
     QTest::newRow("Cyrillic") << "fail|80004005|0|Команда отклонена. \n"
                               << "Команда отклонена";
+    // Control and direction characters written out, and a long text cut, as on every system.
+    QTest::newRow("escape, tab and line feed inside") << "fail|80004005|0|a\x1b[2Jb\tc\nd."
+                                                      << "a\\x1B[2Jb\\x09c\\x0Ad";
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf8("fail|80004005|0|file \u202Etxt.exe") << "file \\u202Etxt.exe";
+    QTest::newRow("5 MB") << "fail|80004005|0|" + QString(5'000'000, u'x')
+                          << QString(500, u'x') + QString::fromUtf8("\u2026");
     // The system's messages, in the user's language ("Call failed.\r\n", "Access denied.\r\n" in English), lose
     // their ".\r\n" too.
     QTest::newRow("nothing but blanks") << "fail|80004005|0| .\r\n" << systemMessage(E_FAIL);
@@ -401,6 +410,9 @@ void TestComAutomation::timeout_data() {
                                       << "The CAD program did not answer within 1 second";
     QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000
                                        << "The CAD program did not answer within 2 seconds";
+    // A deadline shorter than the call's own limit (0 here: the default) cuts the wait and names the deadline's budget.
+    QTest::newRow("call cut to the deadline")
+        << QByteArray() << "call" << -500 << "The CAD program did not answer within 500 milliseconds";
 }
 
 // A call that the server never answers fails once its time is up. When the server answers after all, the thread that
@@ -411,12 +423,17 @@ void TestComAutomation::timeout() {
     QFETCH(int, timeoutMs);
     QFETCH(QString, error);
     setMode(mode);
-    ComAutomation automation(timeoutMs);
+    // A negative limit stands for a deadline of that length over the default limit of a call.
+    ComAutomation automation(timeoutMs < 0 ? ComAutomation::kCallTimeoutMs : timeoutMs);
     std::unique_ptr<AutomationObject> application;
     std::unique_ptr<AutomationObject> document;
     QCOMPARE(errorOf([&] { application = automation.launch(kProgId); }), QString());
     if (operation == u"call")
         QCOMPARE(errorOf([&] { document = application->getObject("ActiveDocument"); }), QString());
+    if (timeoutMs < 0) {
+        timeoutMs = -timeoutMs;
+        automation.setDeadline(CallDeadline(timeoutMs));
+    }
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(errorOf([&] {
@@ -427,6 +444,7 @@ void TestComAutomation::timeout() {
              }),
              error);
     const qint64 waitedMs = clock.elapsed();
+    automation.setDeadline(CallDeadline());
     QVERIFY2(waitedMs >= timeoutMs - 20 && waitedMs < timeoutMs + 2000, qPrintable(QString::number(waitedMs)));
     const QStringList connections = log_.events(QStringLiteral("connections"));
     QVERIFY(releaseHang(log_.servers().constFirst()));
@@ -438,6 +456,42 @@ void TestComAutomation::timeout() {
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "after"); }), QString());
         QCOMPARE(log_.events(QStringLiteral("call")), (QStringList{"call SendCommand hang", "call SendCommand after"}));
     }
+}
+
+void TestComAutomation::slowServerWithinTheStepsBudget_data() {
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<int>("budgetMs");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
+    QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
+    QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
+}
+
+// The sketch steps against a server that answers every call late: each step ends by its deadline with the timeout's
+// message naming its budget, although every single call is answered within its own limit; given enough time, the
+// step is done.
+void TestComAutomation::slowServerWithinTheStepsBudget() {
+    QFETCH(bool, drawing);
+    QFETCH(int, budgetMs);
+    QFETCH(QString, error);
+    setMode("late 150");
+    ComAutomation automation;
+    std::unique_ptr<AutomationObject> launched;
+    QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(errorOf([&] {
+                 if (drawing)
+                     DrawOutline(automation, ElbowResult{}, budgetMs);
+                 else
+                     OpenNewDrawing(automation, budgetMs);
+             }),
+             error);
+    const qint64 tookMs = clock.elapsed();
+    qInfo("the step took %lld ms", tookMs);
+    QVERIFY2(tookMs < budgetMs + 1000, qPrintable(QString::number(tookMs)));
+    if (error.isEmpty())
+        QCOMPARE(log_.events(QStringLiteral("call")).size(), 3);
 }
 
 // A server that takes longer to start than the launch may: the launch fails in time; the application object that
