@@ -36,6 +36,17 @@ int& sketchDelay() {
     return milliseconds;
 }
 
+// How long the sketch request and the drawing step may wait for the CAD program in all.
+struct SketchBudgets {
+    int requestMs = cad::kRequestBudgetMs;
+    int drawingMs = cad::kDrawingBudgetMs;
+};
+
+SketchBudgets& sketchBudgets() {
+    static SketchBudgets budgets;
+    return budgets;
+}
+
 QStringList numbers(std::initializer_list<int> values) {
     QStringList list;
     for (int v : values)
@@ -287,13 +298,17 @@ void TMDIChild::setSketchDelay(int milliseconds) {
     sketchDelay() = milliseconds;
 }
 
+void TMDIChild::setSketchBudgets(int requestMs, int drawingMs) {
+    sketchBudgets() = {requestMs, drawingMs};
+}
+
 // The sketch request: recalculate, open a new drawing in the running CAD program or offer to launch it, then arm
 // the drawing step. The recalculation's error ends the request before anything is contacted.
 void TMDIChild::Button2Click() {
     Button1Click();
     const ElbowResult result = records().result;
     try {
-        cad::OpenNewDrawing(automation());
+        cad::OpenNewDrawing(automation(), sketchBudgets().requestMs);
     } catch (const std::exception&) {
         // Whatever failed, the CAD program is taken as not running; the question replaces the message.
         askToLaunchCad();
@@ -321,7 +336,7 @@ void TMDIChild::askToLaunchCad() {
 // The drawing step, once per arming: the outline of the request's own result goes to the CAD program.
 void TMDIChild::Timer1Timer() {
     Timer1->stop();
-    cad::DrawOutline(automation(), pendingSketch_);
+    cad::DrawOutline(automation(), pendingSketch_, sketchBudgets().drawingMs);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "cad/cadbus.h"
 #include "cad/commands.h"
+#include "cad/sketch.h"
 #include "ui/cadlink.h"
 #include "ui/records.h"
 
@@ -167,6 +168,7 @@ void TestSketchBus::init() {
 
 void TestSketchBus::cleanup() {
     windows_.reset();
+    TMDIChild::setSketchBudgets(cad::kRequestBudgetMs, cad::kDrawingBudgetMs);
     stopHost();
 }
 
@@ -231,18 +233,25 @@ void TestSketchBus::noServiceToStart() {
 
 void TestSketchBus::hostFailsMidSketch_data() {
     QTest::addColumn<bool>("quits");
+    QTest::addColumn<int>("budgetMs");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("atMostMs");
-    QTest::newRow("hangs") << false << "The CAD program did not answer within 3 seconds." << 6000;
-    QTest::newRow("quits") << true << "The CAD program is no longer running." << 2500;
+    QTest::newRow("hangs") << false << cad::kDrawingBudgetMs << "The CAD program did not answer within 3 seconds."
+                           << 6000;
+    QTest::newRow("hangs beyond the drawing step's budget")
+        << false << 1000 << "The CAD program did not answer within 1 second." << 2000;
+    QTest::newRow("quits") << true << cad::kDrawingBudgetMs << "The CAD program is no longer running." << 2500;
 }
 
 // The host stops answering after the new drawing, or ends while the drawing step waits for it: the step gives a
-// clear error within a bounded time, and the window goes on working.
+// clear error within a bounded time (a call's limit, or the step's budget when that is shorter), and the window goes
+// on working.
 void TestSketchBus::hostFailsMidSketch() {
     QFETCH(bool, quits);
+    QFETCH(int, budgetMs);
     QFETCH(QString, error);
     QFETCH(int, atMostMs);
+    TMDIChild::setSketchBudgets(cad::kRequestBudgetMs, budgetMs);
     startHost();
     TMDIChild* child = windows_->newSection();
     clickSketch(child);
