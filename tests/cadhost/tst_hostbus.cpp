@@ -391,6 +391,11 @@ void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
     host.setProcessEnvironment(environment);
     host.start(QStringLiteral(SEGMENTOR_CAD), arguments);
     QTRY_VERIFY_WITH_TIMEOUT(ownBus.interface()->isServiceRegistered(text(bus::kServiceName)), 5000);
+    // An unsaved drawing: a hidden host, which nobody can show any more, still ends without asking.
+    const QDBusMessage drawn =
+        callOn(ownBus, text(bus::kServiceName), text(bus::kDocumentPathPrefix) + "1", text(bus::kDocumentInterface),
+               QStringLiteral("SendCommand"), {QString::fromStdString(kDefaultOutlineCommand)});
+    QVERIFY2(drawn.type() == QDBusMessage::ReplyMessage, describe(drawn));
     QDBusConnection::disconnectFromBus(QStringLiteral("own"));
     daemon.terminate();
     QVERIFY(daemon.waitForFinished());
