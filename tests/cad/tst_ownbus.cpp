@@ -1,6 +1,7 @@
-// The D-Bus automation across a restart of the session bus: the test runs a bus daemon of its own at a fixed address,
-// whose service folder starts the test server (automation_server.cpp) for the CAD host's bus name, ends it and starts
-// it again at the same address, as a session manager does.
+// The D-Bus automation on a bus daemon that the test runs itself at a fixed address, whose service folder starts the
+// test server (automation_server.cpp) for the CAD host's bus name and names a program that does not exist for
+// another: across a restart of the bus at the same address, as a session manager does it, and a launch that the bus
+// cannot carry out.
 #include "cad/dbus_automation.h"
 
 #include "automation_support.h"
@@ -17,6 +18,10 @@ using segmentor::cad::test::errorOf;
 namespace {
 
 constexpr std::string_view kProgId = "AutoCAD.Application";
+constexpr std::string_view kMissingProgram = "/nonexistent/segmentor-cad";
+
+// The CAD program's identifier, and one whose service names a program that is not there.
+constexpr bus::Server kServers[] = {{kProgId, bus::kServiceName}, {"Broken.Application", "org.segmentor.Test.Broken"}};
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -35,7 +40,7 @@ QString launchAndSend(DBusAutomation& automation, const std::string& text) {
 
 } // namespace
 
-class TestBusRestart : public QObject {
+class TestOwnBus : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
@@ -63,6 +68,8 @@ private slots:
         const QByteArray service = "[D-BUS Service]\nName=" + fromView(bus::kServiceName).toUtf8() + "\nExec=\"" +
                                    SEGMENTOR_TEST_SERVER + "\"\n";
         QVERIFY(writeFile(path("services/server.service"), service));
+        QVERIFY(writeFile(path("services/broken.service"), "[D-BUS Service]\nName=org.segmentor.Test.Broken\nExec=" +
+                                                               QByteArray(kMissingProgram.data()) + "\n"));
         const QByteArray config =
             "<busconfig><type>session</type><listen>unix:path=" + path(QStringLiteral("bus")).toUtf8() +
             "</listen><auth>EXTERNAL</auth><servicedir>" + path(QStringLiteral("services")).toUtf8() +
@@ -86,7 +93,14 @@ private slots:
         QCOMPARE(errorOf([&] { automation.attach(kProgId); }), u"Operation unavailable");
         QCOMPARE(launchAndSend(automation, "after"), QString());
     }
+
+    // A service whose program cannot be run: the launch says so with the system's reason.
+    void programThatCannotBeRun() {
+        DBusAutomation automation(kCallTimeoutMs, kLaunchTimeoutMs, kServers);
+        QCOMPARE(errorOf([&] { automation.launch("Broken.Application"); }),
+                 u"The CAD program could not be started: No such file or directory");
+    }
 };
 
-QTEST_GUILESS_MAIN(TestBusRestart)
-#include "tst_busrestart.moc"
+QTEST_GUILESS_MAIN(TestOwnBus)
+#include "tst_ownbus.moc"
