@@ -116,8 +116,7 @@ void showWithoutTakingFocus(QWidget& window) {
 
 HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
     : QMainWindow(parent), m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl,
-                                                           showErrorBox, askSaveBeforeQuitInBox},
-      m_saveFolder(ui::documentsOrHome()) {
+                                                           showErrorBox, askSaveBeforeQuitInBox} {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
     if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
         setGeometry(placementOn(screen()->availableGeometry()));
@@ -440,7 +439,9 @@ bool HostWindow::saveAll(const std::vector<Drawing*>& drawings) {
 QString HostWindow::proposedPath(const Drawing& drawing) const {
     if (!drawing.savedPath().isEmpty())
         return drawing.savedPath();
-    return QDir(m_saveFolder).filePath(drawing.name() + QStringLiteral(".dxf"));
+    // Before the first save, the folder that the calculator's report save starts in, as it is at the time.
+    const QString folder = m_saveFolder.isEmpty() ? ui::documentsOrHome() : m_saveFolder;
+    return QDir(folder).filePath(drawing.name() + QStringLiteral(".dxf"));
 }
 
 } // namespace segmentor::cadhost

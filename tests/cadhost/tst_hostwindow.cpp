@@ -528,9 +528,8 @@ void TestHostWindow::saveProposesDocumentsOrHome() {
     const ScopedVariable homeVariable("HOME", home.path().toLocal8Bit());
     // No user-dirs.dirs but the one under this home.
     const ScopedVariable config("XDG_CONFIG_HOME", QByteArray());
-    HostWindow window(*m_drawings);
-    window.setDesktop(desktopFor(m_log));
-    window.saveActiveAs();
+    // The window was made before: the folder is found when the user saves.
+    m_window->saveActiveAs();
     const QString folder = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
     QCOMPARE(m_log.proposedPaths, QStringList{QDir(folder).filePath(QStringLiteral("Чертеж1.dxf"))});
 }
