@@ -279,44 +279,30 @@ void HostWindow::refreshPolylines() {
     {
         const QSignalBlocker quiet(m_polylines);
         m_polylines->clear();
+        m_polylines->addItem(QStringLiteral("Нет полилиний"));
         m_listedPolylines = 0;
     }
-    if (const Drawing* drawing = m_drawings.active(); drawing && !drawing->polylines().empty()) {
-        listAddedPolylines(drawing);
-        return;
-    }
-    {
-        const QSignalBlocker quiet(m_polylines);
-        m_polylines->addItem(QStringLiteral("Нет полилиний"));
-    }
-    showPolylineList(0);
+    listAddedPolylines(m_drawings.active());
 }
 
-// Adds the drawing's polylines that the list does not hold yet, all at once; the cost does not depend on how many
-// it holds already.
+// Adds the active drawing's polylines that the list does not hold yet, all at once, and shows the newest; the cost
+// does not depend on how many the list holds already.
 void HostWindow::listAddedPolylines(const Drawing* drawing) {
     if (drawing != m_drawings.active())
         return;
-    const std::vector<Polyline>& polylines = drawing->polylines();
-    const int count = static_cast<int>(polylines.size());
-    QStringList captions;
-    captions.reserve(count - m_listedPolylines);
-    for (int i = m_listedPolylines; i < count; ++i)
-        captions << polylineCaption(i, polylines[i].size());
+    const int count = drawing ? static_cast<int>(drawing->polylines().size()) : 0;
     {
         const QSignalBlocker quiet(m_polylines);
-        if (m_listedPolylines == 0)
-            m_polylines->clear(); // the placeholder
-        m_polylines->addItems(captions);
-        m_listedPolylines = count;
-    }
-    showPolylineList(count);
-}
-
-// Shows the newest of `count` listed polylines (none when there are none).
-void HostWindow::showPolylineList(int count) {
-    {
-        const QSignalBlocker quiet(m_polylines);
+        if (count > m_listedPolylines) {
+            QStringList captions;
+            captions.reserve(count - m_listedPolylines);
+            for (int i = m_listedPolylines; i < count; ++i)
+                captions << polylineCaption(i, drawing->polylines()[std::size_t(i)].size());
+            if (m_listedPolylines == 0)
+                m_polylines->clear(); // the placeholder
+            m_polylines->addItems(captions);
+            m_listedPolylines = count;
+        }
         m_polylines->setEnabled(count > 1);
         m_polylines->setCurrentIndex(std::max(count - 1, 0));
     }

@@ -92,7 +92,6 @@ private:
     void showPolyline(int index);
     void refreshPolylines();
     void listAddedPolylines(const Drawing* drawing);
-    void showPolylineList(int count);
     bool mayQuit();
     bool saveAll(const std::vector<Drawing*>& drawings);
     void markSelection();
