@@ -16,7 +16,8 @@ public:
 
 // An object of an automation server, reached by late-bound calls: every member is looked up by its name (case
 // does not matter) at each call. The object is released when this handle is destroyed. Every call blocks until
-// the server has answered or a bounded time has passed; every failure throws AutomationError.
+// the server has answered or a bounded time has passed (the call's own limit, or less when the automation's deadline
+// leaves less); every failure throws AutomationError.
 class AutomationObject {
 public:
     virtual ~AutomationObject() = default;
