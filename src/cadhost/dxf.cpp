@@ -1,13 +1,15 @@
 #include "dxf.h"
 
+#include "output/atomic_file.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <dl_dxf.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace segmentor::cadhost {
 
@@ -113,10 +115,12 @@ void writeDxf(const QString& path, const std::vector<Polyline>& polylines) {
     if (!bytes.endsWith("\nEOF\n"))
         fail(QStringLiteral("Не удалось записать чертёж полностью во временный файл %1 (нет места на диске?)")
                  .arg(QDir::toNativeSeparators(scratch.fileName())));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        WriteFileAtomically(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    } catch (const FileError& error) {
         fail(QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+    }
 }
 
 } // namespace segmentor::cadhost

@@ -4,6 +4,8 @@
 #include "drawing.h"
 #include "hostwindow.h"
 
+#include "ui/qttranslation.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusError>
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     std::optional<DisplayGuard> guard(std::in_place);
     QApplication app(argc, argv);
     guard.reset();
+    segmentor::ui::installQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral("segmentor-cad"));
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит "

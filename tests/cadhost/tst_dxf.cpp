@@ -3,6 +3,7 @@
 #include "outline.h"
 
 #include "cadhost/dxf.h"
+#include "output/file_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <clocale>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -162,8 +164,10 @@ void TestDxf::unwritableTargetIsReported() {
         writeDxf(path, {kDefaultOutline});
         QFAIL("no error for a file in a missing folder");
     } catch (const std::runtime_error& error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(path)), error.what());
+        // The reason is the system's own, worded as the calculator's report save words it.
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                     .arg(path, QString::fromStdString(segmentor::SystemErrorText(ENOENT))));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
