@@ -58,12 +58,11 @@ void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, kTitle, message);
 }
 
-HostWindow::QuitAnswer askSaveBeforeQuitInBox(QWidget* parent, const QStringList& drawings) {
+HostWindow::QuitAnswer askSaveChangesInBox(QWidget* parent, const QStringList& drawings) {
     const QString names = QStringLiteral("«%1»").arg(drawings.join(QStringLiteral("», «")));
     QMessageBox box(QMessageBox::Question, kTitle,
-                    drawings.size() == 1
-                        ? QStringLiteral("Сохранить изменения в чертеже %1 перед выходом?").arg(names)
-                        : QStringLiteral("Сохранить изменения в чертежах %1 перед выходом?").arg(names),
+                    drawings.size() == 1 ? QStringLiteral("Сохранить изменения в чертеже %1?").arg(names)
+                                         : QStringLiteral("Сохранить изменения в чертежах %1?").arg(names),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setInformativeText(QStringLiteral("Если не сохранить, изменения будут потеряны."));
     box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
@@ -116,7 +115,7 @@ void showWithoutTakingFocus(QWidget& window) {
 
 HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
     : QMainWindow(parent), m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl,
-                                                           showErrorBox, askSaveBeforeQuitInBox} {
+                                                           showErrorBox, askSaveChangesInBox} {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
     if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
         setGeometry(placementOn(screen()->availableGeometry()));
@@ -259,7 +258,7 @@ void HostWindow::tabChanged(int index) {
 
 void HostWindow::closeTab(int index) {
     if (DrawingView* view = viewAt(index))
-        m_drawings.close(view->drawing());
+        closeDrawing(view->drawing());
 }
 
 void HostWindow::newDrawing() {
@@ -272,7 +271,13 @@ void HostWindow::newDrawing() {
 
 void HostWindow::closeActiveDrawing() {
     if (Drawing* active = m_drawings.active())
-        m_drawings.close(*active);
+        closeDrawing(*active);
+}
+
+// The user closes one drawing: asked first when it has changed since it was saved.
+void HostWindow::closeDrawing(Drawing& drawing) {
+    if (mayDiscard({&drawing}))
+        m_drawings.close(drawing);
 }
 
 void HostWindow::refreshPolylines() {
@@ -380,7 +385,11 @@ bool HostWindow::save(Drawing& drawing, const QString& path) {
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
-    if (!mayQuit()) {
+    // As the window closes the program ends, with every drawing.
+    std::vector<Drawing*> all;
+    for (int i = 0; i < m_drawings.count(); ++i)
+        all.push_back(&m_drawings.at(i));
+    if (!mayDiscard(all)) {
         event->ignore();
         return;
     }
@@ -388,19 +397,19 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Asks whether to save the drawings changed since they were saved, as the window closes and the program ends.
-bool HostWindow::mayQuit() {
+// Asks whether to save those of the drawings that changed since they were saved; true when they may go.
+bool HostWindow::mayDiscard(const std::vector<Drawing*>& drawings) {
     std::vector<Drawing*> changed;
     QStringList names;
-    for (int i = 0; i < m_drawings.count(); ++i) {
-        if (Drawing& drawing = m_drawings.at(i); drawing.changedSinceSave()) {
-            changed.push_back(&drawing);
-            names << drawing.name();
+    for (Drawing* drawing : drawings) {
+        if (drawing->changedSinceSave()) {
+            changed.push_back(drawing);
+            names << drawing->name();
         }
     }
     if (changed.empty())
         return true;
-    switch (m_desktop.askSaveBeforeQuit(this, names)) {
+    switch (m_desktop.askSaveChanges(this, names)) {
     case QuitAnswer::Save:
         return saveAll(changed);
     case QuitAnswer::Discard:

@@ -36,6 +36,7 @@ void showWithoutTakingFocus(QWidget& window);
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The user's answer to whether changed drawings are saved before they go.
     enum class QuitAnswer { Save, Discard, Cancel };
 
     // What the window asks of the desktop; tests put their own answers here.
@@ -45,8 +46,8 @@ public:
         // Opens the file in the program the desktop uses for it; false when there is none.
         std::function<bool(const QUrl& file)> openFile;
         std::function<void(QWidget* parent, const QString& message)> showError;
-        // Whether to save the drawings named before the program ends.
-        std::function<QuitAnswer(QWidget* parent, const QStringList& drawings)> askSaveBeforeQuit;
+        // Whether to save the drawings named before they are closed (one drawing, or all as the program ends).
+        std::function<QuitAnswer(QWidget* parent, const QStringList& drawings)> askSaveChanges;
     };
 
     explicit HostWindow(Drawings& drawings, QWidget* parent = nullptr);
@@ -92,7 +93,8 @@ private:
     void showPolyline(int index);
     void refreshPolylines();
     void listAddedPolylines(const Drawing* drawing);
-    bool mayQuit();
+    bool mayDiscard(const std::vector<Drawing*>& drawings);
+    void closeDrawing(Drawing& drawing);
     bool saveAll(const std::vector<Drawing*>& drawings);
     void markSelection();
     void showCursor(Point position);

@@ -7,6 +7,7 @@
 #include "cadhost/hostwindow.h"
 #include "cadhost/vertextable.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 
 using namespace segmentor::cadhost;
@@ -37,8 +39,8 @@ struct DesktopLog {
     QList<QUrl> openedFiles;
     bool openSucceeds = true;
     QStringList errors;
-    QList<QStringList> quitQuestions; // the drawings named in each
-    HostWindow::QuitAnswer quitAnswer = HostWindow::QuitAnswer::Cancel;
+    QList<QStringList> saveQuestions; // the drawings named in each
+    HostWindow::QuitAnswer saveAnswer = HostWindow::QuitAnswer::Cancel;
 };
 
 HostWindow::Desktop desktopFor(DesktopLog& log) {
@@ -52,8 +54,8 @@ HostWindow::Desktop desktopFor(DesktopLog& log) {
             },
             [&log](QWidget*, const QString& message) { log.errors << message; },
             [&log](QWidget*, const QStringList& drawings) {
-                log.quitQuestions << drawings;
-                return log.quitAnswer;
+                log.saveQuestions << drawings;
+                return log.saveAnswer;
             }};
 }
 
@@ -123,6 +125,8 @@ private slots:
     void saveProposesDocumentsOrHome();
     void closingAsksAboutUnsavedDrawings_data();
     void closingAsksAboutUnsavedDrawings();
+    void closingADrawingAsksAboutIt_data();
+    void closingADrawingAsksAboutIt();
     void placementKeepsClearOfTheCalculator_data();
     void placementKeepsClearOfTheCalculator();
     void windowOpensWhereItWasLeft();
@@ -568,17 +572,63 @@ void TestHostWindow::closingAsksAboutUnsavedDrawings() {
     }
     m_drawings->create();
     m_log.answerPath = pathGiven ? folder.filePath(QStringLiteral("second.dxf")) : QString();
-    m_log.quitAnswer = answer;
+    m_log.saveAnswer = answer;
     QCOMPARE(m_window->close(), closes);
     QCOMPARE(m_window->isVisible(), !closes);
     const QList<QStringList> questions =
         changed ? QList<QStringList>{{QStringLiteral("Чертеж1"), QStringLiteral("Чертеж2")}} : QList<QStringList>{};
-    QCOMPARE(m_log.quitQuestions, questions);
+    QCOMPARE(m_log.saveQuestions, questions);
     QCOMPARE(m_log.proposedPaths.size(), savePathsAsked);
     const bool saved = answer == HostWindow::QuitAnswer::Save;
     QCOMPARE(first.changedSinceSave(), changed && !saved);
     QCOMPARE(second.changedSinceSave(), changed && !(saved && pathGiven));
     QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("second.dxf"))), saved && pathGiven);
+    QVERIFY(m_log.errors.isEmpty());
+}
+
+void TestHostWindow::closingADrawingAsksAboutIt_data() {
+    QTest::addColumn<bool>("byTab"); // the tab's close button, or the menu's command for the active drawing
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<HostWindow::QuitAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+    for (const bool byTab : {true, false}) {
+        const char* how = byTab ? "tab" : "menu";
+        QTest::addRow("%s, unchanged", how) << byTab << false << HostWindow::QuitAnswer::Cancel << true;
+        QTest::addRow("%s, don't save", how) << byTab << true << HostWindow::QuitAnswer::Discard << true;
+        QTest::addRow("%s, cancel", how) << byTab << true << HostWindow::QuitAnswer::Cancel << false;
+        QTest::addRow("%s, save", how) << byTab << true << HostWindow::QuitAnswer::Save << true;
+    }
+}
+
+void TestHostWindow::closingADrawingAsksAboutIt() {
+    QFETCH(bool, byTab);
+    QFETCH(bool, changed);
+    QFETCH(HostWindow::QuitAnswer, answer);
+    QFETCH(bool, closes);
+    QTemporaryDir folder;
+    // Another changed drawing is not asked about: only the one that closes.
+    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
+    Drawing& closing = m_drawings->create();
+    if (changed)
+        closing.sendCommand(kDefaultOutlineCommand);
+    m_log.answerPath = folder.filePath(QStringLiteral("closing.dxf"));
+    m_log.saveAnswer = answer;
+    if (byTab) {
+        QTabBar* bar = m_window->tabs()->tabBar();
+        auto* button = qobject_cast<QAbstractButton*>(
+            bar->tabButton(m_window->tabs()->indexOf(m_window->viewOf(&closing)), QTabBar::RightSide));
+        QVERIFY(button);
+        button->click();
+    } else {
+        const QList<QAction*> actions = m_window->findChildren<QAction*>();
+        const auto close = std::ranges::find_if(
+            actions, [](const QAction* action) { return action->shortcut() == QKeySequence(QKeySequence::Close); });
+        QVERIFY(close != actions.end());
+        (*close)->trigger();
+    }
+    QCOMPARE(m_log.saveQuestions, changed ? QList<QStringList>{{QStringLiteral("Чертеж2")}} : QList<QStringList>{});
+    QCOMPARE(m_drawings->count(), closes ? 1 : 2);
+    QCOMPARE(QFileInfo::exists(m_log.answerPath), answer == HostWindow::QuitAnswer::Save);
     QVERIFY(m_log.errors.isEmpty());
 }
 
