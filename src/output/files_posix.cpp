@@ -1,4 +1,5 @@
 #include "output/atomic_file.h"
+#include "output/read_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -237,6 +238,26 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         failWithErrno();
     temporary->keep();
     flushFolderOf(target.path);
+}
+
+// Non-blocking, so that a pipe or a terminal with nothing to give reads as empty instead of holding the window.
+std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        failWithErrno();
+    struct stat status {};
+    std::optional<std::uint64_t> size;
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        size = std::uint64_t(status.st_size);
+    return detail::readInChunks(size, limit, [&file](char* buffer, std::size_t wanted) {
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, wanted);
+            if (got >= 0)
+                return std::size_t(got);
+            if (errno != EINTR)
+                failWithErrno();
+        }
+    });
 }
 
 detail::WriteFault& detail::writeFault() {

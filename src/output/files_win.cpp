@@ -1,4 +1,5 @@
 #include "output/atomic_file.h"
+#include "output/read_file.h"
 
 #include <algorithm>
 #include <random>
@@ -214,6 +215,26 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
                                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failWithLastError();
     temporary->keep();
+}
+
+// Binary, so that CR LF, a lone CR and byte 1A are read as they are. Other programs may read the file meanwhile but
+// not write it. Only a file on a disk is read: a pipe, the console or a device could keep the window waiting.
+std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        failWithLastError();
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        fail(ERROR_NOT_SUPPORTED);
+    LARGE_INTEGER size{};
+    const std::optional<std::uint64_t> knownSize =
+        GetFileSizeEx(file.get(), &size) ? std::optional<std::uint64_t>(size.QuadPart) : std::nullopt;
+    return detail::readInChunks(knownSize, limit, [&file](char* buffer, std::size_t wanted) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, DWORD(wanted), &got, nullptr))
+            failWithLastError();
+        return std::size_t(got);
+    });
 }
 
 detail::WriteFault& detail::writeFault() {

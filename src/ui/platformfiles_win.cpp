@@ -12,30 +12,6 @@ namespace segmentor::ui {
 
 namespace {
 
-[[noreturn]] void fail(DWORD code) {
-    throw FileError(int(code));
-}
-
-// Closes a handle on every path.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-const wchar_t* wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
-
 QString knownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
     QString folder;
@@ -56,26 +32,6 @@ bool inside(const QString& path, const QString& folder) {
 }
 
 } // namespace
-
-// Binary, so that CR LF, a lone CR and byte 1A are read as they are. Other programs may read the file meanwhile but
-// not write it. Only a file on a disk is read: a pipe, the console or a device could keep the window waiting.
-std::optional<std::string> readFileWithin(const QString& path, qint64 limit) {
-    const Handle file(CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-        fail(GetLastError());
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        fail(ERROR_NOT_SUPPORTED);
-    LARGE_INTEGER size{};
-    const std::optional<qint64> knownSize =
-        GetFileSizeEx(file.get(), &size) ? std::optional<qint64>(size.QuadPart) : std::nullopt;
-    return detail::readInChunks(knownSize, limit, [&file](char* buffer, std::size_t wanted) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, DWORD(wanted), &got, nullptr))
-            fail(GetLastError());
-        return std::size_t(got);
-    });
-}
 
 std::filesystem::path systemPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());

@@ -5,6 +5,7 @@
 
 #include "calc/report_file.h"
 #include "output/atomic_file.h"
+#include "output/read_file.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -74,7 +75,7 @@ QString reportText(const QPlainTextEdit* box) {
 QString readReportFile(const QString& path) {
     std::optional<std::string> bytes;
     try {
-        bytes = readFileWithin(path, kReportCapacity);
+        bytes = ReadFileWithin(systemPath(path), kReportCapacity);
     } catch (const FileError& error) {
         cannotOpen(path, QString::fromStdString(error.what()));
     }
