@@ -2,8 +2,11 @@
 #pragma once
 
 #include "cad/automation.h"
+#include "cad/sketch.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -28,6 +31,23 @@ inline void useMember(AutomationObject& object, const QString& operation, const 
         object.setBool(member, true);
     else
         object.callWithString(member, "text");
+}
+
+// Runs the drawing step (or the sketch request) with the budget given, and checks that it ended with `error` within
+// the budget and a second more.
+inline void checkStepEndsInTime(Automation& automation, bool drawing, int budgetMs, const QString& error) {
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(errorOf([&] {
+                 if (drawing)
+                     DrawOutline(automation, ElbowResult{}, budgetMs);
+                 else
+                     OpenNewDrawing(automation, budgetMs);
+             }),
+             error);
+    const qint64 tookMs = clock.elapsed();
+    qInfo("the step took %lld ms", tookMs);
+    QVERIFY2(tookMs < budgetMs + 1000, qPrintable(QString::number(tookMs)));
 }
 
 } // namespace segmentor::cad::test

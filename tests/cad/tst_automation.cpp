@@ -17,6 +17,7 @@
 #include <csignal>
 
 using namespace segmentor::cad;
+using segmentor::cad::test::checkStepEndsInTime;
 using segmentor::cad::test::errorOf;
 using segmentor::cad::test::useMember;
 
@@ -454,18 +455,9 @@ private slots:
         QVERIFY(setServerMode(QStringLiteral("slow")));
         QVERIFY(busInterface().startService(kServiceName).isValid());
         DBusAutomation automation;
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(errorOf([&] {
-                     if (drawing)
-                         DrawOutline(automation, segmentor::ElbowResult{}, budgetMs);
-                     else
-                         OpenNewDrawing(automation, budgetMs);
-                 }),
-                 error);
-        const qint64 tookMs = clock.elapsed();
-        qInfo("the step took %lld ms", tookMs);
-        QVERIFY2(tookMs < budgetMs + 1000, qPrintable(QString::number(tookMs)));
+        checkStepEndsInTime(automation, drawing, budgetMs, error);
+        if (QTest::currentTestFailed())
+            return;
         if (error.isEmpty())
             QCOMPARE(received(1).size(), drawing ? 3 : 1);
     }

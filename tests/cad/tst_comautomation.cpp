@@ -29,6 +29,7 @@
 using namespace segmentor;
 using namespace segmentor::cad;
 using segmentor::cad::test::ComServerLog;
+using segmentor::cad::test::checkStepEndsInTime;
 using segmentor::cad::test::errorOf;
 using segmentor::cad::test::useMember;
 
@@ -478,18 +479,9 @@ void TestComAutomation::slowServerWithinTheStepsBudget() {
     ComAutomation automation;
     std::unique_ptr<AutomationObject> launched;
     QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(errorOf([&] {
-                 if (drawing)
-                     DrawOutline(automation, ElbowResult{}, budgetMs);
-                 else
-                     OpenNewDrawing(automation, budgetMs);
-             }),
-             error);
-    const qint64 tookMs = clock.elapsed();
-    qInfo("the step took %lld ms", tookMs);
-    QVERIFY2(tookMs < budgetMs + 1000, qPrintable(QString::number(tookMs)));
+    checkStepEndsInTime(automation, drawing, budgetMs, error);
+    if (QTest::currentTestFailed())
+        return;
     if (error.isEmpty())
         QCOMPARE(log_.events(QStringLiteral("call")).size(), 3);
 }
