@@ -3,7 +3,7 @@
 # zip unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
 # calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry, the
-# program starts from that entry, and the uninstaller removes it all again.
+# program starts from that entry, and the uninstaller removes it all again. Both carry Qt's Russian translation.
 #
 #   package_test.sh ZIP INSTALLER NATIVE_CALC
 set -euo pipefail
@@ -45,6 +45,8 @@ mkdir -p "$drive_c/unpacked"
 folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
 # Only an installed copy carries the marker that makes it propose the documents folder instead of its own.
 [ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
+# Qt's own dialogs and buttons speak the user's language from the translation beside the program.
+[ -s "$folder/translations/qtbase_ru.qm" ] || { echo "the zip holds no Russian translation of Qt" >&2; exit 1; }
 (cd "$folder" && wine segmentor.exe) &
 wait_until "the window Сегментор" window_shown "Сегментор"
 sleep 1
@@ -72,6 +74,7 @@ installed="$drive_c/Program Files/Segmentor"
 wait_until "$installed/segmentor.exe there" there "$installed/segmentor.exe"
 wait_until "$installed/Uninstall.exe there" there "$installed/Uninstall.exe"
 wait_until "$installed/segmentor.installed there" there "$installed/segmentor.installed"
+wait_until "$installed/translations/qtbase_ru.qm there" there "$installed/translations/qtbase_ru.qm"
 entry=$(find "$drive_c" -path "*Start Menu/Programs/Сегментор/Сегментор.lnk" | head -n1)
 [ -n "$entry" ] || { echo "no Start-menu entry" >&2; exit 1; }
 echo "Start-menu entry: ${entry#"$drive_c"/}"
