@@ -1,0 +1,33 @@
+#pragma once
+
+#include "output/figure.h"
+
+#include "calc/elbow.h"
+
+#include <array>
+#include <string>
+
+// The shop-floor drawings of one calculation, at 1:1 in millimetres, built from the core's outline and results only.
+namespace segmentor::output {
+
+// What a drawing says beside the geometry: the six input texts as the user typed them (diameter, wall, bend radius,
+// bend angle, full segments, cut allowance), the date, the program's name, and the decimal separator of the numbers
+// written the way the report writes them.
+struct DrawingInfo {
+    std::array<std::string, 6> inputs;
+    std::string date;
+    std::string program = "Сегментор";
+    char decimalSeparator = ',';
+};
+
+// The half-segment template: the development strip (length L, the short side at both ends, the long side in the
+// middle) on layer CUT, the 25 marking lines on layer MARK, each labelled with its ordinate as the report prints it,
+// the marking step, and a title block with the inputs, the date and the program's name on layer TEXT.
+Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
+
+// The sheet layout: the sheet (L x width of the sheet label) on layer MARK, with the two half-segments nested one cut
+// allowance apart, each cut line a smooth curve through at least the 25 marking points (which lie on it exactly) on
+// layer CUT, and the sheet's size as a label on layer TEXT.
+Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
+
+} // namespace segmentor::output
