@@ -5,21 +5,6 @@
 
 namespace segmentor::cadhost {
 
-std::optional<Extents> extentsOf(const std::vector<Polyline>& polylines) {
-    std::optional<Extents> extents;
-    for (const Polyline& polyline : polylines) {
-        for (const Point& p : polyline) {
-            if (!extents) {
-                extents = Extents{p, p};
-                continue;
-            }
-            extents->min = {std::min(extents->min.x, p.x), std::min(extents->min.y, p.y)};
-            extents->max = {std::max(extents->max.x, p.x), std::max(extents->max.y, p.y)};
-        }
-    }
-    return extents;
-}
-
 Drawing::Drawing(Drawings& drawings, int number) : m_number(number), m_commandLine(drawings, *this) {}
 
 QString Drawing::name() const {

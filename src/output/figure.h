@@ -1,6 +1,9 @@
 #pragma once
 
+#include "calc/outline.h"
+
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +33,9 @@ struct Extents {
 
 // The extents of every vertex of the polylines; none when there is no vertex.
 std::optional<Extents> extentsOf(const std::vector<Polyline>& polylines);
+// The same for polylines given in place, as in extentsOf({}) or extentsOf({outline, frame}), which would otherwise
+// be as close to a Figure as to a vector.
+std::optional<Extents> extentsOf(std::initializer_list<Polyline> polylines);
 
 // The layers of the shop-floor outputs: what is cut, what is marked, and what is written.
 inline constexpr const char* kCutLayer = "CUT";
@@ -62,5 +68,8 @@ struct Figure {
 
 // The extents of every path vertex and label anchor of the figure; none for an empty one.
 std::optional<Extents> extentsOf(const Figure& figure);
+
+// The core's outline in the drawing's precision: each extended-precision coordinate rounded to the nearest double.
+Polyline ToPoints(const DevelopmentOutlinePoints& outline);
 
 } // namespace segmentor::output

@@ -77,6 +77,7 @@ class TestDxf : public QObject {
 private slots:
     void readersFindWhatWasWritten_data();
     void readersFindWhatWasWritten();
+    void defaultDrawingKeepsItsBytes();
     void numbersIgnoreTheLocale();
     void replacesAnExistingFileWhole();
     void newFileTakesTheUsualPermissions();
@@ -113,6 +114,18 @@ void TestDxf::readersFindWhatWasWritten() {
         QCOMPARE(entities[i][QStringLiteral("closed")].toBool(), false);
         QCOMPARE(pointsOf(entities[i]), polylines[i]);
     }
+}
+
+void TestDxf::defaultDrawingKeepsItsBytes() {
+    // The bytes that the host wrote for the default outline before its writer moved into the output library.
+    QFile expected(QFINDTESTDATA("../output/cadhost_default_outline.dxf"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Drawing1.dxf"));
+    writeDxf(path, {kDefaultOutline});
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected.readAll());
 }
 
 void TestDxf::numbersIgnoreTheLocale() {

@@ -1,0 +1,257 @@
+#include "output/dxf.h"
+
+#include "output/atomic_file.h"
+
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+namespace segmentor::output {
+
+namespace {
+
+// libdxflib's ASCII writer with its output kept in memory instead of a named file, so that the whole text can go
+// through the atomic writer. The group layout is libdxflib's own: the group code right-aligned in three columns on
+// one line, the value on the next. Numbers are written free of the C locale (a decimal comma never appears).
+class MemoryWriter : public DL_WriterA {
+public:
+    // The base class is given an empty name, which opens no file; every write below goes to `m_text` instead.
+    MemoryWriter() : DL_WriterA("", DL_Codes::AC1015) {}
+
+    std::string take() { return std::move(m_text); }
+
+    // "%.16f" in the C locale with the zeros at the end cut away but one after the point, as libdxflib writes reals.
+    void dxfReal(int gc, double value) const override {
+        // The widest fixed text of a double: 309 integer digits, the sign, the point and 16 decimals.
+        char digits[340];
+        const std::to_chars_result end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 16);
+        std::string_view text(digits, end.ptr);
+        if (const std::size_t point = text.find('.'); point != std::string_view::npos) {
+            const std::size_t lastDigit = text.find_last_not_of('0');
+            text = text.substr(0, std::max(lastDigit + 1, point + 2));
+        }
+        group(gc, text);
+    }
+
+    void dxfInt(int gc, int value) const override {
+        char digits[16];
+        group(gc, std::string_view(digits, std::to_chars(digits, digits + sizeof digits, value).ptr));
+    }
+
+    // Upper-case hexadecimal digits of the value's 32 bits.
+    void dxfHex(int gc, int value) const override {
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16).ptr;
+        for (char* c = digits; c != end; ++c)
+            if (*c >= 'a' && *c <= 'f')
+                *c = static_cast<char>(*c - 'a' + 'A');
+        group(gc, std::string_view(digits, end));
+    }
+
+    void dxfString(int gc, const char* value) const override { group(gc, value); }
+    void dxfString(int gc, const std::string& value) const override { group(gc, value); }
+
+private:
+    void group(int gc, std::string_view value) const {
+        m_text += gc < 10 ? "  " : gc < 100 ? " " : "";
+        char digits[16];
+        m_text.append(digits, std::to_chars(digits, digits + sizeof digits, gc).ptr);
+        m_text += '\n';
+        m_text += value;
+        m_text += '\n';
+    }
+
+    mutable std::string m_text;
+};
+
+// The layer every DXF file holds, and the one the CAD host draws on.
+constexpr std::string_view kDefaultLayer = "0";
+
+// AutoCAD colour numbers of the layers: what is cut red, what is marked blue, the rest white (black on paper).
+int layerColour(std::string_view layer) {
+    if (layer == kCutLayer)
+        return 1;
+    if (layer == kMarkLayer)
+        return 5;
+    return 7;
+}
+
+// Layer "0" first, then the figure's other layers in the order in which they are first used.
+std::vector<std::string> layersOf(const Figure& figure) {
+    std::vector<std::string> layers{std::string(kDefaultLayer)};
+    const auto add = [&layers](const std::string& layer) {
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+            layers.push_back(layer);
+    };
+    for (const Path& path : figure.paths)
+        add(path.layer);
+    for (const Label& label : figure.labels)
+        add(label.layer);
+    return layers;
+}
+
+// One UTF-8 sequence from `text` at `i`, advancing `i`; U+FFFD for a byte that does not start a valid sequence.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80)
+        return lead;
+    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || (lead >= 0xF0 && length != 4))
+        return kReplacement;
+    char32_t code = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return kReplacement;
+        code = code << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+        return kReplacement;
+    return code;
+}
+
+// The text as a DXF 2000 string: printable ASCII as it is, every other character (and the backslash that starts
+// the escapes) as \U+XXXX, which readers decode whatever the file's code page; a line break cannot break the group.
+// A character beyond the 16-bit range, which the escape cannot name, becomes U+FFFD.
+std::string dxfText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = nextCodePoint(text, i);
+        if (code >= 0x20 && code < 0x7F && code != '\\') {
+            escaped += static_cast<char>(code);
+            continue;
+        }
+        if (code > 0xFFFF)
+            code = 0xFFFD;
+        constexpr std::string_view kHex = "0123456789ABCDEF";
+        escaped += "\\U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            escaped += kHex[(code >> shift) & 0xF];
+    }
+    return escaped;
+}
+
+// Header values: drawing units (4 = millimetres), metric measurement, and the extents for programs that show them
+// on opening.
+void writeHeaderVariables(DL_WriterA& out, const Figure& figure) {
+    out.dxfString(9, "$INSUNITS");
+    out.dxfInt(70, 4);
+    out.dxfString(9, "$MEASUREMENT");
+    out.dxfInt(70, 1);
+    if (const std::optional<Extents> extents = extentsOf(figure)) {
+        out.dxfString(9, "$EXTMIN");
+        out.coord(10, extents->min.x, extents->min.y);
+        out.dxfString(9, "$EXTMAX");
+        out.coord(10, extents->max.x, extents->max.y);
+    }
+}
+
+// The tables that a DXF 2000 reader expects: viewport, line types, the layers, the text style, view, UCS,
+// application id, dimension style and the block records.
+void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& layers) {
+    out.sectionTables();
+    dxf.writeVPort(out);
+    out.tableLinetypes(3);
+    dxf.writeLinetype(out, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(out, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(out, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    out.tableEnd();
+    out.tableLayers(static_cast<int>(layers.size()));
+    // The default line weight (-3).
+    for (const std::string& layer : layers)
+        dxf.writeLayer(out, DL_LayerData(dxfText(layer), 0),
+                       DL_Attributes("", layerColour(layer), -3, "CONTINUOUS", 1.0));
+    out.tableEnd();
+    out.tableStyle(1);
+    dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    out.tableEnd();
+    dxf.writeView(out);
+    dxf.writeUcs(out);
+    out.tableAppid(1);
+    dxf.writeAppid(out, "ACAD");
+    out.tableEnd();
+    dxf.writeDimStyle(out, 2.5, 1.25, 0.625, 0.625, 2.5);
+    dxf.writeBlockRecord(out);
+    out.tableEnd();
+    out.sectionEnd();
+}
+
+void writeBlocks(DL_Dxf& dxf, DL_WriterA& out) {
+    out.sectionBlocks();
+    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(out, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(out, name);
+    }
+    out.sectionEnd();
+}
+
+// Colour, line weight and line type by layer.
+DL_Attributes byLayer(const std::string& layer) {
+    return DL_Attributes(dxfText(layer), 256, -1, -1, "BYLAYER");
+}
+
+// DXF's horizontal justification: 0 left, 1 centre, 2 right; the vertical one is the base line (0).
+int justification(Label::Align align) {
+    switch (align) {
+    case Label::Align::Left:
+        return 0;
+    case Label::Align::Centre:
+        return 1;
+    case Label::Align::Right:
+        return 2;
+    }
+    return 0;
+}
+
+// libdxflib takes the angle of a text in radians and writes it in degrees.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
+    out.sectionEntities();
+    for (const Path& path : figure.paths) {
+        // An outline that returns to its start keeps the repeated vertex and no closing flag.
+        dxf.writePolyline(out, DL_PolylineData(static_cast<int>(path.points.size()), 0, 0, 0), byLayer(path.layer));
+        for (const Point& p : path.points)
+            dxf.writeVertex(out, DL_VertexData(p.x, p.y));
+        dxf.writePolylineEnd(out);
+    }
+    for (const Label& label : figure.labels) {
+        // The anchor is both the insertion and the alignment point, so that every justification keeps it in place.
+        const DL_TextData text(label.at.x, label.at.y, 0, label.at.x, label.at.y, 0, label.heightMm, 1.0, 0,
+                               justification(label.align), 0, dxfText(label.text), "Standard",
+                               label.angleDeg * kRadiansPerDegree);
+        dxf.writeText(out, text, byLayer(label.layer));
+    }
+    out.sectionEnd();
+}
+
+} // namespace
+
+std::string DxfText(const Figure& figure) {
+    DL_Dxf dxf;
+    MemoryWriter out;
+    dxf.writeHeader(out);
+    writeHeaderVariables(out, figure);
+    out.sectionEnd();
+    writeTables(dxf, out, layersOf(figure));
+    writeBlocks(dxf, out);
+    writeEntities(dxf, out, figure);
+    dxf.writeObjects(out);
+    dxf.writeObjectsEnd(out);
+    out.dxfEOF();
+    return out.take();
+}
+
+void WriteDxf(const std::filesystem::path& path, const Figure& figure) {
+    WriteFileAtomically(path, DxfText(figure));
+}
+
+} // namespace segmentor::output
