@@ -1,9 +1,11 @@
 #include "outline.h"
 
 #include "fpenv.h"
+#include "trig.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace segmentor {
 
@@ -16,6 +18,30 @@ namespace {
 constexpr long double cutMultiplier(int k) {
     constexpr std::int64_t kScale = 100'000'000;
     return static_cast<long double>(k * kScale / 24) / static_cast<long double>(kScale);
+}
+
+// pi / 180 and pi / 2 in extended precision.
+constexpr long double kRadiansPerDegree = 0.017453292519943295769236907684886127L;
+constexpr long double kHalfPi = 1.570796326794896619231321691639751442L;
+
+// The angle around the pipe from the outside of the bend at marking position `k` (0 to 24, possibly fractional):
+// the long side at k = 12, the short side at both ends.
+long double angleAtDeg(long double k) {
+    return (k < 12 ? 12 - k : k - 12) * 15;
+}
+
+// The height at marking position `k` of the strip: the stored ordinate at a whole k, the cosine law between.
+long double heightAt(const ElbowResult& result, int k, int step, int pointsPerStep) {
+    if (step == 0)
+        return result.MarkingOrdinates[std::abs(k - 12)];
+    return CutLineHeight(result, angleAtDeg(k - static_cast<long double>(step) / pointsPerStep));
+}
+
+// The x of marking position `k` minus step / pointsPerStep: the outline's own x at a whole k, L · k / 24 between.
+long double xAt(long double length, int k, int step, int pointsPerStep) {
+    if (step == 0)
+        return k == 24 ? length : k == 0 ? 0 : length * OutlineMultipliers[k];
+    return length * ((k - static_cast<long double>(step) / pointsPerStep) / 24);
 }
 
 constexpr std::array<long double, 25> makeMultipliers() {
@@ -42,6 +68,29 @@ DevelopmentOutlinePoints DevelopmentOutline(const ElbowResult& result) {
         points[3 + 23 - k] = {length * OutlineMultipliers[k], h[std::abs(k - 12)]};
     points[26] = {0, h[12]};
     points[27] = {0, 0};
+    return points;
+}
+
+long double CutLineHeight(const ElbowResult& result, long double angleDeg) {
+    detail::FloatingPointScope scope;
+    const long double longSide = result.LongSideMm;
+    const long double shortSide = result.ShortSideMm;
+    // cos through the x87 sine, the same instruction on every platform (the C libraries' cosl differ in last bits).
+    const long double cosine = detail::sine(kHalfPi - angleDeg * kRadiansPerDegree);
+    return (longSide + shortSide) / 2 + (longSide - shortSide) / 2 * cosine;
+}
+
+std::vector<OutlinePoint> CutLinePoints(const ElbowResult& result, int pointsPerStep) {
+    if (pointsPerStep < 1 || pointsPerStep > 1000)
+        throw std::invalid_argument("the points per marking step must be 1 to 1000");
+    detail::FloatingPointScope scope;
+    const long double length = result.DevelopmentLengthMm;
+    std::vector<OutlinePoint> points;
+    points.reserve(24 * pointsPerStep + 1);
+    for (int k = 24; k >= 1; --k)
+        for (int step = 0; step < pointsPerStep; ++step)
+            points.push_back({xAt(length, k, step, pointsPerStep), heightAt(result, k, step, pointsPerStep)});
+    points.push_back({0, result.MarkingOrdinates[12]});
     return points;
 }
 

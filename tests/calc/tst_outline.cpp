@@ -5,7 +5,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 using namespace segmentor;
 using namespace segmentor::test;
@@ -22,17 +24,37 @@ long double decimalValue(const QByteArray& text) {
     return std::strtold(text.constData(), nullptr);
 }
 
-ElbowResult defaultResult() {
+ElbowResult resultOf(int diameter, int bendRadius, double bendAngle, int fullSegments) {
     ElbowInput in;
-    in.DiameterMm = 100;
+    in.DiameterMm = diameter;
     in.WallThicknessMm = 1;
-    in.BendRadiusMm = 1000;
-    in.BendAngleDeg = 90;
-    in.FullSegmentCount = 1;
+    in.BendRadiusMm = bendRadius;
+    in.BendAngleDeg = bendAngle;
+    in.FullSegmentCount = fullSegments;
     in.CutAllowanceMm = 3;
     ElbowResult result;
     ComputeHalfSegmentGeometry(in, result);
     return result;
+}
+
+ElbowResult defaultResult() {
+    return resultOf(100, 1000, 90, 1);
+}
+
+// Elbows of every kind the geometry meets: the defaults, an odd diameter, a short side below zero, a wide pipe.
+void addElbowRows() {
+    QTest::addColumn<ElbowResult>("result");
+    QTest::newRow("defaults") << defaultResult();
+    QTest::newRow("odd diameter") << resultOf(101, 1000, 90, 1);
+    QTest::newRow("negative short side") << resultOf(100, 30, 90, 1);
+    QTest::newRow("wide pipe, three segments") << resultOf(1000, 1500, 90, 2);
+    QTest::newRow("no full segment") << resultOf(100, 1000, 45, 0);
+    QTest::newRow("straight") << resultOf(100, 1000, 0, 1);
+}
+
+// Where marking position k (24 down to 0) lies in the outline: x = L at the first, x = 0 at the last.
+std::size_t outlineIndexOfMark(int k) {
+    return k == 24 ? 2 : k == 0 ? 26 : std::size_t(3 + 23 - k);
 }
 
 bool sameValue(long double a, long double b) {
@@ -41,6 +63,8 @@ bool sameValue(long double a, long double b) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(ElbowResult)
+
 class TestOutline : public QObject {
     Q_OBJECT
 private slots:
@@ -48,6 +72,12 @@ private slots:
     void multipliers();
     void vertices_data();
     void vertices();
+    void heightsFollowTheCosineLaw_data();
+    void heightsFollowTheCosineLaw();
+    void cutLinePassesTheMarks_data();
+    void cutLinePassesTheMarks();
+    void cutLineStepCounts_data();
+    void cutLineStepCounts();
     void callerFlagsKept_data();
     void callerFlagsKept();
     void callerControlWordKept_data();
@@ -112,6 +142,76 @@ void TestOutline::vertices() {
     QVERIFY(sameValue(points[27].x, 0) && sameValue(points[27].y, 0));
 }
 
+void TestOutline::heightsFollowTheCosineLaw_data() {
+    addElbowRows();
+}
+
+// The closed form gives back the 13 ordinates that the geometry step formed by its own sums.
+void TestOutline::heightsFollowTheCosineLaw() {
+    QFETCH(ElbowResult, result);
+    for (int i = 0; i <= 12; ++i) {
+        const long double height = CutLineHeight(result, 15.0L * i);
+        QVERIFY2(std::abs(height - result.MarkingOrdinates[std::size_t(i)]) < 1e-9L,
+                 qPrintable(QString("ordinate %1: %2 against %3")
+                                .arg(i)
+                                .arg(double(height), 0, 'g', 17)
+                                .arg(result.MarkingOrdinates[std::size_t(i)], 0, 'g', 17)));
+    }
+}
+
+void TestOutline::cutLinePassesTheMarks_data() {
+    addElbowRows();
+}
+
+// Every marking point of the cut line is the outline's vertex bit for bit; the points between run steadily from
+// x = L to 0 and lie between the two sides.
+void TestOutline::cutLinePassesTheMarks() {
+    QFETCH(ElbowResult, result);
+    const DevelopmentOutlinePoints outline = DevelopmentOutline(result);
+    constexpr int kPerStep = 8;
+    const std::vector<OutlinePoint> line = CutLinePoints(result, kPerStep);
+    QCOMPARE(line.size(), std::size_t(24 * kPerStep + 1));
+    for (int k = 24; k >= 0; --k) {
+        const OutlinePoint& mark = line[std::size_t((24 - k) * kPerStep)];
+        const OutlinePoint& vertex = outline[outlineIndexOfMark(k)];
+        QVERIFY2(sameValue(mark.x, vertex.x) && sameValue(mark.y, vertex.y), qPrintable(QString("mark %1").arg(k)));
+    }
+    const long double low = std::min(result.LongSideMm, result.ShortSideMm);
+    const long double high = std::max(result.LongSideMm, result.ShortSideMm);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        QVERIFY(line[i].x < line[i - 1].x);
+        QVERIFY(line[i].y >= low - 1e-9L && line[i].y <= high + 1e-9L);
+    }
+}
+
+void TestOutline::cutLineStepCounts_data() {
+    QTest::addColumn<int>("pointsPerStep");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the marks alone") << 1 << true;
+    QTest::newRow("the most") << 1000 << true;
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("negative") << -3 << false;
+    QTest::newRow("too many") << 1001 << false;
+}
+
+// One point per step is the marks alone, the outline's cutting line; a count out of range is refused.
+void TestOutline::cutLineStepCounts() {
+    QFETCH(int, pointsPerStep);
+    QFETCH(bool, accepted);
+    const ElbowResult result = defaultResult();
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CutLinePoints(result, pointsPerStep));
+        return;
+    }
+    const std::vector<OutlinePoint> line = CutLinePoints(result, pointsPerStep);
+    QCOMPARE(line.size(), std::size_t(24 * pointsPerStep + 1));
+    if (pointsPerStep == 1) {
+        const DevelopmentOutlinePoints outline = DevelopmentOutline(result);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            QVERIFY(sameValue(line[i].x, outline[i + 2].x) && sameValue(line[i].y, outline[i + 2].y));
+    }
+}
+
 const std::vector<EntryPointCall>& outlineCalls() {
     static const std::vector<EntryPointCall> calls = {
         {"defaults", [] { DevelopmentOutline(defaultResult()); }, "<no error>"},
@@ -122,6 +222,7 @@ const std::vector<EntryPointCall>& outlineCalls() {
              DevelopmentOutline(r);
          },
          "<no error>"},
+        {"cut line", [] { CutLinePoints(defaultResult(), 7); }, "<no error>"},
     };
     return calls;
 }
