@@ -1,0 +1,327 @@
+#include "print/document.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace segmentor::print {
+
+namespace {
+
+using output::Figure;
+using output::Label;
+
+constexpr double kCutPenMm = 0.35;
+constexpr double kMarkPenMm = 0.18;
+constexpr double kThinPenMm = 0.1;
+constexpr double kFooterTextMm = 2.5;
+constexpr double kBarMm = 100;
+constexpr double kBarHeightMm = 3;
+constexpr double kMarkRadiusMm = 3;
+// Letters are drawn at this size in pixels, then scaled to their height in millimetres.
+constexpr int kFontPixels = 100;
+
+QFont drawingFont() {
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+// The em of the drawing font for letters whose capitals are `heightMm` tall.
+double emFor(double heightMm) {
+    static const double capRatio = QFontMetricsF(drawingFont()).capHeight() / kFontPixels;
+    return heightMm / capRatio;
+}
+
+double textWidthMm(const QString& text, double heightMm) {
+    return QFontMetricsF(drawingFont()).horizontalAdvance(text) * emFor(heightMm) / kFontPixels;
+}
+
+double alignShift(Label::Align align, double width) {
+    switch (align) {
+    case Label::Align::Left:
+        return 0;
+    case Label::Align::Centre:
+        return -width / 2;
+    case Label::Align::Right:
+        break;
+    }
+    return -width;
+}
+
+// Writes the text with its base line through `at` (paper millimetres, y down), turned by `angleDeg` counter-clockwise.
+void writeText(QPainter& painter, QPointF at, const QString& text, double heightMm, Label::Align align,
+               double angleDeg = 0) {
+    painter.save();
+    painter.translate(at);
+    painter.rotate(-angleDeg);
+    const double scale = emFor(heightMm) / kFontPixels;
+    painter.scale(scale, scale);
+    painter.setFont(drawingFont());
+    painter.drawText(QPointF(alignShift(align, textWidthMm(text, heightMm)) / scale, 0), text);
+    painter.restore();
+}
+
+QPen penOf(double widthMm, Qt::PenStyle style = Qt::SolidLine, QColor colour = Qt::black) {
+    QPen pen(colour, widthMm, style, Qt::FlatCap, Qt::MiterJoin);
+    return pen;
+}
+
+QPen layerPen(const std::string& layer, double scale) {
+    if (layer == output::kMarkLayer)
+        return penOf(kMarkPenMm / scale, Qt::SolidLine, QColor(64, 64, 64));
+    return penOf(kCutPenMm / scale);
+}
+
+QPolygonF polygonOf(const output::Polyline& points) {
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(points.size()));
+    for (const auto& point : points)
+        polygon << QPointF(point.x, point.y);
+    return polygon;
+}
+
+// Paints the figure through `toPaper` (drawing millimetres to paper millimetres, enlarging `scale` times); the
+// pens and letters keep their sizes on paper only at 1:1, elsewhere they shrink with the drawing but stay visible.
+void paintFigure(QPainter& painter, const Figure& figure, const QTransform& toPaper, double scale) {
+    painter.save();
+    painter.setTransform(toPaper, true);
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& path : figure.paths) {
+        painter.setPen(layerPen(path.layer, std::max(scale, 0.25)));
+        painter.drawPolyline(polygonOf(path.points));
+    }
+    painter.restore();
+    for (const auto& label : figure.labels) {
+        writeText(painter, toPaper.map(QPointF(label.at.x, label.at.y)), QString::fromStdString(label.text),
+                  label.heightMm * scale, label.align, label.angleDeg);
+    }
+}
+
+// Drawing millimetres (y up) in the rectangle `source` to paper millimetres (y down) in `target`, `scale` times.
+QTransform drawingToPaper(const QRectF& source, QPointF targetTopLeft, double scale) {
+    return QTransform(scale, 0, 0, -scale, targetTopLeft.x() - scale * source.left(),
+                      targetTopLeft.y() + scale * source.bottom());
+}
+
+// The 100 mm bar, its ends numbered, and the page label at the right of the footer.
+void paintFooter(QPainter& painter, const Tiling& tiling, const QString& label) {
+    const QRectF area = tiling.drawingArea();
+    const QRectF bar(area.left(), area.bottom() + 3, kBarMm, kBarHeightMm);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int cell = 0; cell < 10; cell += 2)
+        painter.drawRect(QRectF(bar.left() + cell * kBarMm / 10, bar.top(), kBarMm / 10, bar.height()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(penOf(kThinPenMm));
+    painter.drawRect(bar);
+    const double base = bar.bottom() + 1 + kFooterTextMm;
+    writeText(painter, QPointF(bar.left(), base), QStringLiteral("0"), kFooterTextMm, Label::Align::Left);
+    writeText(painter, QPointF(bar.right(), base), QStringLiteral("100 mm"), kFooterTextMm, Label::Align::Right);
+    writeText(painter, QPointF(bar.right() + 4, bar.bottom()),
+              QStringLiteral("Print at 100 %: this bar must measure 100 mm"), kFooterTextMm, Label::Align::Left);
+    writeText(painter, QPointF(area.right(), base), label, 3.5, Label::Align::Right);
+}
+
+// A cross in a circle, at the same point of the drawing on both pages of an overlap.
+void paintAlignmentMark(QPainter& painter, QPointF at) {
+    painter.drawEllipse(at, kMarkRadiusMm, kMarkRadiusMm);
+    painter.drawLine(at - QPointF(2 * kMarkRadiusMm, 0), at + QPointF(2 * kMarkRadiusMm, 0));
+    painter.drawLine(at - QPointF(0, 2 * kMarkRadiusMm), at + QPointF(0, 2 * kMarkRadiusMm));
+}
+
+// The marks of the overlaps of one tile, in paper millimetres: three crosses along the middle of each overlap, and
+// a dashed line where the neighbour's drawing area begins, so that the pages are trimmed there and laid over.
+void paintOverlaps(QPainter& painter, const Tiling& tiling, int column, int row) {
+    const QRectF area = tiling.drawingArea();
+    const double overlap = tiling.overlapMm;
+    painter.setBrush(Qt::NoBrush);
+    const auto markAcross = [&](bool vertical, double at) {
+        for (const double part : {0.25, 0.5, 0.75}) {
+            paintAlignmentMark(painter, vertical ? QPointF(at, area.top() + part * area.height())
+                                                 : QPointF(area.left() + part * area.width(), at));
+        }
+    };
+    const auto edge = [&](bool vertical, double at) {
+        painter.setPen(penOf(kThinPenMm, Qt::DashLine));
+        vertical ? painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()))
+                 : painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
+        painter.setPen(penOf(kThinPenMm));
+    };
+    painter.setPen(penOf(kThinPenMm));
+    if (column + 1 < tiling.columns) {
+        markAcross(true, area.right() - overlap / 2);
+        edge(true, area.right() - overlap);
+    }
+    if (column > 0) {
+        markAcross(true, area.left() + overlap / 2);
+        edge(true, area.left() + overlap);
+    }
+    if (row + 1 < tiling.rows) {
+        markAcross(false, area.bottom() - overlap / 2);
+        edge(false, area.bottom() - overlap);
+    }
+    if (row > 0) {
+        markAcross(false, area.top() + overlap / 2);
+        edge(false, area.top() + overlap);
+    }
+}
+
+void paintTile(QPainter& painter, const Document& document, const Tiling& tiling, int column, int row) {
+    const QRectF area = tiling.drawingArea();
+    painter.setPen(penOf(kThinPenMm, Qt::SolidLine, Qt::gray));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
+    painter.save();
+    painter.setClipRect(area);
+    paintFigure(painter, document.figure, drawingToPaper(tiling.tile(column, row), area.topLeft(), 1), 1);
+    paintOverlaps(painter, tiling, column, row);
+    painter.restore();
+    paintFooter(painter, tiling, pageLabel(column, row, tiling.columns, tiling.rows));
+}
+
+// The first page: the whole drawing reduced to fit with the tiles outlined and named, and the lines beside it
+// (landscape) or below it (portrait).
+void paintOverview(QPainter& painter, const Document& document, const Tiling& tiling) {
+    const QRectF area = tiling.drawingArea();
+    const bool landscape = tiling.orientation == QPageLayout::Landscape;
+    const double gap = 6;
+    const QRectF picture = landscape ? QRectF(area.topLeft(), QSizeF(area.width() * 0.6, area.height()))
+                                     : QRectF(area.topLeft(), QSizeF(area.width(), area.height() * 0.5));
+    const QRectF text =
+        landscape ? QRectF(picture.right() + gap, area.top(), area.right() - picture.right() - gap, area.height())
+                  : QRectF(area.left(), picture.bottom() + gap, area.width(), area.bottom() - picture.bottom() - gap);
+    const QRectF covered = tiling.covered;
+    const double scale = std::min({picture.width() / covered.width(), picture.height() / covered.height(), 1.0});
+    const QPointF topLeft = picture.center() - QPointF(covered.width(), covered.height()) * scale / 2;
+    const QTransform toPaper = drawingToPaper(covered, topLeft, scale);
+    paintFigure(painter, document.figure, toPaper, scale);
+    painter.setPen(penOf(kThinPenMm, Qt::DashLine, QColor(0, 0, 160)));
+    painter.setBrush(Qt::NoBrush);
+    for (int row = 0; row < tiling.rows; ++row) {
+        for (int column = 0; column < tiling.columns; ++column) {
+            const QRectF tile = toPaper.mapRect(tiling.tile(column, row));
+            painter.drawRect(tile);
+            writeText(painter, tile.center(), pageLabel(column, row, 1, 1).section(u' ', 0, 0), 3,
+                      Label::Align::Centre);
+        }
+    }
+    const QLocale locale(QLocale::English);
+    double base = text.top() + 4;
+    writeText(painter, QPointF(text.left(), base),
+              QStringLiteral("Overview at 1 : %1; the pages that follow are at 1 : 1.")
+                  .arg(locale.toString(1 / scale, 'f', 1)),
+              2.5, Label::Align::Left);
+    const double pitch = std::min(4.5, (text.bottom() - base) / std::max<double>(document.lines.size() + 1, 1));
+    base += pitch;
+    for (const auto& line : document.lines) {
+        base += pitch;
+        writeText(painter, QPointF(text.left(), base), QString::fromStdString(line), pitch * 0.6, Label::Align::Left);
+    }
+    paintFooter(painter, tiling, QStringLiteral("Overview of %1 × %2 pages").arg(tiling.columns).arg(tiling.rows));
+}
+
+void setUpPages(QPagedPaintDevice& device, const Tiling& tiling) {
+    device.setPageSize(tiling.pageSize);
+    device.setPageOrientation(tiling.orientation);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QPointF rotated(QPointF point, double angleDeg) {
+    const double angle = angleDeg * M_PI / 180;
+    return QPointF(point.x() * std::cos(angle) - point.y() * std::sin(angle),
+                   point.x() * std::sin(angle) + point.y() * std::cos(angle));
+}
+
+} // namespace
+
+QRectF drawnExtents(const Figure& figure) {
+    bool any = false;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    const auto add = [&](QPointF point) {
+        left = any ? std::min(left, point.x()) : point.x();
+        right = any ? std::max(right, point.x()) : point.x();
+        bottom = any ? std::min(bottom, point.y()) : point.y();
+        top = any ? std::max(top, point.y()) : point.y();
+        any = true;
+    };
+    for (const auto& path : figure.paths)
+        for (const auto& point : path.points)
+            add(QPointF(point.x, point.y));
+    for (const auto& label : figure.labels) {
+        const double width = textWidthMm(QString::fromStdString(label.text), label.heightMm);
+        const double start = alignShift(label.align, width);
+        const QPointF anchor(label.at.x, label.at.y);
+        // The box from a quarter of the letters' height below the base line to their top, turned about the anchor.
+        for (const QPointF corner : {QPointF(start, -label.heightMm / 4), QPointF(start + width, -label.heightMm / 4),
+                                     QPointF(start, label.heightMm), QPointF(start + width, label.heightMm)})
+            add(anchor + rotated(corner, label.angleDeg));
+    }
+    return QRectF(left, bottom, right - left, top - bottom);
+}
+
+Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options) {
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), options);
+    setUpPages(device, tiling);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double perMm = device.logicalDpiX() / 25.4;
+    painter.scale(perMm, device.logicalDpiY() / 25.4);
+    paintOverview(painter, document, tiling);
+    for (int row = 0; row < tiling.rows; ++row) {
+        for (int column = 0; column < tiling.columns; ++column) {
+            device.newPage();
+            paintTile(painter, document, tiling, column, row);
+        }
+    }
+    return tiling;
+}
+
+QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Сегментор"));
+        paintDocument(writer, document, options);
+    }
+    return buffer.data();
+}
+
+Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale) {
+    Figure figure;
+    for (const auto& polyline : polylines) {
+        figure.paths.push_back({output::kCutLayer, polyline});
+        if (polyline.empty())
+            continue;
+        const double base =
+            std::min_element(polyline.begin(), polyline.end(), [](auto a, auto b) { return a.y < b.y; })->y;
+        for (const auto& vertex : polyline) {
+            const double height = vertex.y - base;
+            if (height <= 0)
+                continue;
+            figure.paths.push_back({output::kMarkLayer, {{vertex.x, base}, vertex}});
+            const bool whole = height == std::round(height);
+            figure.labels.push_back({output::kTextLayer,
+                                     {vertex.x - 1, base + 5},
+                                     2.5,
+                                     locale.toString(height, 'f', whole ? 0 : 1).toStdString(),
+                                     Label::Align::Left,
+                                     90});
+        }
+    }
+    return figure;
+}
+
+} // namespace segmentor::print

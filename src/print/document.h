@@ -1,0 +1,45 @@
+#pragma once
+
+#include "output/figure.h"
+#include "print/tiling.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QLocale;
+class QPagedPaintDevice;
+
+// The drawings on paper at true scale, through one painting code for PDF files (QPdfWriter) and printers (QPrinter).
+namespace segmentor::print {
+
+// What is printed: the drawing at 1:1, and the lines of text (UTF-8) that the first page shows beside its overview,
+// such as the calculation report.
+struct Document {
+    output::Figure figure;
+    std::vector<std::string> lines;
+};
+
+// Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the
+// tiles and the lines; then come the tiles at 1:1, row by row from the top, each with the alignment marks of its
+// overlaps. Every page has the 100 mm scale bar and its label. The paper, its orientation and zero margins are set
+// on the device here, before the first page; a printer must be set to full-page mode, so that the painting starts
+// at the paper's corner. Gives the tiling. Throws PrintError.
+Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options);
+
+// The document as the bytes of a PDF file whose title is `title`. Throws PrintError.
+QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title);
+
+// The extents of what the figure draws, in drawing millimetres (y up): its paths and the boxes of its labels.
+// An empty figure gives an empty rectangle at the origin.
+QRectF drawnExtents(const output::Figure& figure);
+
+// A drawing of polylines as it is printed: the polylines on layer CUT and, at each vertex above the lowest point of
+// its polyline, a marking line down to that lowest level on layer MARK, labelled on layer TEXT with its height above
+// it, written in `locale`.
+output::Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale);
+
+} // namespace segmentor::print

@@ -1,0 +1,92 @@
+#include "print/tiling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace segmentor::print {
+
+namespace {
+
+QPageSize pageSizeOf(Paper paper) {
+    return QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+}
+
+QSizeF orientedMm(const QPageSize& size, QPageLayout::Orientation orientation) {
+    const QSizeF portrait = size.size(QPageSize::Millimeter);
+    return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
+}
+
+QRectF drawingAreaOn(const QSizeF& paper) {
+    return QRectF(kMarginMm, kMarginMm, paper.width() - 2 * kMarginMm, paper.height() - 2 * kMarginMm - kFooterMm);
+}
+
+// How many tiles of `area` millimetres, each sharing `overlap` with the next, cover `length`; in double, since an
+// absurd drawing needs more than an int holds.
+double tilesAlong(double length, double area, double overlap) {
+    return length <= area ? 1 : std::ceil((length - overlap) / (area - overlap));
+}
+
+Tiling tilingFor(const QRectF& extents, const QPageSize& size, QPageLayout::Orientation orientation, double overlap) {
+    const QRectF area = drawingAreaOn(orientedMm(size, orientation));
+    const double columns = tilesAlong(extents.width(), area.width(), overlap);
+    const double rows = tilesAlong(extents.height(), area.height(), overlap);
+    if (columns * rows > kMaxPages)
+        throw PrintError(PrintError::Reason::TooManyPages,
+                         "The drawing needs " + std::to_string(std::llround(std::min(columns * rows, 1e18))) +
+                             " pages; at most " + std::to_string(kMaxPages) + " are printed.");
+    Tiling tiling{size, orientation, overlap, int(columns), int(rows), {}};
+    // The tiles are centred on the drawing, so that the margins left over are the same on both sides.
+    const QSizeF covered(columns * area.width() - (columns - 1) * overlap, rows * area.height() - (rows - 1) * overlap);
+    tiling.covered = QRectF(extents.center() - QPointF(covered.width() / 2, covered.height() / 2), covered);
+    return tiling;
+}
+
+} // namespace
+
+QSizeF Tiling::paperMm() const {
+    return orientedMm(pageSize, orientation);
+}
+
+QRectF Tiling::drawingArea() const {
+    return drawingAreaOn(paperMm());
+}
+
+QRectF Tiling::tile(int column, int row) const {
+    const QSizeF area = drawingArea().size();
+    const double left = covered.left() + column * (area.width() - overlapMm);
+    const double top = covered.bottom() - row * (area.height() - overlapMm);
+    return QRectF(left, top - area.height(), area.width(), area.height());
+}
+
+Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
+    if (!(options.overlapMm >= 0 && options.overlapMm <= kMaxOverlapMm))
+        throw PrintError(PrintError::Reason::Overlap,
+                         "The overlap must be from 0 to " + std::to_string(int(kMaxOverlapMm)) + " mm.");
+    if (!std::isfinite(extents.width()) || !std::isfinite(extents.height()))
+        throw PrintError(PrintError::Reason::NotFinite, "The drawing reaches beyond any paper.");
+    std::optional<Tiling> best;
+    std::optional<PrintError> failure;
+    for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        try {
+            const Tiling tiling = tilingFor(extents, pageSizeOf(options.paper), orientation, options.overlapMm);
+            if (!best || tiling.pageCount() < best->pageCount())
+                best = tiling;
+        } catch (const PrintError& error) {
+            failure = failure.value_or(error);
+        }
+    }
+    if (!best)
+        throw *failure;
+    return *best;
+}
+
+QString pageLabel(int column, int row, int columns, int rows) {
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return QStringLiteral("%1%2 of %3 × %4").arg(letters).arg(row + 1).arg(columns).arg(rows);
+}
+
+} // namespace segmentor::print

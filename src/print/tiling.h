@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+
+#include <stdexcept>
+
+// How a drawing at 1:1 is laid out on sheets of paper: the paper, its orientation, and the grid of pages that
+// overlap so that the pieces can be aligned and taped together.
+namespace segmentor::print {
+
+// A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line,
+// and reason() tells a window which of its own texts to show.
+class PrintError : public std::runtime_error {
+public:
+    enum class Reason { Overlap, NotFinite, TooManyPages };
+    PrintError(Reason reason, const std::string& message) : std::runtime_error(message), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
+enum class Paper { A4, Letter };
+
+// What the user chooses: the paper, and how far neighbouring pages show the same strip of the drawing.
+struct PrintOptions {
+    Paper paper = Paper::A4;
+    double overlapMm = 20;
+};
+
+inline constexpr double kMaxOverlapMm = 100;
+// The most pages of one drawing, so that an absurd drawing is refused instead of filling a printer's tray.
+inline constexpr int kMaxPages = 400;
+
+// Where things are on every page, in millimetres from the paper's top left corner: a margin that printers leave
+// blank, the drawing area, and below it the footer with the scale bar and the page label.
+inline constexpr double kMarginMm = 10;
+inline constexpr double kFooterMm = 12;
+
+// The pages of one drawing: the paper in the chosen orientation and the grid of its tiles.
+struct Tiling {
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    double overlapMm = 0;
+    int columns = 1;
+    int rows = 1;
+    // The part of the drawing the tiles cover, in drawing millimetres (y up); the first column starts at its left,
+    // the first row at its top.
+    QRectF covered;
+
+    int pageCount() const { return columns * rows; }
+    // The paper's size in millimetres, in the chosen orientation.
+    QSizeF paperMm() const;
+    // The drawing area of every page, in millimetres from the paper's top left corner.
+    QRectF drawingArea() const;
+    // The part of the drawing that the tile in `column` and `row` (both from 0, rows from the top) shows, in
+    // drawing millimetres, y up.
+    QRectF tile(int column, int row) const;
+};
+
+// The tiling of a drawing whose extents (drawing millimetres, y up) are `extents`: the orientation of the paper
+// that needs fewer pages (portrait when both need as many). Throws PrintError for an overlap outside 0 to
+// kMaxOverlapMm, for extents that are not finite, or when more than kMaxPages pages would be needed.
+Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
+
+// The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, then the grid, as in
+// "B2 of 3 × 2" (columns × rows).
+QString pageLabel(int column, int row, int columns, int rows);
+
+} // namespace segmentor::print

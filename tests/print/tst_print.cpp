@@ -1,0 +1,255 @@
+// The drawings on paper: the choice of paper orientation and the grid of pages, the page names, and the PDF pages
+// read back: their number, their boxes and the 100 mm scale bar measured in PDF units.
+
+#include "pdf_reader.h"
+
+#include "print/document.h"
+#include "print/tiling.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace segmentor;
+using namespace segmentor::print;
+using namespace segmentor::print::test;
+
+Q_DECLARE_METATYPE(segmentor::print::Paper)
+
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// A closed rectangle of the given size on layer CUT, its lower left corner at the origin, with a label inside.
+output::Figure rectangleFigure(double width, double height) {
+    output::Figure figure;
+    figure.paths.push_back({output::kCutLayer, {{0, 0}, {width, 0}, {width, height}, {0, height}, {0, 0}}});
+    figure.labels.push_back(
+        {output::kTextLayer, {width / 2, height / 2}, 5, "Сегмент 1", output::Label::Align::Centre});
+    return figure;
+}
+
+QRectF boundsOf(const QPolygonF& polygon) {
+    return polygon.boundingRect();
+}
+
+// The stroked outlines on the page as tall as the scale bar (3 mm) and longer than half of it: the bar's frame.
+QList<QRectF> barFrames(const PdfPage& page) {
+    QList<QRectF> frames;
+    for (const auto& path : page.paths) {
+        for (const auto& subpath : path.subpaths) {
+            const QRectF bounds = boundsOf(subpath);
+            if (path.stroked && std::abs(bounds.height() - 3 * kPointsPerMm) < 0.01 &&
+                bounds.width() > 50 * kPointsPerMm)
+                frames << bounds;
+        }
+    }
+    return frames;
+}
+
+// The filled cells of the bar: 10 mm squares' halves, 3 mm tall, lying in the frame.
+QList<QRectF> barCells(const PdfPage& page, const QRectF& frame) {
+    QList<QRectF> cells;
+    for (const auto& path : page.paths) {
+        for (const auto& subpath : path.subpaths) {
+            const QRectF bounds = boundsOf(subpath);
+            if (path.filled && !path.stroked && frame.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bounds))
+                cells << bounds;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void tiling_data();
+    void tiling();
+    void tilingErrors_data();
+    void tilingErrors();
+    void pageLabels_data();
+    void pageLabels();
+    void pdfPages_data();
+    void pdfPages();
+    void markedDrawing_data();
+    void markedDrawing();
+};
+
+void TestPrint::tiling_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    // The drawing area of A4 is 190 x 265 mm upright and 277 x 178 mm across; of Letter 195.9 x 247.4 and 259.4 x
+    // 183.9; a page adds the width less the overlap.
+    QTest::newRow("fits upright") << QSizeF(150, 250) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 1;
+    QTest::newRow("strip across") << QSizeF(400, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 2 << 1;
+    QTest::newRow("template size") << QSizeF(314.2, 450) << Paper::A4 << 20.0 << QPageLayout::Portrait << 2 << 2;
+    QTest::newRow("exact fit without overlap")
+        << QSizeF(380, 265) << Paper::A4 << 0.0 << QPageLayout::Portrait << 2 << 1;
+    QTest::newRow("as many: upright") << QSizeF(250, 180) << Paper::A4 << 20.0 << QPageLayout::Portrait << 2 << 1;
+    QTest::newRow("Letter across") << QSizeF(250, 180) << Paper::Letter << 20.0 << QPageLayout::Landscape << 1 << 1;
+    QTest::newRow("no overlap: as many") << QSizeF(560, 100) << Paper::A4 << 0.0 << QPageLayout::Portrait << 3 << 1;
+    QTest::newRow("overlap adds a page") << QSizeF(560, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 3 << 1;
+    QTest::newRow("empty drawing") << QSizeF(0, 0) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 1;
+}
+
+void TestPrint::tiling() {
+    QFETCH(QSizeF, size);
+    QFETCH(Paper, paper);
+    QFETCH(double, overlap);
+    const QRectF extents(QPointF(-30, 12), size);
+    const Tiling tiling = tileDrawing(extents, {paper, overlap});
+    QTEST(tiling.orientation, "orientation");
+    QTEST(tiling.columns, "columns");
+    QTEST(tiling.rows, "rows");
+    // The tiles cover the drawing, and neighbours share exactly the overlap.
+    QVERIFY(tiling.covered.left() <= extents.left() && tiling.covered.right() >= extents.right());
+    QVERIFY(tiling.covered.top() <= extents.top() && tiling.covered.bottom() >= extents.bottom());
+    QCOMPARE(tiling.tile(0, 0).top() + tiling.tile(0, 0).height(), tiling.covered.bottom());
+    QCOMPARE(tiling.tile(0, 0).left(), tiling.covered.left());
+    for (int column = 1; column < tiling.columns; ++column)
+        QCOMPARE(tiling.tile(column - 1, 0).right() - tiling.tile(column, 0).left(), overlap);
+    for (int row = 1; row < tiling.rows; ++row)
+        QCOMPARE(tiling.tile(0, row - 1).top() - tiling.tile(0, row).bottom(), -overlap);
+    QCOMPARE(tiling.tile(0, 0).size(), tiling.drawingArea().size());
+}
+
+void TestPrint::tilingErrors_data() {
+    QTest::addColumn<QRectF>("extents");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("reason");
+    const QRectF small(0, 0, 100, 100);
+    QTest::newRow("negative overlap") << small << -1.0 << "The overlap must be from 0 to 100 mm."
+                                      << int(PrintError::Reason::Overlap);
+    QTest::newRow("overlap too wide") << small << 100.5 << "The overlap must be from 0 to 100 mm."
+                                      << int(PrintError::Reason::Overlap);
+    QTest::newRow("overlap not a number")
+        << small << std::nan("") << "The overlap must be from 0 to 100 mm." << int(PrintError::Reason::Overlap);
+    QTest::newRow("infinite drawing") << QRectF(0, 0, HUGE_VAL, 10) << 20.0 << "The drawing reaches beyond any paper."
+                                      << int(PrintError::Reason::NotFinite);
+    // 4 x 4 m: 24 x 17 pages upright, 16 x 26 across.
+    QTest::newRow("too many pages") << QRectF(0, 0, 4000, 4000) << 20.0
+                                    << "The drawing needs 408 pages; at most 400 are printed."
+                                    << int(PrintError::Reason::TooManyPages);
+    QTest::newRow("absurd drawing") << QRectF(0, 0, 1e30, 1e30) << 20.0
+                                    << "The drawing needs 1000000000000000000 pages; at most 400 are printed."
+                                    << int(PrintError::Reason::TooManyPages);
+}
+
+void TestPrint::tilingErrors() {
+    QFETCH(QRectF, extents);
+    QFETCH(double, overlap);
+    try {
+        tileDrawing(extents, {Paper::A4, overlap});
+        QFAIL("no error");
+    } catch (const PrintError& error) {
+        QTEST(QString::fromUtf8(error.what()), "message");
+        QTEST(int(error.reason()), "reason");
+    }
+}
+
+void TestPrint::pageLabels_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first") << 0 << 0 << 1 << 1 << "A1 of 1 × 1";
+    QTest::newRow("second column, second row") << 1 << 1 << 3 << 2 << "B2 of 3 × 2";
+    QTest::newRow("last letter") << 25 << 0 << 27 << 1 << "Z1 of 27 × 1";
+    QTest::newRow("past the alphabet") << 26 << 11 << 28 << 12 << "AA12 of 28 × 12";
+}
+
+void TestPrint::pageLabels() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QTEST(pageLabel(column, row, columns, rows), "label");
+}
+
+void TestPrint::pdfPages_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<QSizeF>("pageMm");
+    QTest::newRow("one A4 page") << QSizeF(120, 200) << Paper::A4 << 20.0 << QSizeF(210, 297);
+    QTest::newRow("A4 across") << QSizeF(400, 100) << Paper::A4 << 20.0 << QSizeF(297, 210);
+    QTest::newRow("A4 upright, 2 x 2") << QSizeF(314.2, 440) << Paper::A4 << 20.0 << QSizeF(210, 297);
+    QTest::newRow("Letter across, no overlap") << QSizeF(600, 150) << Paper::Letter << 0.0 << QSizeF(279.4, 215.9);
+}
+
+// The PDF has the overview page and then one page for each tile, each of the paper's size; every page holds the
+// scale bar, whose frame measures 100 mm in PDF units and holds five black cells of 10 mm.
+void TestPrint::pdfPages() {
+    QFETCH(QSizeF, size);
+    QFETCH(Paper, paper);
+    QFETCH(double, overlap);
+    QFETCH(QSizeF, pageMm);
+    const Document document{rectangleFigure(size.width(), size.height()), {"Длина развертки = 314,16 мм", "Шаг"}};
+    const PrintOptions options{paper, overlap};
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), options);
+    const QList<PdfPage> pages = readPdf(pdfOf(document, options, QStringLiteral("test")));
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    for (const PdfPage& page : pages) {
+        QCOMPARE(page.mediaBox.left(), 0.0);
+        QCOMPARE(page.mediaBox.top(), 0.0);
+        QVERIFY2(std::abs(page.mediaBox.width() - pageMm.width() * kPointsPerMm) < 1,
+                 qPrintable(QString::number(page.mediaBox.width())));
+        QVERIFY2(std::abs(page.mediaBox.height() - pageMm.height() * kPointsPerMm) < 1,
+                 qPrintable(QString::number(page.mediaBox.height())));
+        const QList<QRectF> frames = barFrames(page);
+        QCOMPARE(frames.size(), 1);
+        QVERIFY2(std::abs(frames[0].width() - 100 * kPointsPerMm) < 0.01,
+                 qPrintable(QStringLiteral("the bar is %1 pt").arg(frames[0].width(), 0, 'f', 4)));
+        QVERIFY(page.mediaBox.contains(frames[0]));
+        const QList<QRectF> cells = barCells(page, frames[0]);
+        QCOMPARE(cells.size(), 5);
+        for (const QRectF& cell : cells)
+            QVERIFY(std::abs(cell.width() - 10 * kPointsPerMm) < 0.01);
+    }
+}
+
+void TestPrint::markedDrawing_data() {
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QStringList>("heights");
+    QTest::newRow("outline") << QList<QPointF>{{0, 0}, {314, 0}, {314, 394}, {157, 435}, {0, 394}, {0, 0}}
+                             << QStringList{"394", "435", "394"};
+    QTest::newRow("raised and fractional") << QList<QPointF>{{10, -5}, {20, 7.25}, {30, -5}} << QStringList{"12.3"};
+    QTest::newRow("flat") << QList<QPointF>{{0, 3}, {10, 3}} << QStringList{};
+    QTest::newRow("no vertex") << QList<QPointF>{} << QStringList{};
+}
+
+// Each vertex above the lowest point gets a marking line down to it and its height as a label.
+void TestPrint::markedDrawing() {
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QStringList, heights);
+    output::Polyline polyline;
+    for (const QPointF point : points)
+        polyline.push_back({point.x(), point.y()});
+    const output::Figure figure = print::markedDrawing({polyline}, QLocale(QLocale::English));
+    QCOMPARE(figure.paths.size(), std::size_t(1 + heights.size()));
+    QCOMPARE(figure.paths[0].layer, output::kCutLayer);
+    QVERIFY(figure.paths[0].points == polyline);
+    QStringList labels;
+    for (const auto& label : figure.labels)
+        labels << QString::fromStdString(label.text);
+    QCOMPARE(labels, heights);
+    for (std::size_t i = 1; i < figure.paths.size(); ++i) {
+        const auto& line = figure.paths[i].points;
+        QCOMPARE(figure.paths[i].layer, output::kMarkLayer);
+        QCOMPARE(line.size(), std::size_t(2));
+        QCOMPARE(line[0].x, line[1].x);
+        QCOMPARE(QLocale(QLocale::English).toString(line[1].y - line[0].y, 'f', labels[i - 1].contains('.') ? 1 : 0),
+                 labels[i - 1]);
+    }
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
