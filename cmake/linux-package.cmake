@@ -15,25 +15,34 @@ install(CODE "
          FILES \"${PROJECT_BINARY_DIR}/install/segmentor.desktop\")
 ")
 
-# The manual pages are installed compressed, as Debian keeps them (gzip -9n: no name, no time stamp).
-set(manual_pages segmentor-calc.1)
+# The files that Debian keeps compressed, the manual pages and the changelog, are installed as gzip -9n makes them
+# (no name, no time stamp, so the same text gives the same bytes).
+function(segmentor_install_gzipped source destination)
+    cmake_path(GET source FILENAME name)
+    set(compressed ${PROJECT_BINARY_DIR}/install/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${source} ${compressed}
+        DEPENDS ${source} VERBATIM)
+    string(MAKE_C_IDENTIFIER ${name} target)
+    add_custom_target(segmentor-gzip-${target} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+
+set(manual_pages segmentor.1 segmentor-calc.1 segmentor-cad.1)
 if(TARGET segmentor-template)
     list(APPEND manual_pages segmentor-template.1)
 endif()
 foreach(page IN LISTS manual_pages)
-    set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
-    add_custom_command(OUTPUT ${compressed}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-        COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/man/${page} ${compressed}
-        DEPENDS ${PROJECT_SOURCE_DIR}/man/${page} VERBATIM)
-    list(APPEND compressed_pages ${compressed})
-    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    segmentor_install_gzipped(${PROJECT_SOURCE_DIR}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-add_custom_target(segmentor-manual-pages ALL DEPENDS ${compressed_pages})
 
-# Debian wants the licence in the package's documentation folder, naming the system's copy of the GPL.
+# Debian wants the licence and a changelog in the package's documentation folder; the licence names the system's copy
+# of the GPL. The changelog's one entry is this version, dated by its release month.
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/segmentor)
+string(REGEX REPLACE ".*([0-9][0-9][0-9][0-9])$" "\\1" release_year "${SEGMENTOR_RELEASE_DATE}")
 file(WRITE ${PROJECT_BINARY_DIR}/install/copyright
 "Сегментор, a calculator for welded segmented pipe elbows.
+Copyright ${release_year} the developers of Сегментор <${SEGMENTOR_EMAIL}>
 
 Сегментор is free software: you can redistribute it and/or modify it under the terms of the GNU General Public
 License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any
@@ -42,7 +51,18 @@ later version.
 On Debian systems, the complete text of the GNU General Public License version 3 can be found in
 /usr/share/common-licenses/GPL-3.
 ")
-install(FILES ${PROJECT_BINARY_DIR}/install/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/segmentor)
+install(FILES ${PROJECT_BINARY_DIR}/install/copyright DESTINATION ${docdir})
+string(REGEX REPLACE "^([0-9][0-9])\\.([0-9][0-9][0-9][0-9])$" "\\2-\\1-01" release_day "${SEGMENTOR_RELEASE_DATE}")
+execute_process(COMMAND date -u -R -d "${release_day} 00:00:00" OUTPUT_VARIABLE release_time
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE ${PROJECT_BINARY_DIR}/install/changelog
+"segmentor (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- Segmentor developers <${SEGMENTOR_EMAIL}>  ${release_time}
+")
+segmentor_install_gzipped(${PROJECT_BINARY_DIR}/install/changelog ${docdir})
 
 # The Debian package: segmentor_<version>_<architecture>.deb. dpkg-shlibdeps (dpkg-dev) finds the packages of the
 # libraries that the programs link; the rest are named here: Qt's platform plugins (the window programs need xcb,
