@@ -1,17 +1,16 @@
 // The development outline of the default elbow (100 1 1000 90 1 3) in whole millimetres: the 28 points of the
-// "_pline" command in the order they are sent, as the tests of the texts, of the CAD host and of the sketch expect
-// them.
+// "_pline" command in the order they are sent, as the tests of the texts, of the CAD host, of the sketch and of the
+// drawings expect them, in the point type that the host and the writers share.
 
 #pragma once
+
+#include "output/figure.h"
 
 #include <array>
 
 namespace segmentor::test {
 
-struct OutlineVertex {
-    int x;
-    int y;
-};
+using OutlineVertex = segmentor::output::Point;
 
 inline constexpr std::array<OutlineVertex, 28> kDefaultOutlineVertices = {{
     {0, 0},     {314, 0},   {314, 394}, {301, 394}, {288, 396}, {275, 400}, {262, 404},

@@ -43,12 +43,12 @@ std::optional<Extents> extentsOf(const Figure& figure) {
     return extents;
 }
 
-Polyline ToPoints(const DevelopmentOutlinePoints& outline) {
-    Polyline points;
-    points.reserve(outline.size());
-    for (const OutlinePoint& p : outline)
-        points.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-    return points;
+Polyline ToPoints(std::span<const OutlinePoint> points) {
+    Polyline polyline;
+    polyline.reserve(points.size());
+    for (const OutlinePoint& p : points)
+        polyline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    return polyline;
 }
 
 } // namespace segmentor::output

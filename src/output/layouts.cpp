@@ -1,0 +1,128 @@
+#include "output/layouts.h"
+
+#include "calc/material.h"
+#include "calc/outline.h"
+#include "calc/report.h"
+
+#include <cstdlib>
+
+namespace segmentor::output {
+
+namespace {
+
+// Points of the cut line between neighbouring marking lines: enough for a curve that looks smooth at 1:1.
+constexpr int kPointsPerStep = 8;
+
+// Text heights and the distance between lines of text, in millimetres.
+constexpr double kTextHeight = 3.5;
+constexpr double kTitleHeight = 5;
+constexpr double kLineSpacing = 6;
+
+// Report lines (indices from 0) that the drawings write: the six inputs, the development length, the marking step,
+// the 13 ordinates from the short side to the long side, and the sheet.
+constexpr std::size_t kFirstInputLine = 3;
+constexpr std::size_t kLengthLine = 10;
+constexpr std::size_t kStepLine = 11;
+constexpr std::size_t kShortSideLine = 13;
+constexpr std::size_t kSheetLine = 28;
+
+// The report of the calculation, whose texts the labels take so that drawing and report never differ.
+ReportLines reportOf(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+    return BuildReportLines(info.inputs, info.program, input, result, info.decimalSeparator);
+}
+
+Label text(const Point& at, std::string line, Label::Align align = Label::Align::Left, double height = kTextHeight) {
+    return {kTextLayer, at, height, std::move(line), align, 0};
+}
+
+Polyline rectangle(Point min, Point max) {
+    return {min, {max.x, min.y}, max, {min.x, max.y}, min};
+}
+
+// The cut line as the outline runs it, from x = L to 0; mark k (24 down to 0) at index (24 - k) * kPointsPerStep.
+std::vector<OutlinePoint> cutLine(const ElbowResult& result) {
+    return CutLinePoints(result, kPointsPerStep);
+}
+
+// The ordinate that mark k (0 to 24 along the strip) carries, as the report prints it.
+const std::string& ordinateText(const ReportLines& report, int k) {
+    return report[kShortSideLine + 12 - std::abs(k - 12)];
+}
+
+// The title block under the drawing, its top left corner at `top`: the program, the date and the inputs as typed.
+void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo& info, Point top) {
+    std::vector<std::string> lines{info.program, info.date};
+    for (std::size_t i = 0; i < info.inputs.size(); ++i)
+        lines.push_back(report[kFirstInputLine + i]);
+    constexpr double kMargin = 3;
+    constexpr double kWidth = 110;
+    double y = top.y - kMargin - kTitleHeight;
+    figure.labels.push_back(text({top.x + kMargin, y}, lines.front(), Label::Align::Left, kTitleHeight));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        y -= kLineSpacing;
+        figure.labels.push_back(text({top.x + kMargin, y}, lines[i]));
+    }
+    figure.paths.push_back({kTextLayer, rectangle({top.x, y - kMargin}, {top.x + kWidth, top.y})});
+}
+
+} // namespace
+
+Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
+    // The template shows only lines that depend on the typed texts and the geometry, not on the material.
+    const ReportLines report = reportOf(result, ElbowInput{}, info);
+    const double length = result.DevelopmentLengthMm;
+    const Polyline line = ToPoints(cutLine(result));
+    Figure figure;
+
+    // The strip: the lower edge, the cut line from the short side at x = L to the one at x = 0, and back.
+    Polyline strip{{0, 0}, {length, 0}};
+    strip.insert(strip.end(), line.begin(), line.end());
+    strip.push_back({0, 0});
+    figure.paths.push_back({kCutLayer, std::move(strip)});
+
+    // The marking lines from the lower edge up to the cut line, each labelled along itself with its ordinate.
+    for (int k = 0; k <= 24; ++k) {
+        const Point& mark = line[std::size_t((24 - k) * kPointsPerStep)];
+        figure.paths.push_back({kMarkLayer, {{mark.x, 0}, mark}});
+        figure.labels.push_back(
+            {kTextLayer, {mark.x - 1, 2 * kTextHeight}, kTextHeight, ordinateText(report, k), Label::Align::Left, 90});
+    }
+
+    // Under the strip: its length and the marking step, then the title block.
+    double y = -kLineSpacing - kTextHeight;
+    figure.labels.push_back(text({length / 2, y}, report[kLengthLine], Label::Align::Centre));
+    y -= kLineSpacing;
+    figure.labels.push_back(text({length / 2, y}, report[kStepLine], Label::Align::Centre));
+    addTitleBlock(figure, report, info, {0, y - kLineSpacing});
+    return figure;
+}
+
+Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+    const ReportLines report = reportOf(result, input, info);
+    const long double width = SheetWidthMm(input, result);
+    const double length = result.DevelopmentLengthMm;
+    const std::vector<OutlinePoint> line = cutLine(result);
+    Figure figure;
+    figure.paths.push_back({kMarkLayer, rectangle({0, 0}, {length, static_cast<double>(width)})});
+
+    // The upper half-segment hangs from the sheet's upper edge, its long side in the middle. The lower one stands on
+    // the lower edge turned over, shifted by half its length so that its long sides are at the ends: its height at
+    // a mark is that of the mark twelve steps away. By the cosine law the two heights add up to long side plus short
+    // side everywhere, so the cuts run one allowance apart along the whole sheet.
+    const std::size_t half = 12 * kPointsPerStep;
+    const std::size_t whole = 2 * half;
+    Polyline upper;
+    Polyline lower;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const double x = static_cast<double>(line[i].x);
+        upper.push_back({x, static_cast<double>(width - line[i].y)});
+        lower.push_back({x, static_cast<double>(line[(i + half) % whole].y)});
+    }
+    figure.paths.push_back({kCutLayer, std::move(upper)});
+    figure.paths.push_back({kCutLayer, std::move(lower)});
+
+    figure.labels.push_back(text({length / 2, -kLineSpacing - kTextHeight}, report[kSheetLine], Label::Align::Centre));
+    return figure;
+}
+
+} // namespace segmentor::output

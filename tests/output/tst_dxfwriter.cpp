@@ -1,0 +1,219 @@
+// The DXF writer, read back by an independent reader (ezdxf) that also audits the files.
+
+#include "expected_outline.h"
+
+#include "calc/geometry.h"
+#include "calc/material.h"
+#include "calc/parse.h"
+#include "output/dxf.h"
+#include "output/file_error.h"
+#include "output/layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <set>
+
+using namespace segmentor;
+using namespace segmentor::output;
+
+namespace {
+
+// Reads the file with ezdxf, audits it and prints what it found as JSON. ezdxf keeps the \U+XXXX escapes of a text as
+// they are in the file, which CAD programs decode when they show it; the reader decodes them with ezdxf's own rule.
+const char* const kReader = R"(
+import json, math, sys
+import ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+entities = []
+for e in doc.modelspace():
+    entry = {"type": e.dxftype(), "layer": e.dxf.layer}
+    if e.dxftype() == "LWPOLYLINE":
+        entry["points"] = [[x, y] for x, y in e.get_points("xy")]
+    if e.dxftype() == "TEXT":
+        entry["text"] = decode_dxf_unicode(e.dxf.text)
+        entry["height"] = e.dxf.height
+        entry["rotation"] = e.dxf.rotation
+        entry["halign"] = e.dxf.halign
+        point = e.dxf.insert if e.dxf.halign == 0 else e.dxf.align_point
+        entry["at"] = [point.x, point.y]
+    entities.append(entry)
+print(json.dumps({
+    "version": doc.dxfversion,
+    "units": doc.header.get("$INSUNITS"),
+    "measurement": doc.header.get("$MEASUREMENT"),
+    "layers": [layer.dxf.name for layer in doc.layers],
+    "errors": [str(error.message) for error in auditor.errors],
+    "fixes": [fix.code for fix in auditor.fixes],
+    "entities": entities,
+}))
+)";
+
+// What ezdxf read from the file; empty when it could not read it.
+QJsonObject readWithEzdxf(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral(SEGMENTOR_PYTHON3), {QStringLiteral("-c"), QString::fromLatin1(kReader), path});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        qWarning("%s did not read the file: %s%s", SEGMENTOR_PYTHON3, qPrintable(reader.errorString()),
+                 reader.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
+// layouts) without the owner group, which readers fill in from where the object sits.
+constexpr int kOwnerHandleRepair = 202;
+
+Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
+    ElbowInput input;
+    ElbowResult result;
+    ParseElbowInput(texts, ',', input);
+    ComputeHalfSegmentGeometry(input, result);
+    ComputeSheetMaterial(input, result);
+    const DrawingInfo info{texts, "31.12.2026", "Сегментор", ','};
+    if (which == "template")
+        return HalfSegmentTemplate(result, info);
+    return SheetLayout(result, input, info);
+}
+
+Polyline defaultOutline() {
+    const auto& vertices = segmentor::test::kDefaultOutlineVertices;
+    return Polyline(vertices.begin(), vertices.end());
+}
+
+// Equal up to the 16 decimals that a DXF real keeps.
+bool near(const Point& a, const Point& b) {
+    const auto close = [](double u, double v) { return std::abs(u - v) <= 1e-15 * std::max(1.0, std::abs(v)); };
+    return close(a.x, b.x) && close(a.y, b.y);
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Figure)
+
+class TestDxfWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readersFindWhatWasWritten_data();
+    void readersFindWhatWasWritten();
+    void hostDrawingKeepsItsBytes();
+    void failureIsReported();
+};
+
+void TestDxfWriter::readersFindWhatWasWritten_data() {
+    QTest::addColumn<Figure>("figure");
+    const ElbowTexts defaults{"100", "1", "1000", "90", "1", "3"};
+    QTest::newRow("template") << layoutOf("template", defaults);
+    QTest::newRow("sheet") << layoutOf("sheet", defaults);
+    QTest::newRow("negative short side") << layoutOf("template", {"100", "1", "30", "90", "1", "3"});
+    QTest::newRow("wide pipe") << layoutOf("sheet", {"1000", "5", "1500", "90", "2", "3"});
+    // Texts that a DXF group cannot hold as they are: a line break, a backslash, a character beyond 16 bits, bytes
+    // that are not UTF-8, and an angle.
+    Figure odd;
+    odd.paths.push_back({kCutLayer, defaultOutline()});
+    for (const char* text : {"две\nстроки", "C:\\temp\\U+0041", "труба 𝔇", "\xff\xfe bytes", "угол 90°"})
+        odd.labels.push_back({kTextLayer, {10, 20}, 2.5, text, Label::Align::Right, 30});
+    QTest::newRow("texts") << odd;
+    QTest::newRow("empty") << Figure{};
+}
+
+// ezdxf reads an AutoCAD 2000 file in millimetres that its audit finds sound, with layer 0 and the figure's
+// layers, one LWPOLYLINE for each path and one TEXT for each label, with their points, texts and placings.
+void TestDxfWriter::readersFindWhatWasWritten() {
+    QFETCH(Figure, figure);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
+    WriteDxf(fsPath(path), figure);
+    const QJsonObject read = readWithEzdxf(path);
+    QVERIFY(!read.isEmpty());
+    QCOMPARE(read[QStringLiteral("version")].toString(), QStringLiteral("AC1015"));
+    QCOMPARE(read[QStringLiteral("units")].toInt(), 4);
+    QCOMPARE(read[QStringLiteral("measurement")].toInt(), 1);
+    QCOMPARE(read[QStringLiteral("errors")].toArray(), QJsonArray());
+    for (const QJsonValue& fix : read[QStringLiteral("fixes")].toArray())
+        QCOMPARE(fix.toInt(), kOwnerHandleRepair);
+
+    std::set<QString> layers{QStringLiteral("0")};
+    for (const Path& p : figure.paths)
+        layers.insert(QString::fromStdString(p.layer));
+    for (const Label& l : figure.labels)
+        layers.insert(QString::fromStdString(l.layer));
+    std::set<QString> readLayers;
+    for (const QJsonValue& layer : read[QStringLiteral("layers")].toArray())
+        readLayers.insert(layer.toString());
+    // ezdxf adds AutoCAD's own layer Defpoints when it reads a file.
+    readLayers.erase(QStringLiteral("Defpoints"));
+    QCOMPARE(readLayers, layers);
+
+    const QJsonArray entities = read[QStringLiteral("entities")].toArray();
+    QCOMPARE(entities.size(), qsizetype(figure.paths.size() + figure.labels.size()));
+    for (std::size_t i = 0; i < figure.paths.size(); ++i) {
+        const QJsonValue entity = entities[qsizetype(i)];
+        QCOMPARE(entity[QStringLiteral("type")].toString(), QStringLiteral("LWPOLYLINE"));
+        QCOMPARE(entity[QStringLiteral("layer")].toString(), QString::fromStdString(figure.paths[i].layer));
+        Polyline points;
+        for (const QJsonValue& point : entity[QStringLiteral("points")].toArray())
+            points.push_back({point[0].toDouble(), point[1].toDouble()});
+        QCOMPARE(points.size(), figure.paths[i].points.size());
+        for (std::size_t j = 0; j < points.size(); ++j)
+            QVERIFY2(near(points[j], figure.paths[i].points[j]),
+                     qPrintable(QString("path %1, point %2").arg(i).arg(j)));
+    }
+    for (std::size_t i = 0; i < figure.labels.size(); ++i) {
+        const Label& label = figure.labels[i];
+        const QJsonValue entity = entities[qsizetype(figure.paths.size() + i)];
+        QCOMPARE(entity[QStringLiteral("type")].toString(), QStringLiteral("TEXT"));
+        QCOMPARE(entity[QStringLiteral("layer")].toString(), QString::fromStdString(label.layer));
+        // Bytes that are not UTF-8 come back as the replacement character, a character beyond 16 bits as one too.
+        QString expected = QString::fromUtf8(label.text);
+        expected.replace(QStringLiteral("𝔇"), QStringLiteral("\uFFFD"));
+        QCOMPARE(entity[QStringLiteral("text")].toString(), expected);
+        QCOMPARE(entity[QStringLiteral("height")].toDouble(), label.heightMm);
+        QCOMPARE(entity[QStringLiteral("rotation")].toDouble(), label.angleDeg);
+        QCOMPARE(entity[QStringLiteral("halign")].toInt(), int(label.align));
+        QCOMPARE(entity[QStringLiteral("at")][0].toDouble(), label.at.x);
+        QCOMPARE(entity[QStringLiteral("at")][1].toDouble(), label.at.y);
+    }
+}
+
+// The CAD host's drawing, one polyline on layer "0", is the file the host wrote before the writer moved here.
+void TestDxfWriter::hostDrawingKeepsItsBytes() {
+    QFile expected(QFINDTESTDATA("cadhost_default_outline.dxf"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    const Figure figure{{{"0", defaultOutline()}}, {}};
+    QCOMPARE(QByteArray::fromStdString(DxfText(figure)), expected.readAll());
+}
+
+// A file that cannot be written is reported with the system's reason, and nothing is left behind.
+void TestDxfWriter::failureIsReported() {
+    QTemporaryDir folder;
+    try {
+        WriteDxf(fsPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
+        QFAIL("no error for a file in a missing folder");
+    } catch (const FileError& error) {
+        QCOMPARE(error.code(), ENOENT);
+        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(SystemErrorText(ENOENT)));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestDxfWriter)
+#include "tst_dxfwriter.moc"

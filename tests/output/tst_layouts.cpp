@@ -1,0 +1,221 @@
+// The two shop-floor drawings of a calculation: what they cut, mark and write, measured against the core's outline,
+// material and report.
+
+#include "expected_outline.h"
+
+#include "calc/format.h"
+#include "calc/geometry.h"
+#include "calc/material.h"
+#include "calc/outline.h"
+#include "calc/parse.h"
+#include "calc/report.h"
+#include "output/layouts.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace segmentor;
+using namespace segmentor::output;
+
+namespace {
+
+struct Calculation {
+    ElbowTexts texts;
+    ElbowInput input;
+    ElbowResult result;
+    DrawingInfo info;
+};
+
+Calculation calculate(const ElbowTexts& texts, char separator) {
+    Calculation c{texts, {}, {}, {texts, "2026-12-31", "Сегментор", separator}};
+    ParseElbowInput(texts, separator, c.input);
+    ComputeHalfSegmentGeometry(c.input, c.result);
+    ComputeSheetMaterial(c.input, c.result);
+    return c;
+}
+
+std::vector<const Path*> pathsOn(const Figure& figure, std::string_view layer) {
+    std::vector<const Path*> paths;
+    for (const Path& path : figure.paths)
+        if (path.layer == layer)
+            paths.push_back(&path);
+    return paths;
+}
+
+std::vector<std::string> textsOf(const Figure& figure) {
+    std::vector<std::string> texts;
+    for (const Label& label : figure.labels) {
+        if (label.layer == kTextLayer)
+            texts.push_back(label.text);
+    }
+    return texts;
+}
+
+bool holds(const Polyline& polyline, const Point& point) {
+    return std::find(polyline.begin(), polyline.end(), point) != polyline.end();
+}
+
+QByteArray pointText(const Point& p) {
+    return QByteArray::number(p.x, 'g', 17) + "," + QByteArray::number(p.y, 'g', 17);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ElbowTexts)
+
+class TestLayouts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void templateStrip_data();
+    void templateStrip();
+    void templateLabelsAreTheReports_data();
+    void templateLabelsAreTheReports();
+    void sheet_data();
+    void sheet();
+    void defaultTemplateHoldsTheSentOutline();
+};
+
+// Elbows of every kind: the defaults with either separator, an odd diameter, a short side below zero (the cut
+// crosses the lower edge), a wide pipe of three sheets, and a wall typed with a trailing zero.
+void addCalculations() {
+    QTest::addColumn<ElbowTexts>("texts");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("defaults, comma") << ElbowTexts{"100", "1", "1000", "90", "1", "3"} << ',';
+    QTest::newRow("defaults, full stop") << ElbowTexts{"100", "1", "1000", "90", "1", "3"} << '.';
+    QTest::newRow("odd diameter") << ElbowTexts{"101", "2", "1000", "90", "1", "3"} << ',';
+    QTest::newRow("negative short side") << ElbowTexts{"100", "1", "30", "90", "1", "3"} << ',';
+    QTest::newRow("wide pipe") << ElbowTexts{"1000", "5", "1500", "90", "2", "3"} << '.';
+    QTest::newRow("typed as typed") << ElbowTexts{"100", "1,50", "1000", "60", "0", "2,5"} << ',';
+}
+
+void TestLayouts::templateStrip_data() {
+    addCalculations();
+}
+
+// The strip is L long on the lower edge; its cut line passes through the outline's 25 marking points exactly; each
+// marking line stands on the lower edge and ends on the cut.
+void TestLayouts::templateStrip() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure figure = HalfSegmentTemplate(c.result, c.info);
+
+    const std::vector<const Path*> cut = pathsOn(figure, kCutLayer);
+    QCOMPARE(cut.size(), std::size_t(1));
+    const Polyline& strip = cut.front()->points;
+    const std::optional<Extents> extents = extentsOf({strip});
+    QVERIFY(extents);
+    QCOMPARE(extents->min.x, 0.0);
+    QCOMPARE(extents->max.x, c.result.DevelopmentLengthMm);
+    QCOMPARE(strip.front(), (Point{0, 0}));
+    QCOMPARE(strip.back(), (Point{0, 0}));
+
+    const Polyline outline = ToPoints(DevelopmentOutline(c.result));
+    std::vector<Point> marks(outline.begin() + 2, outline.begin() + 27);
+    for (const Point& mark : marks)
+        QVERIFY2(holds(strip, mark), pointText(mark));
+
+    const std::vector<const Path*> lines = pathsOn(figure, kMarkLayer);
+    QCOMPARE(lines.size(), std::size_t(25));
+    for (const Path* line : lines) {
+        QCOMPARE(line->points.size(), std::size_t(2));
+        QCOMPARE(line->points[0].y, 0.0);
+        QCOMPARE(line->points[0].x, line->points[1].x);
+        QVERIFY2(std::find(marks.begin(), marks.end(), line->points[1]) != marks.end(), pointText(line->points[1]));
+    }
+}
+
+void TestLayouts::templateLabelsAreTheReports_data() {
+    addCalculations();
+}
+
+// Every number and input the template writes is the report's text: the 25 ordinates (the long side once, every
+// other twice), the length, the step, the six inputs as typed, the date and the program's name.
+void TestLayouts::templateLabelsAreTheReports() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const ReportLines report = BuildReportLines(texts, "Сегментор", c.input, c.result, separator);
+    const std::vector<std::string> written = textsOf(HalfSegmentTemplate(c.result, c.info));
+    const auto count = [&written](const std::string& text) { return std::count(written.begin(), written.end(), text); };
+
+    // Report lines 14 to 26: the ordinates from the short side to the long side.
+    for (int i = 0; i <= 12; ++i) {
+        const std::string& ordinate = report[std::size_t(13 + 12 - i)];
+        QCOMPARE(ordinate, FormatFixed(c.result.MarkingOrdinates[std::size_t(i)], 1, separator));
+        if (std::count(report.begin() + 13, report.begin() + 26, ordinate) == 1)
+            QCOMPARE(count(ordinate), i == 0 ? 1 : 2);
+    }
+    for (std::size_t line : {10, 11}) // the development length, the marking step
+        QCOMPARE(count(report[line]), 1);
+    for (std::size_t line = 3; line <= 8; ++line) // the six inputs as typed
+        QCOMPARE(count(report[line]), 1);
+    QCOMPARE(count(c.info.date), 1);
+    QCOMPARE(count(c.info.program), 1);
+    QCOMPARE(written.size(), std::size_t(25 + 2 + 6 + 2));
+}
+
+void TestLayouts::sheet_data() {
+    addCalculations();
+}
+
+// The sheet is as long and as wide as the sheet label says; the two cut lines run one allowance apart and pass
+// through their marking points: the upper half-segment's hanging from the upper edge with the long side in the
+// middle, the lower one's standing on the lower edge with the long sides at the ends.
+void TestLayouts::sheet() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure figure = SheetLayout(c.result, c.input, c.info);
+    const ReportLines report = BuildReportLines(texts, "Сегментор", c.input, c.result, separator);
+
+    const std::vector<const Path*> sheet = pathsOn(figure, kMarkLayer);
+    QCOMPARE(sheet.size(), std::size_t(1));
+    const Extents size = extentsOf({sheet.front()->points}).value();
+    QCOMPARE(size.min, (Point{0, 0}));
+    const std::string label = "Лист " + FormatFixed(c.input.WallThicknessMm, 1, separator) + " x " +
+                              FormatFixed(size.width(), 1, separator) + " x " +
+                              FormatFixed(size.height(), 0, separator) + " мм";
+    QCOMPARE(label, report[28]);
+    QCOMPARE(textsOf(figure), std::vector<std::string>{report[28]});
+
+    const std::vector<const Path*> cuts = pathsOn(figure, kCutLayer);
+    QCOMPARE(cuts.size(), std::size_t(2));
+    const Polyline& upper = cuts[0]->points;
+    const Polyline& lower = cuts[1]->points;
+    QCOMPARE(upper.size(), lower.size());
+    const double scale = std::max({1.0, std::abs(c.result.LongSideMm), std::abs(c.result.ShortSideMm)});
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        QCOMPARE(upper[i].x, lower[i].x);
+        QVERIFY2(std::abs(upper[i].y - lower[i].y - c.input.CutAllowanceMm) < 1e-12 * scale,
+                 qPrintable(QString("point %1: %2 apart").arg(i).arg(upper[i].y - lower[i].y, 0, 'g', 17)));
+    }
+
+    const long double width = SheetWidthMm(c.input, c.result);
+    const Polyline outline = ToPoints(DevelopmentOutline(c.result));
+    const auto& h = c.result.MarkingOrdinates;
+    for (int k = 0; k <= 24; ++k) {
+        const double x = outline[k == 24 ? 2 : k == 0 ? 26 : std::size_t(26 - k)].x;
+        const Point hanging{x, double(width - h[std::size_t(std::abs(k - 12))])};
+        const Point standing{x, h[std::size_t(12 - std::abs(k - 12))]};
+        QVERIFY2(holds(upper, hanging), pointText(hanging));
+        QVERIFY2(holds(lower, standing), pointText(standing));
+    }
+}
+
+// The default elbow's template strip holds, rounded to whole millimetres, the 28 points of the sent outline.
+void TestLayouts::defaultTemplateHoldsTheSentOutline() {
+    const Calculation c = calculate({"100", "1", "1000", "90", "1", "3"}, ',');
+    const Polyline strip = pathsOn(HalfSegmentTemplate(c.result, c.info), kCutLayer).front()->points;
+    Polyline rounded;
+    for (const Point& p : strip)
+        rounded.push_back({std::round(p.x), std::round(p.y)});
+    for (const Point& vertex : segmentor::test::kDefaultOutlineVertices)
+        QVERIFY2(holds(rounded, vertex), pointText(vertex));
+}
+
+QTEST_APPLESS_MAIN(TestLayouts)
+#include "tst_layouts.moc"
