@@ -78,6 +78,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Segmentor developers <${SEGMENTOR_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for welded segmented pipe elbows")
+set(template_words "")
+if(TARGET segmentor-template)
+    set(template_words ",\nthe template program segmentor-template, which prints 1:1 templates,")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION
 "From six values (pipe diameter, wall thickness, bend radius, bend angle,
 number of full segments and cut allowance) Segmentor computes the flat
@@ -87,8 +91,8 @@ pictures and in a plain-text report, and draws the development at full
 scale in its CAD host. The user interface is Russian.
 
 The package holds the window program segmentor, the command-line
-calculator segmentor-calc and the CAD host segmentor-cad, which the
-session bus starts for the window program.")
+calculator segmentor-calc${template_words} and the CAD host segmentor-cad,
+which the session bus starts for the window program.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
