@@ -2,13 +2,19 @@
 # runtime, as a zip that runs where it is unpacked and as an installer (NSIS) with a Start-menu entry and an
 # uninstaller. Nothing of the build machine goes in but these files.
 
-# Qt libraries and plugins that the programs load; the test library and the offscreen platform stay out.
+# Qt libraries and plugins that the programs load; the test library stays out.
 set(windows_qt_libraries Qt6Core Qt6Gui Qt6Widgets)
 set(windows_qt_plugins platforms/qwindows imageformats/qjpeg styles/qwindowsvistastyle)
+set(windows_programs segmentor segmentor-calc)
+# The template program writes its PDF through Qt Gui on the offscreen platform, with no window.
+if(TARGET segmentor-template)
+    list(APPEND windows_programs segmentor-template)
+    list(APPEND windows_qt_plugins platforms/qoffscreen)
+endif()
 # The C++ runtime of the "-posix" compilers, beside the compiler and in the mingw-w64 library folder.
 set(windows_runtime libstdc++-6 libgcc_s_seh-1 libwinpthread-1)
 
-install(TARGETS segmentor segmentor-calc RUNTIME DESTINATION .)
+install(TARGETS ${windows_programs} RUNTIME DESTINATION .)
 foreach(library IN LISTS windows_qt_libraries)
     install(FILES ${QT6_INSTALL_PREFIX}/bin/${library}.dll DESTINATION .)
 endforeach()
@@ -28,6 +34,11 @@ find_file(windows_qtbase_ru qtbase_ru.qm PATHS /usr/share/qt6/translations
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${windows_qtbase_ru} DESTINATION translations)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# libdxflib (GPL 2 or later), linked into the programs that write DXF: its licence and copyright notice, as
+# scripts/windows-dxflib put them beside the library.
+if(DXFLIB_FOUND)
+    install(DIRECTORY ${DXFLIB_PREFIX}/share/licenses/dxflib DESTINATION licenses)
+endif()
 # The libraries come with their symbols, which would treble the package; the user needs none.
 install(CODE "
     file(GLOB_RECURSE libraries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
