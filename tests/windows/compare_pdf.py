@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Compares what two PDF files draw, leaving out what differs by nature between two systems: the date, the document
+identifier, the embedded fonts and so the glyphs and metrics of the text. Fails unless both have the same pages with
+the same boxes, the same paths, colours and line styles on each page (the content streams outside text objects, every
+number within 0.01 units), and the same words on each page.
+
+    compare_pdf.py A.pdf B.pdf
+"""
+import re
+import subprocess
+import sys
+import zlib
+
+TOLERANCE = 0.01
+# Names of a page's resources (fonts, graphics states, images, patterns) are numbered by the order in which the writer
+# made its objects, which the fonts take part in.
+RESOURCE_NAME = re.compile(rb"^/([A-Za-z]+)\d+$")
+TOKEN = re.compile(rb"\s*(%[^\r\n]*|\((?:\\.|[^\\)])*\)|<<|>>|<[0-9A-Fa-f\s]*>|\[|\]|/[^\s/\[\]()<>{}%]*|"
+                   rb"[^\s/\[\]()<>{}%]+)", re.S)
+
+
+class Pdf:
+    """The objects of a PDF file as the cross-reference table of its end finds them (the form a PDF writer without
+    object streams writes)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as file:
+            self.data = file.read()
+        self.offsets = {}
+        start = int(re.findall(rb"startxref\s+(\d+)", self.data)[-1])
+        table = re.match(rb"xref\s+(\d+)\s+(\d+)\s+", self.data[start:])
+        first, count = int(table.group(1)), int(table.group(2))
+        entries = self.data[start + table.end():start + table.end() + 20 * count]
+        for index, (offset, kind) in enumerate(re.findall(rb"(\d{10}) \d{5} ([nf])", entries)):
+            if kind == b"n":
+                self.offsets[first + index] = int(offset)
+        trailer = self.data[self.data.rindex(b"trailer"):]
+        self.root = int(re.search(rb"/Root\s+(\d+) 0 R", trailer).group(1))
+
+    def dictionary(self, number):
+        """The text of the object up to its stream or its end."""
+        start = self.data.index(b"obj", self.offsets[number]) + 3
+        ends = [i for i in (self.data.find(b"stream", start), self.data.find(b"endobj", start)) if i >= 0]
+        return self.data[start:min(ends)]
+
+    def stream(self, number):
+        head = self.dictionary(number)
+        length = re.search(rb"/Length\s+(\d+)(\s+0\s+R)?", head)
+        size = int(self.dictionary(int(length.group(1))).strip()) if length.group(2) else int(length.group(1))
+        start = self.data.index(b"stream", self.offsets[number]) + len(b"stream")
+        start += 2 if self.data[start:start + 2] == b"\r\n" else 1
+        body = self.data[start:start + size]
+        return zlib.decompress(body) if b"/FlateDecode" in head else body
+
+    def pages(self):
+        """The page objects in the order of the page tree."""
+        def walk(number):
+            head = self.dictionary(number)
+            kids = re.search(rb"/Kids\s*\[([^\]]*)\]", head)
+            if kids is None:
+                return [number]
+            return [page for kid in re.findall(rb"(\d+) 0 R", kids.group(1)) for page in walk(int(kid))]
+        pages = re.search(rb"/Pages\s+(\d+) 0 R", self.dictionary(self.root))
+        return walk(int(pages.group(1)))
+
+    def drawing(self, page):
+        """The tokens of the page's content streams outside text objects, resource names without their numbers."""
+        contents = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", self.dictionary(page)).group(1)
+        tokens, in_text = [], False
+        for number in re.findall(rb"(\d+) 0 R", contents):
+            for match in TOKEN.finditer(self.stream(int(number))):
+                token = match.group(1)
+                if token.startswith(b"%"):
+                    continue
+                if token == b"BT":
+                    in_text = True
+                elif token == b"ET":
+                    in_text = False
+                elif not in_text:
+                    name = RESOURCE_NAME.match(token)
+                    tokens.append(b"/" + name.group(1) + b"#" if name else token)
+        return tokens
+
+
+def number(token):
+    try:
+        return float(token)
+    except ValueError:
+        return None
+
+
+def same_drawing(a, b):
+    """None when the two token lists are the same within the tolerance, else where they first differ."""
+    for index, (x, y) in enumerate(zip(a, b)):
+        u, v = number(x), number(y)
+        if (u is None or v is None or abs(u - v) > TOLERANCE) and x != y:
+            return f"token {index}: {x.decode(errors='replace')} against {y.decode(errors='replace')}"
+    if len(a) != len(b):
+        return f"{len(a)} tokens against {len(b)}"
+    return None
+
+
+def boxes(path, count):
+    """The boxes of every page as pdfinfo reads them (an independent reader)."""
+    text = subprocess.run(["pdfinfo", "-box", "-f", "1", "-l", str(count), path], check=True, capture_output=True,
+                          text=True).stdout
+    return [line for line in text.splitlines() if re.match(r"Page\s+\d+\s+(size|rot|\w+Box):", line)]
+
+
+def words(path, page):
+    text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-raw", path, "-"], check=True,
+                          capture_output=True, text=True).stdout
+    return sorted(text.split())
+
+
+def main(first, second):
+    a, b = Pdf(first), Pdf(second)
+    pages_a, pages_b = a.pages(), b.pages()
+    problems = []
+    if len(pages_a) != len(pages_b):
+        problems.append(f"{len(pages_a)} pages against {len(pages_b)}")
+    else:
+        if boxes(first, len(pages_a)) != boxes(second, len(pages_b)):
+            problems.append("the page boxes differ:\n" + "\n".join(
+                f"  {x}  |  {y}" for x, y in zip(boxes(first, len(pages_a)), boxes(second, len(pages_b))) if x != y))
+        for index, (page_a, page_b) in enumerate(zip(pages_a, pages_b), start=1):
+            drawn_a, drawn_b = a.drawing(page_a), b.drawing(page_b)
+            if not drawn_a:
+                problems.append(f"page {index} draws nothing")
+            difference = same_drawing(drawn_a, drawn_b)
+            if difference:
+                problems.append(f"page {index} draws differently, {difference}")
+            if words(first, index) != words(second, index):
+                only_a = sorted(set(words(first, index)) - set(words(second, index)))
+                only_b = sorted(set(words(second, index)) - set(words(first, index)))
+                problems.append(f"page {index} has other words: {only_a[:8]} against {only_b[:8]}")
+    for problem in problems:
+        print(problem)
+    if not problems:
+        print(f"{len(pages_a)} pages, the same boxes, drawings and words")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
