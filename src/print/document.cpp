@@ -1,6 +1,10 @@
 #include "print/document.h"
 
+#include "output/atomic_file.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -102,6 +106,7 @@ void paintFigure(QPainter& painter, const Figure& figure, const QTransform& toPa
         painter.drawPolyline(polygonOf(path.points));
     }
     painter.restore();
+    painter.setPen(penOf(kThinPenMm));
     for (const auto& label : figure.labels) {
         writeText(painter, toPaper.map(QPointF(label.at.x, label.at.y)), QString::fromStdString(label.text),
                   label.heightMm * scale, label.align, label.angleDeg);
@@ -128,8 +133,8 @@ void paintFooter(QPainter& painter, const Tiling& tiling, const QString& label) 
     const double base = bar.bottom() + 1 + kFooterTextMm;
     writeText(painter, QPointF(bar.left(), base), QStringLiteral("0"), kFooterTextMm, Label::Align::Left);
     writeText(painter, QPointF(bar.right(), base), QStringLiteral("100 mm"), kFooterTextMm, Label::Align::Right);
-    writeText(painter, QPointF(bar.right() + 4, bar.bottom()),
-              QStringLiteral("Print at 100 %: this bar must measure 100 mm"), kFooterTextMm, Label::Align::Left);
+    writeText(painter, QPointF(bar.center().x(), base), QStringLiteral("printed at 100 %, the bar is 100 mm long"), 2,
+              Label::Align::Centre);
     writeText(painter, QPointF(area.right(), base), label, 3.5, Label::Align::Right);
 }
 
@@ -216,6 +221,7 @@ void paintOverview(QPainter& painter, const Document& document, const Tiling& ti
                       Label::Align::Centre);
         }
     }
+    painter.setPen(penOf(kThinPenMm));
     const QLocale locale(QLocale::English);
     double base = text.top() + 4;
     writeText(painter, QPointF(text.left(), base),
@@ -297,6 +303,16 @@ QByteArray pdfOf(const Document& document, const PrintOptions& options, const QS
         paintDocument(writer, document, options);
     }
     return buffer.data();
+}
+
+void writePdf(const QString& path, const Document& document, const PrintOptions& options, const QString& title) {
+    const QByteArray pdf = pdfOf(document, options, title);
+#ifdef _WIN32
+    const std::filesystem::path file(QDir::toNativeSeparators(path).toStdWString());
+#else
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+#endif
+    WriteFileAtomically(file, std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
 
 Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale) {

@@ -33,6 +33,9 @@ Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const 
 // The document as the bytes of a PDF file whose title is `title`. Throws PrintError.
 QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title);
 
+// The same, written as the whole file at `path` through the atomic writer. Throws PrintError or FileError.
+void writePdf(const QString& path, const Document& document, const PrintOptions& options, const QString& title);
+
 // The extents of what the figure draws, in drawing millimetres (y up): its paths and the boxes of its labels.
 // An empty figure gives an empty rectangle at the origin.
 QRectF drawnExtents(const output::Figure& figure);

@@ -9,6 +9,8 @@ namespace segmentor::print {
 
 namespace {
 
+constexpr double kCountedPages = 1e6;
+
 QPageSize pageSizeOf(Paper paper) {
     return QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
 }
@@ -32,10 +34,14 @@ Tiling tilingFor(const QRectF& extents, const QPageSize& size, QPageLayout::Orie
     const QRectF area = drawingAreaOn(orientedMm(size, orientation));
     const double columns = tilesAlong(extents.width(), area.width(), overlap);
     const double rows = tilesAlong(extents.height(), area.height(), overlap);
-    if (columns * rows > kMaxPages)
-        throw PrintError(PrintError::Reason::TooManyPages,
-                         "The drawing needs " + std::to_string(std::llround(std::min(columns * rows, 1e18))) +
-                             " pages; at most " + std::to_string(kMaxPages) + " are printed.");
+    if (columns * rows > kMaxPages) {
+        // Beyond a million the count says nothing more to the user.
+        const double pages = columns * rows;
+        const std::string needed = pages > kCountedPages ? "more than " + std::to_string(std::llround(kCountedPages))
+                                                         : std::to_string(std::llround(pages));
+        throw PrintError(PrintError::Reason::TooManyPages, "The drawing needs " + needed + " pages; at most " +
+                                                               std::to_string(kMaxPages) + " are printed.");
+    }
     Tiling tiling{size, orientation, overlap, int(columns), int(rows), {}};
     // The tiles are centred on the drawing, so that the margins left over are the same on both sides.
     const QSizeF covered(columns * area.width() - (columns - 1) * overlap, rows * area.height() - (rows - 1) * overlap);

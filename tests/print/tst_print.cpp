@@ -138,7 +138,7 @@ void TestPrint::tilingErrors_data() {
                                     << "The drawing needs 408 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
     QTest::newRow("absurd drawing") << QRectF(0, 0, 1e30, 1e30) << 20.0
-                                    << "The drawing needs 1000000000000000000 pages; at most 400 are printed."
+                                    << "The drawing needs more than 1000000 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
 }
 

@@ -1,0 +1,147 @@
+// segmentor-template: the PDF of an elbow's templates at true scale, written without a window or a display.
+
+#include "template/options.h"
+
+#include "calc/command.h"
+#include "calc/error.h"
+#include "output/file_error.h"
+#include "output/layouts.h"
+#include "print/document.h"
+
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using namespace segmentor;
+using segmentor::templates::Layout;
+using segmentor::templates::Options;
+
+// The report lines, which the calculation shows last.
+class ReportDisplay final : public CalculationDisplay {
+public:
+    void showSchemeLabels(std::span<const LabelText>) override {}
+    void showMassAndReport(const LabelText&, const ReportLines& lines) override {
+        m_lines.assign(lines.begin(), lines.end());
+    }
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// The gap between the template and the sheet layout when both are drawn, one above the other.
+constexpr double kLayoutGapMm = 30;
+
+// Moves the figure by (dx, dy) millimetres.
+output::Figure moved(output::Figure figure, double dx, double dy) {
+    for (auto& path : figure.paths)
+        for (auto& point : path.points)
+            point = {point.x + dx, point.y + dy};
+    for (auto& label : figure.labels)
+        label.at = {label.at.x + dx, label.at.y + dy};
+    return figure;
+}
+
+// The drawings the layout asks for; both are one figure, the template above the sheet, their left edges aligned.
+output::Figure figureOf(Layout layout, const ElbowInput& input, const ElbowResult& result,
+                        const output::DrawingInfo& info) {
+    if (layout == Layout::Template)
+        return output::HalfSegmentTemplate(result, info);
+    if (layout == Layout::Sheet)
+        return output::SheetLayout(result, input, info);
+    const output::Figure strip = output::HalfSegmentTemplate(result, info);
+    const output::Figure sheet = output::SheetLayout(result, input, info);
+    const QRectF top = print::drawnExtents(strip);
+    const QRectF bottom = print::drawnExtents(sheet);
+    output::Figure both = moved(sheet, top.left() - bottom.left(), top.top() - kLayoutGapMm - bottom.bottom());
+    both.paths.insert(both.paths.end(), strip.paths.begin(), strip.paths.end());
+    both.labels.insert(both.labels.end(), strip.labels.begin(), strip.labels.end());
+    return both;
+}
+
+void tell(const QString& message) {
+    const QByteArray bytes = message.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int run(const Options& options) {
+    const char separator = NormalizeSeparator(QLocale::system().decimalPoint().toStdString());
+    ElbowInput input;
+    ElbowResult result;
+    ReportDisplay display;
+    output::DrawingInfo info;
+    info.inputs = options.texts;
+    info.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    info.decimalSeparator = separator;
+    try {
+        RunCalculation(options.texts, separator, info.program, input, result, display);
+        const print::Document document{figureOf(options.layout, input, result, info), display.lines()};
+        const QString title = QStringLiteral("%1 %2").arg(QString::fromStdString(info.program),
+                                                          QString::fromStdString(display.lines().at(3)));
+        print::writePdf(options.pdfFile, document, options.print, title);
+    } catch (const FileError& error) {
+        tell(QStringLiteral("segmentor-template: cannot write \"%1\": %2\n")
+                 .arg(templates::visible(QDir::toNativeSeparators(options.pdfFile)), QString::fromUtf8(error.what())));
+        return 1;
+    } catch (const std::exception& error) {
+        tell(QStringLiteral("segmentor-template: %1\n")
+                 .arg(templates::visible(QString::fromStdString(ErrorBoxText(error.what())))));
+        return 1;
+    }
+    return 0;
+}
+
+// The arguments that follow the program name; on POSIX systems from the bytes the program was given, which must be
+// UTF-8 (Qt would put a replacement character for what is not); on Windows as the system has them, in UTF-16.
+QStringList argumentsOf(int argc, char** argv) {
+#ifdef _WIN32
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes)
+            throw templates::UsageError("argument " + std::to_string(i) + " is not valid UTF-8");
+        args << text;
+    }
+    return args;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Copied before Qt takes its own options out of them.
+    const std::vector<char*> given(argv, argv + argc);
+    QGuiApplication app(argc, argv);
+    Options options;
+    try {
+        options = templates::parseCommandLine(argumentsOf(int(given.size()), const_cast<char**>(given.data())));
+    } catch (const templates::UsageError& error) {
+        tell(QStringLiteral("segmentor-template: %1\n%2").arg(QString::fromUtf8(error.what()), templates::usageText()));
+        return 2;
+    }
+    if (options.help) {
+        const QByteArray usage = templates::usageText().toUtf8();
+        const bool written =
+            std::fwrite(usage.constData(), 1, std::size_t(usage.size()), stdout) == std::size_t(usage.size()) &&
+            std::fflush(stdout) == 0;
+        if (!written)
+            tell(QStringLiteral("segmentor-template: cannot write the output\n"));
+        return written ? 0 : 1;
+    }
+    return run(options);
+}

@@ -1,0 +1,131 @@
+#include "template/options.h"
+
+#include <optional>
+
+namespace segmentor::templates {
+
+namespace {
+
+// The option's name and, after "=", its value when it has one.
+std::pair<QString, std::optional<QString>> splitOption(const QString& arg) {
+    const qsizetype equals = arg.indexOf(u'=');
+    if (equals < 0)
+        return {arg, std::nullopt};
+    return {arg.left(equals), arg.mid(equals + 1)};
+}
+
+std::string quoted(const QString& text) {
+    return "\"" + visible(text).toStdString() + "\"";
+}
+
+print::Paper paperOf(const QString& value) {
+    if (value == u"a4")
+        return print::Paper::A4;
+    if (value == u"letter")
+        return print::Paper::Letter;
+    throw UsageError("--paper must be a4 or letter, not " + quoted(value));
+}
+
+double overlapOf(const QString& value) {
+    bool ok = false;
+    // Millimetres with either decimal separator, as the user's keyboard gives them.
+    const double overlap = QString(value).replace(u',', u'.').toDouble(&ok);
+    if (!ok || !(overlap >= 0 && overlap <= print::kMaxOverlapMm))
+        throw UsageError("--overlap must be a number of millimetres from 0 to " +
+                         std::to_string(int(print::kMaxOverlapMm)) + ", not " + quoted(value));
+    return overlap;
+}
+
+Layout layoutOf(const QString& value) {
+    if (value == u"template")
+        return Layout::Template;
+    if (value == u"sheet")
+        return Layout::Sheet;
+    if (value == u"both")
+        return Layout::Both;
+    throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
+}
+
+// Applies one option, taking its value from `next` when it has none after "="; true when it took that value.
+bool applyOption(const QString& arg, const QString* next, Options& options) {
+    const auto [name, inlineValue] = splitOption(arg);
+    if (name == u"--help" && !inlineValue) {
+        options.help = true;
+        return false;
+    }
+    const bool known = name == u"--pdf" || name == u"--paper" || name == u"--overlap" || name == u"--layout";
+    if (!known)
+        throw UsageError("unknown option " + quoted(arg) + " (put \"--\" before a text that begins with \"-\")");
+    if (!inlineValue && !next)
+        throw UsageError(name.toStdString() + " needs a value");
+    const QString value = inlineValue ? *inlineValue : *next;
+    if (name == u"--pdf") {
+        if (value.isEmpty())
+            throw UsageError("--pdf needs a file name");
+        options.pdfFile = value;
+    } else if (name == u"--paper") {
+        options.print.paper = paperOf(value);
+    } else if (name == u"--overlap") {
+        options.print.overlapMm = overlapOf(value);
+    } else {
+        options.layout = layoutOf(value);
+    }
+    return !inlineValue;
+}
+
+} // namespace
+
+Options parseCommandLine(const QStringList& args) {
+    Options options;
+    QStringList texts;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(u'-')) {
+            texts << arg;
+        } else if (arg == u"--") {
+            optionsEnded = true;
+        } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options)) {
+            ++i;
+        }
+        if (options.help)
+            return options;
+    }
+    if (texts.size() != qsizetype(options.texts.size()))
+        throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
+    if (options.pdfFile.isEmpty())
+        throw UsageError("--pdf FILE is required");
+    for (std::size_t i = 0; i < options.texts.size(); ++i)
+        options.texts[i] = texts[qsizetype(i)].toStdString();
+    return options;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: segmentor-template [OPTION]... [--] D t R A n k --pdf FILE\n"
+        "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
+        "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
+        "read as the calculator reads them (decimal separator of the user's locale).\n"
+        "  --pdf FILE                      write the PDF to FILE (replaced only once it is complete)\n"
+        "  --paper=a4|letter               paper size (default: a4); portrait or landscape, whichever\n"
+        "                                  needs fewer pages\n"
+        "  --overlap=MM                    how far neighbouring pages overlap, 0 to 100 mm (default: 20)\n"
+        "  --layout=template|sheet|both    the half-segment template, the sheet layout, or both\n"
+        "                                  (default: template)\n"
+        "  --help                          print this text and exit\n"
+        "  --                              end of the options; a text beginning with \"-\" must follow it\n"
+        "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
+}
+
+QString visible(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace segmentor::templates

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "calc/parse.h"
+#include "print/tiling.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace segmentor::templates {
+
+// Which drawings the PDF holds.
+enum class Layout { Template, Sheet, Both };
+
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    QString pdfFile;
+    print::PrintOptions print;
+    Layout layout = Layout::Template;
+    ElbowTexts texts;
+};
+
+// A command line that cannot be run; what() says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments that follow the program name, by the calculator's rules: every argument that begins with "-"
+// before a "--" is an option, every other one a box text; an option's value follows it or its "=". "--help" ends
+// the reading at once. Throws UsageError.
+Options parseCommandLine(const QStringList& args);
+
+// The usage text, ending with a line feed.
+QString usageText();
+
+// The text with each control character written as \xNN, so that a message cannot act on the user's terminal.
+QString visible(const QString& text);
+
+} // namespace segmentor::templates

@@ -1,0 +1,194 @@
+// The template program as a process, with no display and no platform chosen for it: the PDF it writes for each
+// layout and paper, and its refusals of bad input, with their messages and exit statuses.
+
+#include "pdf_reader.h"
+
+#include "calc/command.h"
+#include "output/layouts.h"
+#include "print/document.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace segmentor;
+
+namespace {
+
+QString programPath() {
+#ifdef _WIN32
+    const QString suffix = QStringLiteral(".exe");
+#else
+    const QString suffix;
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(SEGMENTOR_TEMPLATE_DIR "/segmentor-template" + suffix);
+}
+
+struct Run {
+    int status = -1;
+    QString errors;
+};
+
+// Runs the program without a display, a platform of Qt's or a locale's decimal comma.
+Run runTemplate(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(programPath(), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class NoDisplay final : public CalculationDisplay {
+public:
+    void showSchemeLabels(std::span<const LabelText>) override {}
+    void showMassAndReport(const LabelText&, const ReportLines&) override {}
+};
+
+// The tiling of the drawings of the elbow as the program lays them out; both are one above the other, 30 mm apart.
+print::Tiling expectedTiling(const ElbowTexts& texts, const QString& layout, const print::PrintOptions& options) {
+    ElbowInput input;
+    ElbowResult result;
+    NoDisplay display;
+    RunCalculation(texts, '.', "Сегментор", input, result, display);
+    const output::DrawingInfo info{texts, "01.01.2027"};
+    const QRectF strip = print::drawnExtents(output::HalfSegmentTemplate(result, info));
+    const QRectF sheet = print::drawnExtents(output::SheetLayout(result, input, info));
+    QRectF extents = layout == u"sheet" ? sheet : strip;
+    if (layout == u"both")
+        extents = QRectF(strip.left(), strip.top() - 30 - sheet.height(), std::max(strip.width(), sheet.width()),
+                         strip.height() + 30 + sheet.height());
+    return print::tileDrawing(extents, options);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(segmentor::print::Paper)
+
+class TestTemplate : public QObject {
+    Q_OBJECT
+private slots:
+    void writesThePdf_data();
+    void writesThePdf();
+    void refusesBadInput_data();
+    void refusesBadInput();
+};
+
+void TestTemplate::writesThePdf_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<print::Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    const QStringList defaults{"100", "1", "1000", "90", "1", "3"};
+    QTest::newRow("default elbow") << defaults << QStringList{} << "template" << print::Paper::A4 << 20.0;
+    QTest::newRow("sheet on Letter") << defaults << QStringList{"--layout=sheet", "--paper=letter"} << "sheet"
+                                     << print::Paper::Letter << 20.0;
+    QTest::newRow("both, values after blanks")
+        << QStringList{"219", "6", "300", "45", "2", "2.5"} << QStringList{"--layout", "both", "--overlap", "0"}
+        << "both" << print::Paper::A4 << 0.0;
+    QTest::newRow("negative ordinates") << QStringList{"100", "1", "30", "90", "1", "3"}
+                                        << QStringList{"--overlap=12,5", "--paper", "a4"} << "template"
+                                        << print::Paper::A4 << 12.5;
+}
+
+// The PDF has the overview page and one page for each tile, on the paper in the orientation the tiling chose.
+void TestTemplate::writesThePdf() {
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, options);
+    QFETCH(QString, layout);
+    QFETCH(print::Paper, paper);
+    QFETCH(double, overlap);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("elbow.pdf"));
+    const Run run = runTemplate(QStringList(texts) << QStringLiteral("--pdf") << path << options);
+    QCOMPARE(run.status, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto pages = print::test::readPdf(file.readAll());
+    ElbowTexts boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = texts[qsizetype(i)].toStdString();
+    const print::Tiling tiling = expectedTiling(boxes, layout, {paper, overlap});
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    const QSizeF paperPoints = tiling.paperMm() * 72 / 25.4;
+    for (const auto& page : pages) {
+        QVERIFY(std::abs(page.mediaBox.width() - paperPoints.width()) < 1);
+        QVERIFY(std::abs(page.mediaBox.height() - paperPoints.height()) < 1);
+    }
+}
+
+void TestTemplate::refusesBadInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList defaults{"100", "1", "1000", "90", "1", "3"};
+    const QString pdf = QStringLiteral("PDF");
+    QTest::newRow("no file") << defaults << 2 << "segmentor-template: --pdf FILE is required\n";
+    QTest::newRow("no file name") << (QStringList(defaults) << "--pdf") << 2
+                                  << "segmentor-template: --pdf needs a value\n";
+    QTest::newRow("five texts") << (defaults.mid(1) << "--pdf" << pdf) << 2
+                                << "segmentor-template: expected 6 texts (D t R A n k), got 5\n";
+    QTest::newRow("paper") << (QStringList(defaults) << "--pdf" << pdf << "--paper=A3") << 2
+                           << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
+    QTest::newRow("overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=101") << 2
+                             << "segmentor-template: --overlap must be a number of millimetres from 0 to 100, not "
+                                "\"101\"\n";
+    QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
+                                  << "segmentor-template: --overlap must be a number of millimetres from 0 to 100, "
+                                     "not \"\\x1b[2J\"\n";
+    QTest::newRow("layout") << (QStringList(defaults) << "--pdf" << pdf << "--layout=pipe") << 2
+                            << "segmentor-template: --layout must be template, sheet or both, not \"pipe\"\n";
+    QTest::newRow("unknown option") << (QStringList(defaults) << "--pdf" << pdf << "-1") << 2
+                                    << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
+                                       "begins with \"-\")\n";
+    QTest::newRow("diameter") << QStringList{"1\x1b[31m", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
+                              << "segmentor-template: '1\\x1b[31m' is not a valid integer value.\n";
+    QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
+                                 << "segmentor-template: Floating point division by zero.\n";
+    QTest::newRow("beyond any paper") << QStringList{"100", "1", "1000", "180", "0", "3", "--pdf", pdf} << 1 << "";
+    QTest::newRow("missing folder") << QStringList(defaults) << 1 << "segmentor-template: cannot write \"";
+}
+
+// A refusal names its reason on standard error (usage errors then show the usage), and the file that was there
+// stays as it was.
+void TestTemplate::refusesBadInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kept.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    args.replaceInStrings(QStringLiteral("PDF"), path);
+    if (QByteArray(QTest::currentDataTag()) == "missing folder")
+        args << QStringLiteral("--pdf") << folder.filePath(QStringLiteral("missing/elbow.pdf"));
+    const Run run = runTemplate(args);
+    QTEST(run.status, "status");
+    // Qt may say on standard error what it finds missing in the environment before the program does.
+    const QString errors = run.errors.mid(run.errors.indexOf(QStringLiteral("segmentor-template: ")));
+    if (QByteArray(QTest::currentDataTag()) == "beyond any paper")
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^segmentor-template: The drawing needs (more than )?\\d+ pages; at most 400 "
+                                    "are printed\\.\n$"))
+                     .match(errors)
+                     .hasMatch(),
+                 qPrintable(errors));
+    else
+        QVERIFY2(errors.startsWith(message), qPrintable(errors));
+    if (run.status == 2)
+        QVERIFY(errors.contains(QStringLiteral("Usage: segmentor-template")));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old"));
+}
+
+QTEST_MAIN(TestTemplate)
+#include "tst_template.moc"
