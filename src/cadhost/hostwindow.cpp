@@ -5,6 +5,8 @@
 #include "dxf.h"
 #include "vertextable.h"
 
+#include "output/file_error.h"
+#include "print/document.h"
 #include "ui/folders.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -52,6 +56,33 @@ QString askSavePathInDialog(QWidget* parent, const QString& proposed) {
     dialog.setDefaultSuffix(QStringLiteral("dxf"));
     dialog.selectFile(proposed);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString askPdfPathInDialog(QWidget* parent, const QString& proposed) {
+    QFileDialog dialog(parent, QStringLiteral("Экспорт чертежа в PDF"), proposed, QStringLiteral("Файлы PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+bool askPrinterInDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Печать чертежа в масштабе 1:1"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// What is printed of a drawing: its polylines with their marking lines, and its name on the first page.
+print::Document printedDrawing(const Drawing& drawing) {
+    return {print::markedDrawing(drawing.polylines(), QLocale()),
+            {drawing.name().toStdString(), "Масштаб 1:1. Высоты в мм, от нижней точки каждой полилинии."}};
+}
+
+QString printFailure(const print::PrintError& error) {
+    if (error.reason() == print::PrintError::Reason::TooManyPages)
+        return QStringLiteral("Чертёж слишком велик для печати в масштабе 1:1: ему нужно больше %1 страниц.")
+            .arg(print::kMaxPages);
+    return QStringLiteral("Чертёж нельзя напечатать в масштабе 1:1: он выходит за пределы любого листа.");
 }
 
 void showErrorBox(QWidget* parent, const QString& message) {
@@ -114,8 +145,9 @@ void showWithoutTakingFocus(QWidget& window) {
 }
 
 HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
-    : QMainWindow(parent), m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl,
-                                                           showErrorBox, askSaveChangesInBox} {
+    : QMainWindow(parent),
+      m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox,
+                                      askSaveChangesInBox, askPdfPathInDialog,         askPrinterInDialog} {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
     if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
         setGeometry(placementOn(screen()->availableGeometry()));
@@ -181,6 +213,8 @@ void HostWindow::buildMenus() {
     m_save = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                              &HostWindow::saveActiveAs);
     m_open = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
+    m_exportPdf = file->addAction(QStringLiteral("&Экспорт в PDF…"), this, &HostWindow::exportActivePdf);
+    m_print = file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &HostWindow::printActive);
     file->addSeparator();
     m_close =
         file->addAction(QStringLiteral("&Закрыть чертёж"), QKeySequence::Close, this, &HostWindow::closeActiveDrawing);
@@ -343,6 +377,8 @@ void HostWindow::refreshActions() {
     m_save->setEnabled(open);
     m_open->setEnabled(open);
     m_close->setEnabled(open);
+    m_print->setEnabled(open);
+    m_exportPdf->setEnabled(open);
     m_extents->setEnabled(open);
     const bool vertices = m_table->vertexModel()->rowCount() > 0;
     m_copy->setEnabled(vertices);
@@ -369,6 +405,50 @@ void HostWindow::openActiveInDxfProgram() {
         m_desktop.showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
                                                  "программа для чертежей DXF.")
                                       .arg(QDir::toNativeSeparators(drawing->savedPath())));
+}
+
+bool HostWindow::printActive() {
+    Drawing* drawing = m_drawings.active();
+    if (!drawing)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(drawing->name());
+    if (!m_desktop.askPrinter(this, printer))
+        return false;
+    // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
+    printer.setFullPage(true);
+    const bool letter = printer.pageLayout().pageSize().id() == QPageSize::Letter;
+    try {
+        print::paintDocument(printer, printedDrawing(*drawing), {letter ? print::Paper::Letter : print::Paper::A4});
+    } catch (const print::PrintError& error) {
+        m_desktop.showError(this, printFailure(error));
+        return false;
+    }
+    return true;
+}
+
+bool HostWindow::exportActivePdf() {
+    Drawing* drawing = m_drawings.active();
+    if (!drawing)
+        return false;
+    const QFileInfo dxf(proposedPath(*drawing));
+    const QString path = m_desktop.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
+    if (path.isEmpty())
+        return false;
+    const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    try {
+        print::writePdf(path, printedDrawing(*drawing), {inches ? print::Paper::Letter : print::Paper::A4},
+                        drawing->name());
+    } catch (const print::PrintError& error) {
+        m_desktop.showError(this, printFailure(error));
+        return false;
+    } catch (const FileError& error) {
+        m_desktop.showError(this, QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("Экспортировано: %1").arg(QDir::toNativeSeparators(path)), 8000);
+    return true;
 }
 
 bool HostWindow::save(Drawing& drawing, const QString& path) {

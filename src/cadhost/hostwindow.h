@@ -10,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
@@ -48,6 +49,10 @@ public:
         std::function<void(QWidget* parent, const QString& message)> showError;
         // Whether to save the drawings named before they are closed (one drawing, or all as the program ends).
         std::function<QuitAnswer(QWidget* parent, const QStringList& drawings)> askSaveChanges;
+        // The PDF file to export to, proposed as `proposed`; empty when the user cancels.
+        std::function<QString(QWidget* parent, const QString& proposed)> askPdfPath;
+        // Lets the user choose the printer and its paper; false when the user cancels.
+        std::function<bool(QWidget* parent, QPrinter& printer)> askPrinter;
     };
 
     explicit HostWindow(Drawings& drawings, QWidget* parent = nullptr);
@@ -66,11 +71,18 @@ public:
     QAction* openAction() const { return m_open; }
     QAction* closeAction() const { return m_close; }
     QAction* copyAction() const { return m_copy; }
+    QAction* printAction() const { return m_print; }
+    QAction* exportPdfAction() const { return m_exportPdf; }
 
     // Saves the active drawing to a file the user chooses; false when cancelled or failed (the failure shown).
     bool saveActiveAs();
     // Opens the active drawing in the desktop's DXF program, saving it first when it has no file or has changed.
     void openActiveInDxfProgram();
+    // Prints the active drawing at 1:1 on the printer the user chooses, tiled over its paper, with a marking line
+    // at each vertex labelled with its height; false when cancelled or failed (the failure shown).
+    bool printActive();
+    // The same pages as a PDF file the user chooses, on A4 (Letter where the user's locale measures in inches).
+    bool exportActivePdf();
 
 signals:
     // The list of the active drawing's polylines was filled again or had polylines added: once for each text.
@@ -119,6 +131,8 @@ private:
     QAction* m_save = nullptr;
     QAction* m_open = nullptr;
     QAction* m_close = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_exportPdf = nullptr;
     QAction* m_extents = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_selectAll = nullptr;

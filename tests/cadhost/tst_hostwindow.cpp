@@ -1,6 +1,7 @@
 // The CAD host's window on the offscreen platform: tabs, the vertex table, the views and the File menu.
 
 #include "outline.h"
+#include "print/pdf_reader.h"
 
 #include "cadhost/drawing.h"
 #include "cadhost/drawingview.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -41,6 +43,10 @@ struct DesktopLog {
     QStringList errors;
     QList<QStringList> saveQuestions; // the drawings named in each
     HostWindow::QuitAnswer saveAnswer = HostWindow::QuitAnswer::Cancel;
+    QStringList proposedPdfPaths;
+    QString answerPdfPath;
+    // What the print dialog does with the printer; no printer is chosen when it is empty.
+    std::function<void(QPrinter&)> choosePrinter;
 };
 
 HostWindow::Desktop desktopFor(DesktopLog& log) {
@@ -56,6 +62,15 @@ HostWindow::Desktop desktopFor(DesktopLog& log) {
             [&log](QWidget*, const QStringList& drawings) {
                 log.saveQuestions << drawings;
                 return log.saveAnswer;
+            },
+            [&log](QWidget*, const QString& proposed) {
+                log.proposedPdfPaths << proposed;
+                return log.answerPdfPath;
+            },
+            [&log](QWidget*, QPrinter& printer) {
+                if (log.choosePrinter)
+                    log.choosePrinter(printer);
+                return bool(log.choosePrinter);
             }};
 }
 
@@ -119,6 +134,10 @@ private slots:
     void saveFailureIsShownAndKeepsNoPath();
     void openSavesFirstWhenNeeded();
     void openFailureIsShown();
+    void printGivesTheDrawingAtFullScale_data();
+    void printGivesTheDrawingAtFullScale();
+    void exportPdfWritesTheDrawing_data();
+    void exportPdfWritesTheDrawing();
     void listIsUpdatedOncePerText_data();
     void listIsUpdatedOncePerText();
     void saveProposesDocumentsOrHome_data();
@@ -471,6 +490,91 @@ void TestHostWindow::openFailureIsShown() {
              QStringList{QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена программа для "
                                         "чертежей DXF.")
                              .arg(m_log.answerPath)});
+}
+
+namespace {
+
+// Checks the PDF pages of the default outline: the overview and 2 x 2 tiles upright on the paper, each with a scale
+// bar of 100 mm in PDF units (points).
+void checkOutlinePages(const QString& path, QSizeF paperMm) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<segmentor::print::test::PdfPage> pages = segmentor::print::test::readPdf(file.readAll());
+    QCOMPARE(pages.size(), 5);
+    const double pointsPerMm = 72 / 25.4;
+    for (const auto& page : pages) {
+        QVERIFY(std::abs(page.mediaBox.width() - paperMm.width() * pointsPerMm) < 1);
+        QVERIFY(std::abs(page.mediaBox.height() - paperMm.height() * pointsPerMm) < 1);
+        int bars = 0;
+        for (const auto& path : page.paths) {
+            for (const auto& subpath : path.subpaths) {
+                const QRectF bounds = subpath.boundingRect();
+                if (path.stroked && std::abs(bounds.height() - 3 * pointsPerMm) < 0.01 &&
+                    std::abs(bounds.width() - 100 * pointsPerMm) < 0.01)
+                    ++bars;
+            }
+        }
+        QCOMPARE(bars, 1);
+    }
+}
+
+} // namespace
+
+void TestHostWindow::printGivesTheDrawingAtFullScale_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QSizeF>("paperMm");
+    QTest::newRow("A4") << QPageSize::A4 << QSizeF(210, 297);
+    QTest::newRow("Letter") << QPageSize::Letter << QSizeF(215.9, 279.4);
+}
+
+// Printing goes to the printer the dialog chose, on its paper, at 1:1: here QPrinter's own PDF output.
+void TestHostWindow::printGivesTheDrawingAtFullScale() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
+    QVERIFY(!m_window->printAction()->shortcut().isEmpty());
+    // Cancelled, nothing is printed.
+    QVERIFY(!m_window->printActive());
+    QVERIFY(!QFileInfo::exists(path));
+    m_log.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(paper));
+    };
+    m_window->printAction()->trigger();
+    QVERIFY(m_log.errors.isEmpty());
+    QFETCH(QSizeF, paperMm);
+    checkOutlinePages(path, paperMm);
+}
+
+void TestHostWindow::exportPdfWritesTheDrawing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << "outline.pdf" << true;
+    QTest::newRow("missing folder") << "missing/outline.pdf" << false;
+}
+
+void TestHostWindow::exportPdfWritesTheDrawing() {
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
+    m_log.answerPdfPath = folder.filePath(name);
+    m_window->exportPdfAction()->trigger();
+    QCOMPARE(m_log.proposedPdfPaths.size(), 1);
+    QVERIFY2(m_log.proposedPdfPaths[0].endsWith(QStringLiteral("/Чертеж1.pdf")), qPrintable(m_log.proposedPdfPaths[0]));
+    if (!written) {
+        QCOMPARE(m_log.errors.size(), 1);
+        QVERIFY2(
+            m_log.errors[0].startsWith(
+                QStringLiteral("Не удалось сохранить файл «%1»: ").arg(QDir::toNativeSeparators(m_log.answerPdfPath))),
+            qPrintable(m_log.errors[0]));
+        return;
+    }
+    QVERIFY(m_log.errors.isEmpty());
+    // A4 unless the locale measures in inches; both locales of the test use millimetres.
+    checkOutlinePages(m_log.answerPdfPath, QSizeF(210, 297));
 }
 
 void TestHostWindow::listIsUpdatedOncePerText_data() {
