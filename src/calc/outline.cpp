@@ -30,11 +30,20 @@ long double angleAtDeg(long double k) {
     return (k < 12 ? 12 - k : k - 12) * 15;
 }
 
+// CutLineHeight under the caller's floating-point scope.
+long double cosineLawHeight(const ElbowResult& result, long double angleDeg) {
+    const long double longSide = result.LongSideMm;
+    const long double shortSide = result.ShortSideMm;
+    // cos through the x87 sine, the same instruction on every platform (the C libraries' cosl differ in last bits).
+    const long double cosine = detail::sine(kHalfPi - angleDeg * kRadiansPerDegree);
+    return (longSide + shortSide) / 2 + (longSide - shortSide) / 2 * cosine;
+}
+
 // The height at marking position `k` of the strip: the stored ordinate at a whole k, the cosine law between.
 long double heightAt(const ElbowResult& result, int k, int step, int pointsPerStep) {
     if (step == 0)
         return result.MarkingOrdinates[std::abs(k - 12)];
-    return CutLineHeight(result, angleAtDeg(k - static_cast<long double>(step) / pointsPerStep));
+    return cosineLawHeight(result, angleAtDeg(k - static_cast<long double>(step) / pointsPerStep));
 }
 
 // The x of marking position `k` minus step / pointsPerStep: the outline's own x at a whole k, L · k / 24 between.
@@ -73,11 +82,7 @@ DevelopmentOutlinePoints DevelopmentOutline(const ElbowResult& result) {
 
 long double CutLineHeight(const ElbowResult& result, long double angleDeg) {
     detail::FloatingPointScope scope;
-    const long double longSide = result.LongSideMm;
-    const long double shortSide = result.ShortSideMm;
-    // cos through the x87 sine, the same instruction on every platform (the C libraries' cosl differ in last bits).
-    const long double cosine = detail::sine(kHalfPi - angleDeg * kRadiansPerDegree);
-    return (longSide + shortSide) / 2 + (longSide - shortSide) / 2 * cosine;
+    return cosineLawHeight(result, angleDeg);
 }
 
 std::vector<OutlinePoint> CutLinePoints(const ElbowResult& result, int pointsPerStep) {
