@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Compares what two PDF files draw, leaving out what differs by nature between two systems: the date, the document
-identifier, the embedded fonts and so the glyphs and metrics of the text. Fails unless both have the same pages with
-the same boxes, the same paths, colours and line styles on each page (the content streams outside text objects, every
-number within 0.01 units), and the same words on each page.
+identifier, the embedded fonts and so the glyphs, metrics and placement of the text. Fails unless both have the same
+pages with the same boxes, the same paths, colours and line styles on each page (the content streams without their
+text, every number within 0.01 units), and the same text drawn in the same order on each page.
 
     compare_pdf.py A.pdf B.pdf
 """
@@ -64,22 +64,114 @@ class Pdf:
         return walk(int(pages.group(1)))
 
     def drawing(self, page):
-        """The tokens of the page's content streams outside text objects, resource names without their numbers."""
+        """The tokens of the page's content streams without its text: the text objects, and each saved graphics state
+        (q ... Q) that holds text and paints nothing else, since the matrix that places a text follows the metrics of
+        its font. Resource names lose their numbers."""
         contents = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", self.dictionary(page)).group(1)
-        tokens, in_text = [], False
+        tokens = []
         for number in re.findall(rb"(\d+) 0 R", contents):
+            tokens += [match.group(1) for match in TOKEN.finditer(self.stream(int(number)))
+                       if not match.group(1).startswith(b"%")]
+        return list(without_text(nest(tokens)))
+
+    def text(self, page):
+        """The page's strings in the order they are drawn, read through the ToUnicode maps of their fonts: the order
+        of drawing does not follow the fonts, where a line breaks or what the page's edge clips would."""
+        resources = self.dictionary(page)
+        reference = re.search(rb"/Resources\s+(\d+) 0 R", resources)
+        if reference:
+            resources = self.dictionary(int(reference.group(1)))
+        fonts = re.search(rb"/Font\s*<<(.*?)>>", resources, re.S)
+        maps = {name: self.unicode_map(int(number))
+                for name, number in re.findall(rb"(/[^\s/]+)\s+(\d+) 0 R", fonts.group(1) if fonts else b"")}
+        strings, font, in_text = [], {}, False
+        contents = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", self.dictionary(page)).group(1)
+        for number in re.findall(rb"(\d+) 0 R", contents):
+            name = None
             for match in TOKEN.finditer(self.stream(int(number))):
                 token = match.group(1)
-                if token.startswith(b"%"):
-                    continue
                 if token == b"BT":
                     in_text = True
                 elif token == b"ET":
                     in_text = False
-                elif not in_text:
-                    name = RESOURCE_NAME.match(token)
-                    tokens.append(b"/" + name.group(1) + b"#" if name else token)
-        return tokens
+                elif token.startswith(b"/"):
+                    name = token
+                elif in_text and token == b"Tf":
+                    font = maps[name]
+                elif in_text and token.startswith(b"<") and not token.startswith(b"<<"):
+                    codes = bytes.fromhex(token[1:-1].decode())
+                    strings.append("".join(font[codes[i:i + 2]] for i in range(0, len(codes), 2)))
+        return "".join(strings)
+
+    def unicode_map(self, font):
+        """The characters of a two-byte font's codes, from its ToUnicode map."""
+        reference = re.search(rb"/ToUnicode\s+(\d+) 0 R", self.dictionary(font))
+        if reference is None:
+            return {}
+        cmap, characters = self.stream(int(reference.group(1))), {}
+        def code(number):
+            return number.to_bytes(2, "big")
+        for block in re.findall(rb"beginbfchar(.*?)endbfchar", cmap, re.S):
+            for source, target in re.findall(rb"<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>", block):
+                characters[bytes.fromhex(source.decode())] = bytes.fromhex(target.decode()).decode("utf-16-be")
+        for block in re.findall(rb"beginbfrange(.*?)endbfrange", cmap, re.S):
+            for low, high, targets in re.findall(rb"<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>\s*(\[[^\]]*\]|<[^>]*>)",
+                                                 block):
+                low, high = int(low, 16), int(high, 16)
+                if targets.startswith(b"["):
+                    for offset, target in enumerate(re.findall(rb"<([0-9A-Fa-f]+)>", targets)):
+                        characters[code(low + offset)] = bytes.fromhex(target.decode()).decode("utf-16-be")
+                else:
+                    first = int(targets[1:-1], 16)
+                    for offset in range(high - low + 1):
+                        characters[code(low + offset)] = chr(first + offset)
+        return characters
+
+
+PAINTING = {b"S", b"s", b"f", b"F", b"f*", b"B", b"B*", b"b", b"b*", b"n", b"sh", b"Do", b"BI"}
+
+
+def nest(tokens):
+    """The tokens as a tree of saved graphics states: a list for each q ... Q, a text object as one tuple."""
+    stack, text = [[]], None
+    for token in tokens:
+        if text is not None:
+            text.append(token)
+            if token == b"ET":
+                stack[-1].append(tuple(text))
+                text = None
+        elif token == b"BT":
+            text = [token]
+        elif token == b"q":
+            stack.append([])
+        elif token == b"Q" and len(stack) > 1:
+            group = stack.pop()
+            stack[-1].append(group)
+        else:
+            stack[-1].append(token)
+    while len(stack) > 1:
+        group = stack.pop()
+        stack[-1].append(group)
+    return stack[0]
+
+
+def holds(items, test):
+    return any(holds(item, test) if isinstance(item, list) else test(item) for item in items)
+
+
+def without_text(items):
+    for item in items:
+        if isinstance(item, tuple):
+            continue
+        if isinstance(item, list):
+            if holds(item, lambda x: isinstance(x, tuple)) and not holds(item, lambda x: x in PAINTING):
+                continue
+            yield b"q"
+            yield from without_text(item)
+            yield b"Q"
+        else:
+            name = RESOURCE_NAME.match(item)
+            yield b"/" + name.group(1) + b"#" if name else item
 
 
 def number(token):
@@ -107,12 +199,6 @@ def boxes(path, count):
     return [line for line in text.splitlines() if re.match(r"Page\s+\d+\s+(size|rot|\w+Box):", line)]
 
 
-def words(path, page):
-    text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-raw", path, "-"], check=True,
-                          capture_output=True, text=True).stdout
-    return sorted(text.split())
-
-
 def main(first, second):
     a, b = Pdf(first), Pdf(second)
     pages_a, pages_b = a.pages(), b.pages()
@@ -130,14 +216,15 @@ def main(first, second):
             difference = same_drawing(drawn_a, drawn_b)
             if difference:
                 problems.append(f"page {index} draws differently, {difference}")
-            if words(first, index) != words(second, index):
-                only_a = sorted(set(words(first, index)) - set(words(second, index)))
-                only_b = sorted(set(words(second, index)) - set(words(first, index)))
-                problems.append(f"page {index} has other words: {only_a[:8]} against {only_b[:8]}")
+            text_a, text_b = a.text(page_a), b.text(page_b)
+            if text_a != text_b:
+                start = next((i for i, (x, y) in enumerate(zip(text_a, text_b)) if x != y), min(len(text_a), len(text_b)))
+                problems.append(f"page {index} has other text from letter {start}: {text_a[start:start + 40]!r} "
+                                f"against {text_b[start:start + 40]!r}")
     for problem in problems:
         print(problem)
     if not problems:
-        print(f"{len(pages_a)} pages, the same boxes, drawings and words")
+        print(f"{len(pages_a)} pages, the same boxes, drawings and text")
     return 1 if problems else 0
 
 
