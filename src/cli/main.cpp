@@ -2,21 +2,26 @@
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/report_file.h"
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/platform.h"
+#include "cli/text.h"
+#include "output/atomic_file.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <chrono>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+using segmentor::FileError;
 using segmentor::cli::Options;
 using segmentor::cli::OutputEncoding;
+using segmentor::cli::StandardStream;
 
 // Keeps what the calculation shows as output lines: the labels as "name<TAB>text" in the order they are set, and
 // the report.
@@ -45,17 +50,37 @@ private:
     std::vector<std::string> reportLines_;
 };
 
+// One line on stderr; the text's control characters (the user's, the system's) are shown as "\xNN".
+void Tell(const std::string& text) {
+    segmentor::cli::WriteStandardError(segmentor::cli::Escaped(text) + "\n");
+}
+
+void Complain(const std::string& text) {
+    Tell("segmentor-calc: " + text);
+}
+
+// The output: its bytes, and how many characters its encoding could not hold and wrote as "?".
+struct Output {
+    std::string bytes;
+    std::size_t replaced = 0;
+};
+
 // The lines, each with its line end, in the output encoding.
-std::string Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
-    if (encoding == OutputEncoding::Cp1251) {
-        return segmentor::EncodeReportLines(lines);
-    }
+Output Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
     std::string text;
     for (const auto& line : lines) {
         text += line;
         text += '\n';
     }
-    return text;
+    if (encoding == OutputEncoding::Utf8) {
+        return {text, 0};
+    }
+    // The report file's own encoder writes each character it cannot hold as "?": those are the question marks
+    // that the text did not have.
+    Output output{segmentor::EncodeReportLines(lines), 0};
+    output.replaced = std::size_t(std::count(output.bytes.begin(), output.bytes.end(), '?') -
+                                  std::count(text.begin(), text.end(), '?'));
+    return output;
 }
 
 // The three command texts run together, as the CAD program receives them one after another.
@@ -63,80 +88,158 @@ std::string Joined(const std::array<std::string, 3>& commands) {
     return commands[0] + commands[1] + commands[2];
 }
 
+char DecimalSeparator(const Options& options) {
+    return options.separator ? *options.separator : segmentor::cli::LocaleDecimalSeparator();
+}
+
 // Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.
-std::string Calculate(const Options& options) {
-    const char separator = options.separator ? *options.separator : segmentor::cli::LocaleDecimalSeparator();
+Output Calculate(const Options& options) {
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     CollectingDisplay display;
-    segmentor::RunCalculation(options.texts, separator, options.title, input, result, display);
+    segmentor::RunCalculation(options.texts, DecimalSeparator(options), options.title, input, result, display);
     if (options.commands) {
-        return Joined(segmentor::cad::BuildSketchCommands(result));
+        return {Joined(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.scriptFile) {
-        return segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result));
+        return {segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
     return Encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
 
-bool Write(std::FILE* stream, const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+// A name in UTF-8 as a path of the system's.
+std::filesystem::path PathOf(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-// A message of the program's own (UTF-8) on stderr.
-void Tell(const std::string& message) {
-    segmentor::cli::WriteStandard(stderr, message, OutputEncoding::Utf8);
-}
-
-// Writes the script file; a failure is told on stderr with the system's reason.
-bool WriteScript(const std::string& path, const std::string& script) {
-    std::FILE* file = segmentor::cli::OpenForWriting(path);
-    bool written = file != nullptr && Write(file, script);
-    int reason = errno;
-    if (file != nullptr && std::fclose(file) != 0 && written) {
-        written = false;
-        reason = errno;
+// Writes to stdout; a failure is told on stderr with the system's reason.
+int WriteOutput(std::string_view bytes, OutputEncoding encoding) {
+    try {
+        segmentor::cli::WriteStandard(StandardStream::Output, bytes, encoding);
+        return 0;
+    } catch (const FileError& error) {
+        Complain(std::string("cannot write the output: ") + error.what());
+        return 1;
     }
-    if (!written) {
-        Tell("segmentor-calc: cannot write \"" + path + "\": " + std::strerror(reason) + "\n");
-    }
-    return written;
 }
 
 int Run(const Options& options) {
-    std::string output;
+    Output output;
     try {
         output = Calculate(options);
     } catch (const std::exception& error) {
-        segmentor::cli::WriteStandard(stderr, Encode({segmentor::ErrorBoxText(error.what())}, options.encoding),
-                                      options.encoding);
+        Tell(segmentor::ErrorBoxText(error.what()));
         return 1;
     }
     if (options.scriptFile) {
-        return WriteScript(*options.scriptFile, output) ? 0 : 1;
+        try {
+            segmentor::WriteFileAtomically(PathOf(*options.scriptFile), output.bytes);
+            return 0;
+        } catch (const FileError& error) {
+            Complain("cannot write \"" + *options.scriptFile + "\": " + error.what());
+            return 1;
+        }
     }
-    if (!segmentor::cli::WriteStandard(stdout, output, options.encoding)) {
-        Tell("segmentor-calc: cannot write the output\n");
-        return 1;
+    const int status = WriteOutput(output.bytes, options.encoding);
+    if (output.replaced > 0) {
+        Complain(std::to_string(output.replaced) + (output.replaced == 1 ? " character" : " characters") +
+                 " that code page 1251 cannot hold written as \"?\"");
     }
-    return 0;
+    return status;
 }
 
-// Runs the command line: the arguments that follow the program name, in UTF-8.
+// The progress line on a terminal, redrawn at most ten times a second once the batch proves long.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::optional<std::uint64_t> inputSize)
+        : terminal_(segmentor::cli::StandardErrorIsTerminal()), inputSize_(inputSize) {}
+
+    void update(std::uint64_t rows, std::uint64_t bytesRead) {
+        if (!segmentor::cli::ProgressWanted(terminal_, rows)) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (shown_ && now - drawn_ < std::chrono::milliseconds(100)) {
+            return;
+        }
+        drawn_ = now;
+        shown_ = true;
+        segmentor::cli::WriteStandardError("\r" + segmentor::cli::ProgressText(rows, bytesRead, inputSize_));
+    }
+
+    // The last state, and the line ended, when the line was shown.
+    void finish(std::uint64_t rows, std::uint64_t bytesRead) {
+        if (shown_) {
+            segmentor::cli::WriteStandardError("\r" + segmentor::cli::ProgressText(rows, bytesRead, inputSize_) + "\n");
+        }
+    }
+
+private:
+    bool terminal_;
+    std::optional<std::uint64_t> inputSize_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point drawn_;
+};
+
+int RunBatch(const Options& options) {
+    const std::string& name = *options.batchFile;
+    const std::string shownName = name == "-" ? std::string("standard input") : "\"" + name + "\"";
+    std::unique_ptr<segmentor::cli::Input> input;
+    try {
+        input = segmentor::cli::OpenInput(name);
+    } catch (const FileError& error) {
+        Complain("cannot read " + shownName + ": " + error.what());
+        return 1;
+    }
+    ProgressLine progress(input->size());
+    std::uint64_t rows = 0;
+    std::uint64_t bytesRead = 0;
+    bool writing = false; // whether a failure is the output's
+    const segmentor::cli::BatchOutput output{[&writing](std::string_view bytes) {
+                                                 writing = true;
+                                                 segmentor::cli::WriteStandard(StandardStream::Output, bytes,
+                                                                               OutputEncoding::Utf8);
+                                                 writing = false;
+                                             },
+                                             [&](std::uint64_t done, std::uint64_t read) {
+                                                 rows = done;
+                                                 bytesRead = read;
+                                                 progress.update(done, read);
+                                             }};
+    try {
+        const segmentor::cli::BatchCount count =
+            segmentor::cli::RunBatch(*input, DecimalSeparator(options), options.title, output);
+        progress.finish(rows, bytesRead);
+        if (count.failed > 0) {
+            Complain(std::to_string(count.failed) + " of " + std::to_string(count.rows) + " rows failed");
+            return 1;
+        }
+        return 0;
+    } catch (const segmentor::cli::BatchInputError& error) {
+        Complain(shownName + ": " + error.what());
+    } catch (const FileError& error) {
+        progress.finish(rows, bytesRead);
+        Complain((writing ? "cannot write the output: " : "cannot read " + shownName + ": ") + error.what());
+    }
+    return 1;
+}
+
+// Runs the command line: the arguments that follow the program name, in UTF-8 (or what the system gave as such).
 int Main(const std::vector<std::string>& arguments) {
-    segmentor::cli::PrepareStandardStreams();
+    segmentor::cli::PrepareProcess();
     Options options;
     try {
-        const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        options = segmentor::cli::ParseCommandLine(args);
+        options = segmentor::cli::ParseCommandLine(arguments);
     } catch (const segmentor::cli::UsageError& error) {
-        Tell("segmentor-calc: " + std::string(error.what()) + "\n" + segmentor::cli::UsageText());
+        Complain(error.what());
+        segmentor::cli::WriteStandardError(segmentor::cli::UsageText());
         return 2;
     }
-    if (options.help) {
-        return segmentor::cli::WriteStandard(stdout, segmentor::cli::UsageText(), OutputEncoding::Utf8) ? 0 : 1;
+    if (options.help || options.version) {
+        return WriteOutput(options.help ? segmentor::cli::UsageText() : segmentor::cli::VersionText(),
+                           OutputEncoding::Utf8);
     }
-    return Run(options);
+    return options.batchFile ? RunBatch(options) : Run(options);
 }
 
 } // namespace

@@ -16,25 +16,27 @@ enum class OutputEncoding { Utf8, Cp1251 };
 // What the command line asks for.
 struct Options {
     bool help = false;
+    bool version = false;
     bool labels = false;                   // print the label texts instead of the report
     bool commands = false;                 // print the CAD command texts of the outline instead of the report
     std::optional<std::string> scriptFile; // write the CAD command texts to this script file instead
+    std::optional<std::string> batchFile;  // calculate the rows of this CSV file ("-": standard input) instead
     std::optional<char> separator;         // none: the decimal separator of the user's locale
     std::string title = "Сегментор";       // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;
     ElbowTexts texts;
 };
 
-// A command line that cannot be run; what() says why.
+// A command line that cannot be run; what() says why (UTF-8, possibly with the user's control characters).
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments that follow the program name. Options may stand anywhere before a "--"; every other argument,
-// and every argument after "--", is a box text, but for the file name that follows "--script". "--help" ends the
-// reading at once. Throws UsageError.
-Options ParseCommandLine(std::span<const std::string_view> args);
+// Reads the arguments that follow the program name (UTF-8). Options may stand anywhere before a "--", written as
+// "--name=value" or "--name value"; every other argument, and every argument after "--", is a box text. "--help"
+// and "--version" win over everything else that reads. Throws UsageError.
+Options ParseCommandLine(std::span<const std::string> args);
 
 // The decimal separator of the user's regional settings, normalised to "." or ",": on POSIX systems the numeric
 // locale's (LC_NUMERIC is "C" again afterwards), on Windows the one the user chose in the regional settings.
@@ -42,5 +44,8 @@ char LocaleDecimalSeparator();
 
 // The usage text, ending with a line feed.
 std::string UsageText();
+
+// The program's name and version, ending with a line feed.
+std::string VersionText();
 
 } // namespace segmentor::cli

@@ -1,5 +1,7 @@
 #include "cli/platform.h"
 
+#include "output/file_error.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -11,8 +13,12 @@ namespace segmentor::cli {
 
 namespace {
 
+[[noreturn]] void FailWithLastError() {
+    throw FileError(int(GetLastError()));
+}
+
 // The bytes, text in the code page, as UTF-16; a byte sequence that is not valid becomes U+FFFD.
-std::wstring Widen(const std::string& bytes, UINT codePage) {
+std::wstring Widen(std::string_view bytes, UINT codePage) {
     if (bytes.empty()) {
         return {};
     }
@@ -22,54 +28,164 @@ std::wstring Widen(const std::string& bytes, UINT codePage) {
     return text;
 }
 
-// The console behind the stream, or null when the stream goes to a file or a pipe.
-HANDLE ConsoleOf(std::FILE* stream) {
-    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+HANDLE HandleOf(StandardStream stream) {
+    return GetStdHandle(stream == StandardStream::Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+}
+
+// The console behind the handle, or null when it goes to a file or a pipe.
+HANDLE ConsoleOf(HANDLE handle) {
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
-bool WriteConsoleText(HANDLE console, const std::wstring& text) {
+void WriteConsoleText(HANDLE console, const std::wstring& text) {
     // Older consoles refuse a single write much larger than this.
     constexpr std::size_t kChunk = 8192;
     for (std::size_t done = 0; done < text.size();) {
         const DWORD wanted = DWORD(std::min(kChunk, text.size() - done));
         DWORD written = 0;
-        if (!WriteConsoleW(console, text.data() + done, wanted, &written, nullptr) || written == 0) {
-            return false;
+        if (!WriteConsoleW(console, text.data() + done, wanted, &written, nullptr)) {
+            FailWithLastError();
+        }
+        if (written == 0) {
+            throw FileError(ERROR_WRITE_FAULT);
         }
         done += written;
     }
-    return true;
+}
+
+void WriteBytes(HANDLE handle, std::string_view bytes) {
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+        throw FileError(ERROR_INVALID_HANDLE);
+    }
+    while (!bytes.empty()) {
+        const DWORD wanted = DWORD(std::min<std::size_t>(bytes.size(), std::size_t(1) << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
+            FailWithLastError();
+        }
+        if (written == 0) {
+            throw FileError(ERROR_WRITE_FAULT);
+        }
+        bytes.remove_prefix(written);
+    }
+}
+
+void Write(StandardStream stream, std::string_view bytes, UINT codePage) {
+    const HANDLE handle = HandleOf(stream);
+    if (const HANDLE console = ConsoleOf(handle)) {
+        WriteConsoleText(console, Widen(bytes, codePage));
+    } else {
+        WriteBytes(handle, bytes);
+    }
 }
 
 } // namespace
 
+// By hand rather than through the system's conversion, so that a lone surrogate stays a (not valid) sequence of its
+// own, which the argument check then refuses, instead of becoming U+FFFD.
 std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
+        }
+        if (code < 0x80) {
+            bytes += char(code);
+        } else if (code < 0x800) {
+            bytes += char(0xC0 | (code >> 6));
+            bytes += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += char(0xE0 | (code >> 12));
+            bytes += char(0x80 | ((code >> 6) & 0x3F));
+            bytes += char(0x80 | (code & 0x3F));
+        } else {
+            bytes += char(0xF0 | (code >> 18));
+            bytes += char(0x80 | ((code >> 12) & 0x3F));
+            bytes += char(0x80 | ((code >> 6) & 0x3F));
+            bytes += char(0x80 | (code & 0x3F));
+        }
     }
-    const int size = int(text.size());
-    std::string bytes(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-                      '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), int(bytes.size()), nullptr, nullptr);
     return bytes;
 }
 
-void PrepareStandardStreams() {
+// The system's reasons come in the user's language by themselves; the streams are only made binary.
+void PrepareProcess() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-bool WriteStandard(std::FILE* stream, const std::string& bytes, OutputEncoding encoding) {
-    if (const HANDLE console = ConsoleOf(stream)) {
-        return WriteConsoleText(console, Widen(bytes, encoding == OutputEncoding::Cp1251 ? 1251 : CP_UTF8));
-    }
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+void WriteStandard(StandardStream stream, std::string_view bytes, OutputEncoding encoding) {
+    Write(stream, bytes, encoding == OutputEncoding::Cp1251 ? 1251 : CP_UTF8);
 }
 
-std::FILE* OpenForWriting(const std::string& path) {
-    return _wfopen(Widen(path, CP_UTF8).c_str(), L"wb");
+// A file or a pipe gets UTF-8, as the output does by default.
+void WriteStandardError(std::string_view message) {
+    try {
+        Write(StandardStream::Error, message, CP_UTF8);
+    } catch (const FileError&) {
+        // Nowhere is left to tell it.
+    }
+}
+
+bool StandardErrorIsTerminal() {
+    return ConsoleOf(HandleOf(StandardStream::Error)) != nullptr;
+}
+
+namespace {
+
+class HandleInput final : public Input {
+public:
+    HandleInput(HANDLE handle, bool owned) : handle_(handle), owned_(owned) {}
+    ~HandleInput() override {
+        if (owned_) {
+            CloseHandle(handle_);
+        }
+    }
+    HandleInput(const HandleInput&) = delete;
+    HandleInput& operator=(const HandleInput&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (handle_ == INVALID_HANDLE_VALUE || handle_ == nullptr) {
+            throw FileError(ERROR_INVALID_HANDLE);
+        }
+        DWORD got = 0;
+        if (!ReadFile(handle_, buffer, DWORD(std::min<std::size_t>(size, 1 << 30)), &got, nullptr)) {
+            // The writing end of a pipe closed: the end of the input.
+            if (GetLastError() == ERROR_BROKEN_PIPE) {
+                return 0;
+            }
+            FailWithLastError();
+        }
+        return got;
+    }
+
+    std::optional<std::uint64_t> size() const override {
+        LARGE_INTEGER size{};
+        if (GetFileType(handle_) == FILE_TYPE_DISK && GetFileSizeEx(handle_, &size)) {
+            return std::uint64_t(size.QuadPart);
+        }
+        return std::nullopt;
+    }
+
+private:
+    HANDLE handle_;
+    bool owned_;
+};
+
+} // namespace
+
+std::unique_ptr<Input> OpenInput(const std::string& path) {
+    if (path == "-") {
+        return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false);
+    }
+    const HANDLE file = CreateFileW(Widen(path, CP_UTF8).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        FailWithLastError();
+    }
+    return std::make_unique<HandleInput>(file, true);
 }
 
 // The separator of the user's regional settings: the C library's locale on Windows knows only its own defaults.

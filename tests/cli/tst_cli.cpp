@@ -1,4 +1,7 @@
+#include "calc/command.h"
+#include "calc/material.h"
 #include "expected_report.h"
+#include "output/file_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +13,14 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using segmentor::test::defaultReportLines;
 
@@ -31,8 +40,16 @@ QString CalcPath() {
 
 // Runs segmentor-calc with the given arguments and LC_ALL (none: the test's own locale); stdout goes to `stdoutFile`
 // when one is given.
-CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {}) {
+CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {},
+                const QByteArray& input = {}, bool closedStdout = false) {
     QProcess process;
+#ifndef Q_OS_WIN
+    if (closedStdout) {
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    }
+#else
+    Q_UNUSED(closedStdout);
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!locale.isEmpty()) {
         environment.insert("LC_ALL", locale);
@@ -42,6 +59,8 @@ CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
         process.setStandardOutputFile(stdoutFile);
     }
     process.start(CalcPath(), args);
+    process.write(input);
+    process.closeWriteChannel();
     CalcRun run;
     run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
     run.exitCode = process.exitCode();
@@ -102,6 +121,63 @@ QByteArray Cp1251Text(const QStringList& lines) {
     return bytes;
 }
 
+// The column names of a batch's output, in their order.
+QStringList BatchOutputColumns() {
+    QStringList columns{"diameter_mm",           "wall_mm",        "radius_mm", "angle_deg", "segments", "allowance_mm",
+                        "development_length_mm", "marking_step_mm"};
+    for (int i = 0; i <= 12; ++i) {
+        columns << QString("ordinate_%1_mm").arg(i);
+    }
+    return columns << "sheet_width_mm"
+                   << "sheet_mass_kg"
+                   << "sheets_per_section"
+                   << "section_mass_kg"
+                   << "error";
+}
+
+template <class Number> QByteArray Shortest(Number value) {
+    char text[32];
+    return QByteArray(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
+// The result columns of the texts as the core computes them, every value rounded to an 8-byte real.
+QList<double> CoreResults(const segmentor::ElbowTexts& texts, char decimalSeparator) {
+    class NoDisplay final : public segmentor::CalculationDisplay {
+        void showSchemeLabels(std::span<const segmentor::LabelText>) override {}
+        void showMassAndReport(const segmentor::LabelText&, const segmentor::ReportLines&) override {}
+    } display;
+    segmentor::ElbowInput input;
+    segmentor::ElbowResult result;
+    segmentor::RunCalculation(texts, decimalSeparator, "", input, result, display);
+    QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
+    for (const double ordinate : result.MarkingOrdinates) {
+        values << ordinate;
+    }
+    return values << double(segmentor::SheetWidthMm(input, result)) << result.SheetMassKg
+                  << double(segmentor::SheetsPerSection(input)) << double(segmentor::SectionMassKg(input, result));
+}
+
+// One expected output row: `shown` are the six input fields as the output writes them (quoted, escaped), `texts`
+// what the calculation reads; then the core's results, or empty columns and `error` as the output writes it.
+QByteArray ExpectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
+                       char decimalSeparator, const QString& error = {}) {
+    QByteArray row = shown.join(separator).toUtf8();
+    if (!error.isEmpty()) {
+        return row + QByteArray(20, separator) + error.toUtf8() + '\n';
+    }
+    const QList<double> values = CoreResults(texts, decimalSeparator);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        row += separator + (i == 17 ? Shortest(int(values[i])) : Shortest(values[i])); // 17: the sheet count
+    }
+    return row + separator + '\n';
+}
+
+QByteArray BatchHeader(char separator) {
+    return BatchOutputColumns().join(separator).toUtf8() + '\n';
+}
+
+const QByteArray kInputHeader = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm";
+
 bool LocaleInstalled(const QString& name) {
     const bool installed = std::setlocale(LC_NUMERIC, name.toUtf8().constData()) != nullptr;
     std::setlocale(LC_NUMERIC, "C");
@@ -124,7 +200,17 @@ private slots:
     void negativeTextAfterDoubleDash();
     void localeSeparator_data();
     void localeSeparator();
+    void writeFailure_data();
     void writeFailure();
+    void utf8Arguments_data();
+    void utf8Arguments();
+    void encodingNames_data();
+    void encodingNames();
+    void messagesInTheLocalesEncoding();
+    void systemReasonInTheUsersLanguage();
+    void batch_data();
+    void batch();
+    void batchNumbersRoundTrip();
     void commands_data();
     void commands();
     void script();
@@ -171,13 +257,49 @@ void TestCli::exitCodes_data() {
     QTest::newRow("script to an empty name")
         << QStringList{"--script="} + kExampleTexts << 2 << "" << usageError + "--script needs a file name";
 #ifdef Q_OS_WIN
-    const int folderError = EACCES; // the C library of Windows refuses to open a folder as a file so
+    const int folderError = 5; // ERROR_ACCESS_DENIED: Windows refuses to open a folder for writing so
 #else
     const int folderError = EISDIR;
 #endif
     QTest::newRow("script to a folder")
         << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(std::strerror(folderError));
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::SystemErrorText(folderError).c_str());
+    QTest::newRow("option value after a blank") << QStringList{"--separator", ",", "--title", "T"} + kExampleTexts << 0
+                                                << " - Расчет участка трубопровода -\nT\n"
+                                                << "";
+    QTest::newRow("empty title") << QStringList{"--title="} + kExampleTexts << 0
+                                 << " - Расчет участка трубопровода -\n\n"
+                                 << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "segmentor-calc 1.1 (09.2012)\n"
+                             << "";
+    QTest::newRow("help wins") << QStringList{"--separator=;", "--help"} << 0 << "Usage: segmentor-calc"
+                               << "";
+    QTest::newRow("line break in the title") << QStringList{"--title=a\nb"} + kExampleTexts << 2 << ""
+                                             << usageError + "--title must not hold control characters: \"a\\x0Ab\"\n";
+    QTest::newRow("escape sequence in a box text") << QStringList{"1\x1b[2J", "1", "1000", "90", "1", "3"} << 1 << ""
+                                                   << "'1\\x1B[2J' is not a valid integer value.\n";
+    QTest::newRow("C1 control in a box text")
+        << QStringList{"--separator=,", "100", QString("1") + QChar(0x9B) + "2J", "1000", "90", "1", "3"} << 1 << ""
+        << "'1\\x9B2J' is not a valid floating point value.\n";
+    QTest::newRow("batch with texts") << QStringList{"--batch=-"} + kExampleTexts << 2 << ""
+                                      << usageError + "--batch takes no texts";
+    QTest::newRow("batch without a file")
+        << QStringList{"--batch"} << 2 << "" << usageError + "--batch needs a file name";
+    QTest::newRow("batch with another output")
+        << QStringList{"--batch", "-", "--labels"} << 2 << ""
+        << usageError + "--batch cannot be given with --labels, --commands or --script";
+    QTest::newRow("batch in code page 1251")
+        << QStringList{"--batch", "-", "--encoding=cp1251"} << 2 << "" << usageError + "--batch writes UTF-8 only";
+    QTest::newRow("batch from a missing file") << QStringList{"--batch", "/nonexistent/rows.csv"} << 1 << ""
+                                               << QString("segmentor-calc: cannot read \"/nonexistent/rows.csv\": %1\n")
+                                                      .arg(segmentor::SystemErrorText(
+#ifdef Q_OS_WIN
+                                                               3 // ERROR_PATH_NOT_FOUND
+#else
+                                                               ENOENT
+#endif
+                                                               )
+                                                               .c_str());
 }
 
 void TestCli::exitCodes() {
@@ -238,9 +360,14 @@ void TestCli::cp1251_data() {
                             << QStringList{};
     QTest::newRow("labels") << QStringList{"--labels", "--separator=,"} + kExampleTexts << 0 << ExampleLabels()
                             << QStringList{};
+    // Standard error keeps the locale's encoding (UTF-8 here), whatever the output's.
     QTest::newRow("error naming a Cyrillic text")
         << QStringList{"--separator=,", "100", "1", "1000", "90", "1", "три"} << 1 << QStringList{}
         << QStringList{"'три' is not a valid floating point value."};
+    QTest::newRow("characters that the code page lacks")
+        << QStringList{"--separator=,", "--title=Сегментор ≠ 日本?"} + kExampleTexts << 0
+        << defaultReportLines("Сегментор ? ???")
+        << QStringList{"segmentor-calc: 3 characters that code page 1251 cannot hold written as \"?\""};
 }
 
 void TestCli::cp1251() {
@@ -253,7 +380,7 @@ void TestCli::cp1251() {
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, Cp1251Text(outLines));
-    QCOMPARE(run.err, Cp1251Text(errLines));
+    QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(Utf8Text(errLines)));
 }
 
 void TestCli::negativeTextAfterDoubleDash() {
@@ -297,14 +424,286 @@ void TestCli::localeSeparator() {
     QCOMPARE(lines[10], "Длина развертки полусегмента = 314" + separator + "16 мм");
 }
 
+void TestCli::writeFailure_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("closedStdout"); // otherwise stdout is /dev/full
+    QTest::addColumn<int>("reason");        // the system's error code
+
+    const QStringList report = QStringList{"--separator=,"} + kExampleTexts;
+    QTest::newRow("report to a full disk") << report << false << ENOSPC;
+    QTest::newRow("help to a full disk") << QStringList{"--help"} << false << ENOSPC;
+    QTest::newRow("batch to a full disk") << QStringList{"--batch", "-"} << false << ENOSPC;
+    QTest::newRow("report to a closed output") << report << true << EBADF;
+    QTest::newRow("version to a closed output") << QStringList{"--version"} << true << EBADF;
+}
+
+// Every output that fails says so with the system's reason and exits with 1.
 void TestCli::writeFailure() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, closedStdout);
+    QFETCH(int, reason);
+#ifdef Q_OS_WIN
+    QSKIP("no /dev/full and no closed standard output here");
+#endif
     if (!QFile::exists("/dev/full")) {
         QSKIP("no /dev/full on this system");
     }
-    const CalcRun run = RunCalc(QStringList{"--separator=,"} + kExampleTexts, "C.UTF-8", "/dev/full");
+    const QByteArray rows = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n100;1;1000;90;1;3\n";
+    const CalcRun run = RunCalc(args, "C.UTF-8", closedStdout ? QString() : "/dev/full", rows, closedStdout);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QByteArray("segmentor-calc: cannot write the output\n"));
+    QCOMPARE(QString::fromUtf8(run.err),
+             QString("segmentor-calc: cannot write the output: %1\n").arg(segmentor::SystemErrorText(reason).c_str()));
+}
+
+void TestCli::utf8Arguments_data() {
+    QTest::addColumn<QByteArray>("argument"); // the first argument's bytes, the six texts following it
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("stray byte") << QByteArray("1\xff") << "1\\xFF";
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << "\\xC0\\xAF";
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << "\\xED\\xA0\\x80";
+    QTest::newRow("in an option") << QByteArray("--title=\xe2\x82") << "--title=\\xE2\\x82";
+}
+
+// An argument that is not UTF-8 is refused, named by its place and shown escaped.
+void TestCli::utf8Arguments() {
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, shown);
+#ifdef Q_OS_WIN
+    // The system's arguments are UTF-16: a lone surrogate is what cannot become UTF-8.
+    if (QTest::currentDataTag() != QByteArray("surrogate")) {
+        QSKIP("Windows passes UTF-16 arguments");
+    }
+    QProcess process;
+    process.start(CalcPath(), QStringList{QString(QChar(0xD800))} + kExampleTexts);
+    QVERIFY(process.waitForFinished(30000));
+    const QByteArray err = process.readAllStandardError();
+    const int exitCode = process.exitCode();
+#else
+    // The bytes go through the shell's printf, since a process is given arguments as text.
+    QString octal;
+    for (const char byte : argument) {
+        octal += QString("\\%1").arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QChar('0'));
+    }
+    QProcess process;
+    process.start("/bin/sh",
+                  QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\" 100 1 1000 90 1 3", CalcPath()});
+    QVERIFY(process.waitForFinished(30000));
+    const QByteArray err = process.readAllStandardError();
+    const int exitCode = process.exitCode();
+#endif
+    QCOMPARE(exitCode, 2);
+    QVERIFY2(err.startsWith("segmentor-calc: argument 1 is not valid UTF-8: \"" + shown.toUtf8() + "\"\n"),
+             err.constData());
+}
+
+void TestCli::encodingNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cp1251");
+
+    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf_8"}) {
+        QTest::newRow(name) << name << false;
+    }
+    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251", "cp-1251"}) {
+        QTest::newRow(name) << name << true;
+    }
+}
+
+void TestCli::encodingNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, cp1251);
+    const QStringList lines = defaultReportLines("Сегментор");
+    for (const QStringList& args : {QStringList{"--encoding=" + name}, QStringList{"--encoding", name}}) {
+        const CalcRun run = RunCalc(args + QStringList{"--separator=,"} + kExampleTexts);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, cp1251 ? Cp1251Text(lines) : Utf8Text(lines));
+    }
+}
+
+// Usage errors and calculation errors alike come in the encoding the locale names, whatever the output's.
+void TestCli::messagesInTheLocalesEncoding() {
+#ifdef Q_OS_WIN
+    QSKIP("a file or a pipe as standard error gets UTF-8 on Windows");
+#endif
+    const QString locale = "ru_RU.CP1251";
+    if (!LocaleInstalled(locale)) {
+        QSKIP("locale ru_RU.CP1251 is not installed (localedef -i ru_RU -f CP1251 ru_RU.CP1251)");
+    }
+    const CalcRun calculation =
+        RunCalc({"--encoding=utf-8", "--separator=,", "100", "1", "1000", "90", "1", "три"}, locale);
+    QCOMPARE(calculation.exitCode, 1);
+    QCOMPARE(calculation.err, Cp1251Text({"'три' is not a valid floating point value."}).replace("\r", ""));
+    const CalcRun usage = RunCalc(QStringList{"--encoding=cp1251", "--title=Сег\tмент"} + kExampleTexts, locale);
+    QCOMPARE(usage.exitCode, 2);
+    QVERIFY(usage.err.startsWith(
+        Cp1251Text({"segmentor-calc: --title must not hold control characters: \"Сег\\x09мент\""}).replace("\r", "")));
+}
+
+// The system's reason for a failure comes in the user's language.
+void TestCli::systemReasonInTheUsersLanguage() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows words its reasons in the user's interface language, not the locale's");
+#endif
+    const QString locale = "ru_RU.UTF-8";
+    if (!LocaleInstalled(locale)) {
+        QSKIP("locale ru_RU.UTF-8 is not installed");
+    }
+    std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    const std::string reason = segmentor::SystemErrorText(EISDIR);
+    std::setlocale(LC_ALL, "C");
+    const CalcRun run = RunCalc(QStringList{"--script=/"} + kExampleTexts, locale);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QString::fromUtf8("segmentor-calc: cannot write \"/\": " + QByteArray(reason.c_str()) + "\n"));
+}
+
+void TestCli::batch_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("args"); // before "--batch FILE"
+    QTest::addColumn<bool>("viaStdin");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+
+    const segmentor::ElbowTexts example{"100", "1", "1000", "90", "1", "3"};
+    const QStringList shownExample{"100", "1", "1000", "90", "1", "3"};
+    const QByteArray exampleRow = ExpectedRow(shownExample, ';', example, '.');
+    QTest::newRow("semicolons") << kInputHeader + "\n100;1;1000;90;1;3\n"
+                                << QStringList{} << false << 0 << BatchHeader(';') + exampleRow << QByteArray();
+    QTest::newRow("standard input") << kInputHeader + "\n100;1;1000;90;1;3\n"
+                                    << QStringList{} << true << 0 << BatchHeader(';') + exampleRow << QByteArray();
+    QTest::newRow("no line break at the end") << kInputHeader + "\n100;1;1000;90;1;3" << QStringList{} << true << 0
+                                              << BatchHeader(';') + exampleRow << QByteArray();
+    QTest::newRow("byte-order mark, CR LF, empty lines")
+        << "\xEF\xBB\xBF" + kInputHeader + "\r\n\r\n100;1;1000;90;1;3\r\n\n"
+        << QStringList{} << false << 0 << BatchHeader(';') + exampleRow << QByteArray();
+
+    const QByteArray commaHeader = QByteArray(kInputHeader).replace(';', ',');
+    const segmentor::ElbowTexts commaTexts{"100", "1,5", "1000", "90", "1", "3"};
+    QTest::newRow("decimal comma quoted in a comma file")
+        << commaHeader + "\n100,\"1,5\",1000,90,1,3\n"
+        << QStringList{"--separator=,"} << false << 0
+        << BatchHeader(',') + ExpectedRow({"100", "\"1,5\"", "1000", "90", "1", "3"}, ',', commaTexts, ',')
+        << QByteArray();
+    QTest::newRow("full stop in a comma file, every field quoted")
+        << commaHeader + "\n\"100\",\"2.5\",\"1000\",\"90\",\"1\",\"3\"\n"
+        << QStringList{"--separator", "."} << true << 0
+        << BatchHeader(',') +
+               ExpectedRow({"100", "2.5", "1000", "90", "1", "3"}, ',', {"100", "2.5", "1000", "90", "1", "3"}, '.')
+        << QByteArray();
+    QTest::newRow("doubled quotes") << kInputHeader + "\n100;1;1000;\"9\"\"0\";1;3\n"
+                                    << QStringList{} << false << 1
+                                    << BatchHeader(';') +
+                                           ExpectedRow({"100", "1", "1000", "\"9\"\"0\"", "1", "3"}, ';', {}, '.',
+                                                       "\"'9\"\"0' is not a valid floating point value.\"")
+                                    << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+    QTest::newRow("failing rows, the batch goes on")
+        << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;--1;3\n"
+        << QStringList{} << false << 1
+        << BatchHeader(';') +
+               ExpectedRow({"x", "1", "1000", "90", "1", "3"}, ';', {}, '.', "'x' is not a valid integer value.") +
+               exampleRow + ExpectedRow({"100", "1", "1000", "90", "1", ""}, ';', {}, '.', "expected 6 fields, got 5") +
+               ExpectedRow({"100", "1", "1000", "90", "--1", "3"}, ';', {}, '.', "'--1' is not a valid integer value.")
+        << QByteArray("segmentor-calc: 3 of 4 rows failed\n");
+    QTest::newRow("division by zero in a row")
+        << kInputHeader + "\n100;1;1000;90;-1;3\n"
+        << QStringList{} << false << 1
+        << BatchHeader(';') +
+               ExpectedRow({"100", "1", "1000", "90", "-1", "3"}, ';', {}, '.', "Floating point division by zero.")
+        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+    QTest::newRow("control characters in a field")
+        << kInputHeader + "\n\"1\n0\";1;1000;\x1b[2J;1;3\n"
+        << QStringList{} << false << 1
+        << BatchHeader(';') + ExpectedRow({"1\\x0A0", "1", "1000", "\\x1B[2J", "1", "3"}, ';', {}, '.',
+                                          "diameter_mm must not hold control characters")
+        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+    QTest::newRow("a field that is not UTF-8")
+        << kInputHeader + "\n100;1\xff;1000;90;1;3\n"
+        << QStringList{} << false << 1
+        << BatchHeader(';') +
+               ExpectedRow({"100", "1\\xFF", "1000", "90", "1", "3"}, ';', {}, '.', "wall_mm is not valid UTF-8")
+        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+    QTest::newRow("input ending inside quotes")
+        << kInputHeader + "\n100;1;1000;90;1;\"3\n"
+        << QStringList{} << false << 1
+        << BatchHeader(';') + ExpectedRow({"100", "1", "1000", "90", "1", "3\\x0A"}, ';', {}, '.',
+                                          "the input ends inside a quoted field")
+        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+    const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
+                                   "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\" (or the same "
+                                   "with \",\")\n";
+    QTest::newRow("no header") << QByteArray("100;1;1000;90;1;3\n") << QStringList{} << true << 1 << QByteArray()
+                               << QByteArray(headerError).replace("%1", "standard input");
+    QTest::newRow("empty input") << QByteArray() << QStringList{} << true << 1 << QByteArray()
+                                 << QByteArray(headerError).replace("%1", "standard input");
+}
+
+void TestCli::batch() {
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(bool, viaStdin);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("трубы.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(input);
+    file.close();
+    const CalcRun run =
+        RunCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, "C.UTF-8", {}, viaStdin ? input : QByteArray());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
+    QCOMPARE(QString::fromUtf8(run.out).split('\n'), QString::fromUtf8(out).split('\n'));
+}
+
+// Every number reads back as the core's 8-byte value, and one significant digit fewer would not.
+void TestCli::batchNumbersRoundTrip() {
+    const QList<segmentor::ElbowTexts> rows{
+        {"100", "1", "1000", "90", "1", "3"},         {"101", "1", "1000", "90", "1", "3"},
+        {"100", "1", "30", "90", "1", "3"},           {"100", "1", "1000", "180", "0", "3"},
+        {"100", "1", "1000", "0", "1", "3"},          {"1000", "5", "1500", "90", "2", "3"},
+        {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
+    QByteArray input = kInputHeader + '\n';
+    for (const auto& texts : rows) {
+        QStringList fields;
+        for (const std::string& text : texts) {
+            fields << QString::fromStdString(text);
+        }
+        input += fields.join(';').toUtf8() + '\n';
+    }
+    const CalcRun run = RunCalc({"--separator=.", "--batch", "-"}, "C.UTF-8", {}, input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), rows.size() + 2); // the header and the empty rest after the last line break
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QList<QByteArray> fields = lines[row + 1].split(';');
+        QCOMPARE(fields.size(), BatchOutputColumns().size());
+        const QList<double> expected = CoreResults(rows[row], '.');
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QByteArray text = fields[6 + i];
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+            QVERIFY2(error == std::errc() && end == text.constData() + text.size(), text.constData());
+            QVERIFY2(std::memcmp(&value, &expected[i], sizeof value) == 0, text.constData());
+            // No text of printf's, with as few significant digits as read back, is shorter.
+            char fewest[64] = {};
+            for (int digits = 1; digits <= 17; ++digits) {
+                std::snprintf(fewest, sizeof fewest, "%.*g", digits, value);
+                if (std::strtod(fewest, nullptr) == value) {
+                    break;
+                }
+            }
+            QVERIFY2(text.size() <= qsizetype(std::strlen(fewest)), (text + " against " + fewest).constData());
+        }
+    }
 }
 
 void TestCli::commands_data() {
