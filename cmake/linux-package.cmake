@@ -81,9 +81,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Segmentor developers <${SEGMENTOR_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for welded segmented pipe elbows")
-set(template_words "")
 if(TARGET segmentor-template)
-    set(template_words ",\nthe template program segmentor-template, which prints 1:1 templates,")
+    set(package_programs "The package holds the window program segmentor, the command-line
+calculator segmentor-calc, the template program segmentor-template, which
+prints templates at 1:1, and the CAD host segmentor-cad, which the session
+bus starts for the window program.")
+else()
+    set(package_programs "The package holds the window program segmentor, the command-line
+calculator segmentor-calc and the CAD host segmentor-cad, which the
+session bus starts for the window program.")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION
 "From six values (pipe diameter, wall thickness, bend radius, bend angle,
@@ -93,9 +99,7 @@ length and the marking step) and the sheet material, shows them on scheme
 pictures and in a plain-text report, and draws the development at full
 scale in its CAD host. The user interface is Russian.
 
-The package holds the window program segmentor, the command-line
-calculator segmentor-calc${template_words} and the CAD host segmentor-cad,
-which the session bus starts for the window program.")
+${package_programs}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
