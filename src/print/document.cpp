@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace segmentor::print {
 
@@ -31,6 +32,7 @@ constexpr double kFooterTextMm = 2.5;
 constexpr double kBarMm = 100;
 constexpr double kBarHeightMm = 3;
 constexpr double kMarkRadiusMm = 3;
+constexpr double kThinnestScale = 0.25;
 // Letters are drawn at this size in pixels, then scaled to their height in millimetres.
 constexpr int kFontPixels = 100;
 
@@ -77,8 +79,7 @@ void writeText(QPainter& painter, QPointF at, const QString& text, double height
 }
 
 QPen penOf(double widthMm, Qt::PenStyle style = Qt::SolidLine, QColor colour = Qt::black) {
-    QPen pen(colour, widthMm, style, Qt::FlatCap, Qt::MiterJoin);
-    return pen;
+    return QPen(colour, widthMm, style, Qt::FlatCap, Qt::MiterJoin);
 }
 
 QPen layerPen(const std::string& layer, double scale) {
@@ -95,14 +96,15 @@ QPolygonF polygonOf(const output::Polyline& points) {
     return polygon;
 }
 
-// Paints the figure through `toPaper` (drawing millimetres to paper millimetres, enlarging `scale` times); the
-// pens and letters keep their sizes on paper only at 1:1, elsewhere they shrink with the drawing but stay visible.
+// Paints the figure through `toPaper` (drawing millimetres to paper millimetres, enlarging `scale` times). The
+// letters shrink with the drawing; the pens keep their widths on paper down to 1:4 and thin out only below it, so
+// that a reduced drawing is not a black blot.
 void paintFigure(QPainter& painter, const Figure& figure, const QTransform& toPaper, double scale) {
     painter.save();
     painter.setTransform(toPaper, true);
     painter.setBrush(Qt::NoBrush);
     for (const auto& path : figure.paths) {
-        painter.setPen(layerPen(path.layer, std::max(scale, 0.25)));
+        painter.setPen(layerPen(path.layer, std::max(scale, kThinnestScale)));
         painter.drawPolyline(polygonOf(path.points));
     }
     painter.restore();
@@ -217,8 +219,7 @@ void paintOverview(QPainter& painter, const Document& document, const Tiling& ti
         for (int column = 0; column < tiling.columns; ++column) {
             const QRectF tile = toPaper.mapRect(tiling.tile(column, row));
             painter.drawRect(tile);
-            writeText(painter, tile.center(), pageLabel(column, row, 1, 1).section(u' ', 0, 0), 3,
-                      Label::Align::Centre);
+            writeText(painter, tile.center(), tileName(column, row), 3, Label::Align::Centre);
         }
     }
     painter.setPen(penOf(kThinPenMm));
@@ -244,7 +245,7 @@ void setUpPages(QPagedPaintDevice& device, const Tiling& tiling) {
 }
 
 QPointF rotated(QPointF point, double angleDeg) {
-    const double angle = angleDeg * M_PI / 180;
+    const double angle = angleDeg * std::numbers::pi / 180;
     return QPointF(point.x() * std::cos(angle) - point.y() * std::sin(angle),
                    point.x() * std::sin(angle) + point.y() * std::cos(angle));
 }

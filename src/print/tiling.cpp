@@ -88,11 +88,15 @@ Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
     return *best;
 }
 
-QString pageLabel(int column, int row, int columns, int rows) {
+QString tileName(int column, int row) {
     QString letters;
     for (int n = column + 1; n > 0; n = (n - 1) / 26)
         letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return QStringLiteral("%1%2 of %3 × %4").arg(letters).arg(row + 1).arg(columns).arg(rows);
+    return letters + QString::number(row + 1);
+}
+
+QString pageLabel(int column, int row, int columns, int rows) {
+    return QStringLiteral("%1 of %2 × %3").arg(tileName(column, row)).arg(columns).arg(rows);
 }
 
 } // namespace segmentor::print

@@ -66,8 +66,10 @@ struct Tiling {
 // kMaxOverlapMm, for extents that are not finite, or when more than kMaxPages pages would be needed.
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
 
-// The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, then the grid, as in
-// "B2 of 3 × 2" (columns × rows).
+// The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".
+QString tileName(int column, int row);
+
+// The label of a tile's page: its name, then the grid, as in "B2 of 3 × 2" (columns × rows).
 QString pageLabel(int column, int row, int columns, int rows);
 
 } // namespace segmentor::print

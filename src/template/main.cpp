@@ -16,6 +16,11 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 using namespace segmentor;
@@ -121,9 +126,17 @@ QStringList argumentsOf(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another.
+#ifdef _WIN32
+    // The messages' bytes as written: in text mode every LF would become CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+#ifndef _WIN32
+    // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another. On
+    // Windows the system's own platform needs none either, and only it finds the system's fonts.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Copied before Qt takes its own options out of them.
     const std::vector<char*> given(argv, argv + argc);
     QGuiApplication app(argc, argv);
