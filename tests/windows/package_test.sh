@@ -3,7 +3,8 @@
 # zip unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
 # calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry, the
-# program starts from that entry, and the uninstaller removes it all again. Both carry Qt's Russian translation.
+# program starts from that entry, and the uninstaller removes it all again. Both carry Qt's Russian translation. The
+# zip's template program, when there is one, writes a PDF.
 #
 #   package_test.sh ZIP INSTALLER NATIVE_CALC
 set -euo pipefail
@@ -47,6 +48,14 @@ folder=$(ls -d "$drive_c"/unpacked/segmentor-*-win64)
 [ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
 # Qt's own dialogs and buttons speak the user's language from the translation beside the program.
 [ -s "$folder/translations/qtbase_ru.qm" ] || { echo "the zip holds no Russian translation of Qt" >&2; exit 1; }
+# The template program of the zip writes its PDF with what the zip holds (its Qt platform among it).
+if [ -e "$folder/segmentor-template.exe" ]; then
+    (cd "$folder" && wine segmentor-template.exe 219 6,5 600 90 3 2,5 --pdf template.pdf)
+    pages=$(pdfinfo "$folder/template.pdf" | sed -n 's/^Pages: *//p')
+    [ "${pages:-0}" -gt 0 ] || { echo "the zip's template program wrote no PDF pages" >&2; exit 1; }
+    echo "the unpacked template program wrote a PDF of $pages pages"
+    rm "$folder/template.pdf"
+fi
 (cd "$folder" && wine segmentor.exe) &
 wait_until "the window Сегментор" window_shown "Сегментор"
 sleep 1
