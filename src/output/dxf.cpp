@@ -154,9 +154,34 @@ void writeHeaderVariables(DL_WriterA& out, const Figure& figure) {
     }
 }
 
-// The tables that a DXF 2000 reader expects: viewport, line types, the layers, the text style, view, UCS,
-// application id, dimension style and the block records.
-void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& layers) {
+// The text style of the labels, whose letters hold Cyrillic: AutoCAD and the programs like it take its TrueType font
+// file; LibreCAD takes the font of that name from its own (its "standard", which the style "Standard" gets, has none).
+constexpr const char* kTextStyle = "unicode";
+
+// The labels' style record. libdxflib's own writer leaves the font file (group 3) empty and puts the name it is given
+// where AutoCAD looks for a TrueType font's family name, so the record is written here: the file and the family.
+void writeTextStyle(DL_WriterA& out) {
+    out.dxfString(0, "STYLE");
+    out.handle();
+    out.dxfString(100, "AcDbSymbolTableRecord");
+    out.dxfString(100, "AcDbTextStyleTableRecord");
+    out.dxfString(2, kTextStyle);
+    out.dxfInt(70, 0);
+    out.dxfReal(40, 0.0); // no fixed height
+    out.dxfReal(41, 1.0); // width factor
+    out.dxfReal(50, 0.0); // oblique angle
+    out.dxfInt(71, 0);    // generation flags
+    out.dxfReal(42, 2.5); // last height used
+    out.dxfString(3, "arial.ttf");
+    out.dxfString(4, "");
+    out.dxfString(1001, "ACAD");
+    out.dxfString(1000, "Arial");
+    out.dxfInt(1071, 0);
+}
+
+// The tables that a DXF 2000 reader expects: viewport, line types, the layers, the text styles (the labels' own only
+// where there are labels), view, UCS, application id, dimension style and the block records.
+void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& layers, bool withTexts) {
     out.sectionTables();
     dxf.writeVPort(out);
     out.tableLinetypes(3);
@@ -170,8 +195,10 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& l
         dxf.writeLayer(out, DL_LayerData(dxfText(layer), 0),
                        DL_Attributes("", layerColour(layer), -3, "CONTINUOUS", 1.0));
     out.tableEnd();
-    out.tableStyle(1);
+    out.tableStyle(withTexts ? 2 : 1);
     dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    if (withTexts)
+        writeTextStyle(out);
     out.tableEnd();
     dxf.writeView(out);
     dxf.writeUcs(out);
@@ -226,7 +253,7 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
     for (const Label& label : figure.labels) {
         // The anchor is both the insertion and the alignment point, so that every justification keeps it in place.
         const DL_TextData text(label.at.x, label.at.y, 0, label.at.x, label.at.y, 0, label.heightMm, 1.0, 0,
-                               justification(label.align), 0, dxfText(label.text), "Standard",
+                               justification(label.align), 0, dxfText(label.text), kTextStyle,
                                label.angleDeg * kRadiansPerDegree);
         dxf.writeText(out, text, byLayer(label.layer));
     }
@@ -241,7 +268,7 @@ std::string DxfText(const Figure& figure) {
     dxf.writeHeader(out);
     writeHeaderVariables(out, figure);
     out.sectionEnd();
-    writeTables(dxf, out, layersOf(figure));
+    writeTables(dxf, out, layersOf(figure), !figure.labels.empty());
     writeBlocks(dxf, out);
     writeEntities(dxf, out, figure);
     dxf.writeObjects(out);

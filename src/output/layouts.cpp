@@ -84,8 +84,10 @@ Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
     for (int k = 0; k <= 24; ++k) {
         const Point& mark = line[std::size_t((24 - k) * kPointsPerStep)];
         figure.paths.push_back({kMarkLayer, {{mark.x, 0}, mark}});
+        // Left of its line, reading upwards; the first line's label is inside the strip, right of the line.
+        const double x = k == 0 ? mark.x + 1 + kTextHeight : mark.x - 1;
         figure.labels.push_back(
-            {kTextLayer, {mark.x - 1, 2 * kTextHeight}, kTextHeight, ordinateText(report, k), Label::Align::Left, 90});
+            {kTextLayer, {x, 2 * kTextHeight}, kTextHeight, ordinateText(report, k), Label::Align::Left, 90});
     }
 
     // Under the strip: its length and the marking step, then the title block.

@@ -44,6 +44,8 @@ for e in doc.modelspace():
     if e.dxftype() == "TEXT":
         entry["text"] = decode_dxf_unicode(e.dxf.text)
         entry["height"] = e.dxf.height
+        entry["style"] = e.dxf.style
+        entry["font"] = doc.styles.get(e.dxf.style).dxf.font
         entry["rotation"] = e.dxf.rotation
         entry["halign"] = e.dxf.halign
         point = e.dxf.insert if e.dxf.halign == 0 else e.dxf.align_point
@@ -187,6 +189,9 @@ void TestDxfWriter::readersFindWhatWasWritten() {
         expected.replace(QStringLiteral("𝔇"), QStringLiteral("\uFFFD"));
         QCOMPARE(entity[QStringLiteral("text")].toString(), expected);
         QCOMPARE(entity[QStringLiteral("height")].toDouble(), label.heightMm);
+        // A style of a TrueType font with Cyrillic letters.
+        QCOMPARE(entity[QStringLiteral("style")].toString(), QStringLiteral("unicode"));
+        QCOMPARE(entity[QStringLiteral("font")].toString(), QStringLiteral("arial.ttf"));
         QCOMPARE(entity[QStringLiteral("rotation")].toDouble(), label.angleDeg);
         QCOMPARE(entity[QStringLiteral("halign")].toInt(), int(label.align));
         QCOMPARE(entity[QStringLiteral("at")][0].toDouble(), label.at.x);
