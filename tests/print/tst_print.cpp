@@ -186,7 +186,8 @@ void TestPrint::pdfPages_data() {
 }
 
 // The PDF has the overview page and then one page for each tile, each of the paper's size; every page holds the
-// scale bar, whose frame measures 100 mm in PDF units and holds five black cells of 10 mm.
+// scale bar, whose frame measures 100 mm in PDF units and holds five black cells of 10 mm, and each tile draws the
+// rectangle at 1:1 where its part of the drawing lies, so that the pieces laid over at their overlaps make it whole.
 void TestPrint::pdfPages() {
     QFETCH(QSizeF, size);
     QFETCH(Paper, paper);
@@ -213,6 +214,26 @@ void TestPrint::pdfPages() {
         QCOMPARE(cells.size(), 5);
         for (const QRectF& cell : cells)
             QVERIFY(std::abs(cell.width() - 10 * kPointsPerMm) < 0.01);
+    }
+    for (qsizetype page = 1; page < pages.size(); ++page) {
+        const QRectF tile = tiling.tile(int(page - 1) % tiling.columns, int(page - 1) / tiling.columns);
+        const QRectF area = tiling.drawingArea();
+        // The drawing's origin on the paper, in millimetres from its top left corner, then in PDF units from the
+        // page's lower left corner (Qt gives the page box in whole points and paints from its top).
+        const QPointF origin(area.left() - tile.left(), area.top() + tile.bottom());
+        const QPointF expected(origin.x() * kPointsPerMm, pages[page].mediaBox.height() - origin.y() * kPointsPerMm);
+        int found = 0;
+        for (const auto& path : pages[page].paths) {
+            const QRectF bounds = boundsOf(path.subpaths.value(0));
+            if (path.stroked && path.subpaths.size() == 1 &&
+                std::abs(bounds.width() - size.width() * kPointsPerMm) < 0.01 &&
+                std::abs(bounds.height() - size.height() * kPointsPerMm) < 0.01) {
+                ++found;
+                QVERIFY(std::abs(bounds.left() - expected.x()) < 0.01);
+                QVERIFY(std::abs(bounds.top() - expected.y()) < 0.01);
+            }
+        }
+        QCOMPARE(found, 1);
     }
 }
 
