@@ -47,7 +47,7 @@ written=$(($(wc -l <"$folder/out.csv") - 1))
 [ "$written" -eq "$rows" ] || { echo "expected $rows result rows, got $written" >&2; exit 1; }
 
 "$bench" --benchmark_filter='^BM_CalculationCommand$' --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_out="$folder/core.json" --benchmark_out_format=json >/dev/null
+    --benchmark_report_aggregates_only=true --benchmark_out="$folder/core.json" --benchmark_out_format=json >/dev/null 2>&1
 core_ns=$(python3 -c '
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
