@@ -27,21 +27,26 @@ QString programPath() {
 struct Run {
     int status = -1;
     QString errors;
+    QString output;
 };
 
-// Runs the program without a display, a platform of Qt's or a locale's decimal comma.
-Run runTemplate(const QStringList& args) {
+// Runs the program without a display, a platform of Qt's or a locale's decimal comma; through `shell` (the
+// command then follows "-c", with the program's path as $0) when one is given.
+Run runTemplate(const QStringList& args, const QString& shell = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
-    process.start(programPath(), args);
+    if (shell.isEmpty())
+        process.start(programPath(), args);
+    else
+        process.start(shell, QStringList{QStringLiteral("-c"), args.join(u' '), programPath()});
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 class NoDisplay final : public CalculationDisplay {
@@ -77,6 +82,10 @@ private slots:
     void writesThePdf();
     void refusesBadInput_data();
     void refusesBadInput();
+    void helpIsShown();
+#ifndef _WIN32
+    void refusesArgumentsThatAreNotUtf8();
+#endif
 };
 
 void TestTemplate::writesThePdf_data() {
@@ -189,6 +198,30 @@ void TestTemplate::refusesBadInput() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("old"));
 }
+
+void TestTemplate::helpIsShown() {
+    const Run run = runTemplate({QStringLiteral("--help"), QStringLiteral("--paper=a3")});
+    QCOMPARE(run.status, 0);
+    QVERIFY(
+        run.output.startsWith(QStringLiteral("Usage: segmentor-template [OPTION]... [--] D t R A n k --pdf FILE\n")));
+}
+
+#ifndef _WIN32
+// A byte that is no UTF-8 would reach the PDF as a replacement character: the argument is refused instead.
+void TestTemplate::refusesArgumentsThatAreNotUtf8() {
+    QTemporaryDir folder;
+    // The file's name is given in the shell's environment, whatever characters it holds.
+    qputenv("SEGMENTOR_TEST_PDF", QFile::encodeName(folder.filePath(QStringLiteral("elbow.pdf"))));
+    const Run run = runTemplate({QStringLiteral("exec \"$0\" 100 \"$(printf '1\\377')\" 1000 90 1 3 --pdf "
+                                                "\"$SEGMENTOR_TEST_PDF\"")},
+                                QStringLiteral("/bin/sh"));
+    qunsetenv("SEGMENTOR_TEST_PDF");
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.errors.contains(QStringLiteral("segmentor-template: argument 2 is not valid UTF-8\n")),
+             qPrintable(run.errors));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("elbow.pdf"))));
+}
+#endif
 
 QTEST_MAIN(TestTemplate)
 #include "tst_template.moc"
