@@ -43,9 +43,13 @@ QFont drawingFont() {
     return font;
 }
 
-// The em of the drawing font for letters whose capitals are `heightMm` tall.
+// The em of the drawing font for letters whose capitals are `heightMm` tall; a font without that measure (none
+// found at all) is taken to have the usual capitals of 0.7 em.
 double emFor(double heightMm) {
-    static const double capRatio = QFontMetricsF(drawingFont()).capHeight() / kFontPixels;
+    static const double capRatio = [] {
+        const double measured = QFontMetricsF(drawingFont()).capHeight() / kFontPixels;
+        return measured > 0 ? measured : 0.7;
+    }();
     return heightMm / capRatio;
 }
 
