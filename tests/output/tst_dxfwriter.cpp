@@ -28,6 +28,17 @@ using namespace segmentor::output;
 
 namespace {
 
+Polyline defaultOutline() {
+    const auto& vertices = segmentor::test::kDefaultOutlineVertices;
+    return Polyline(vertices.begin(), vertices.end());
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+#ifdef SEGMENTOR_PYTHON3
+// The files are read back where python3-ezdxf is, on the build machine; under Wine only the bytes are compared.
 // Reads the file with ezdxf, audits it and prints what it found as JSON. ezdxf keeps the \U+XXXX escapes of a text as
 // they are in the file, which CAD programs decode when they show it; the reader decodes them with ezdxf's own rule.
 const char* const kReader = R"(
@@ -90,20 +101,20 @@ Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
     return SheetLayout(result, input, info);
 }
 
-Polyline defaultOutline() {
-    const auto& vertices = segmentor::test::kDefaultOutlineVertices;
-    return Polyline(vertices.begin(), vertices.end());
-}
-
 // Equal up to the 16 decimals that a DXF real keeps.
 bool near(const Point& a, const Point& b) {
     const auto close = [](double u, double v) { return std::abs(u - v) <= 1e-15 * std::max(1.0, std::abs(v)); };
     return close(a.x, b.x) && close(a.y, b.y);
 }
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdString());
-}
+#endif
+
+// The system's error code for a file in a folder that is not there.
+#ifdef Q_OS_WIN
+constexpr int kMissingFolder = 3; // ERROR_PATH_NOT_FOUND
+#else
+constexpr int kMissingFolder = ENOENT;
+#endif
 
 } // namespace
 
@@ -113,12 +124,15 @@ class TestDxfWriter : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef SEGMENTOR_PYTHON3
     void readersFindWhatWasWritten_data();
     void readersFindWhatWasWritten();
+#endif
     void hostDrawingKeepsItsBytes();
     void failureIsReported();
 };
 
+#ifdef SEGMENTOR_PYTHON3
 void TestDxfWriter::readersFindWhatWasWritten_data() {
     QTest::addColumn<Figure>("figure");
     const ElbowTexts defaults{"100", "1", "1000", "90", "1", "3"};
@@ -199,6 +213,8 @@ void TestDxfWriter::readersFindWhatWasWritten() {
     }
 }
 
+#endif
+
 // The CAD host's drawing, one polyline on layer "0", is the file the host wrote before the writer moved here.
 void TestDxfWriter::hostDrawingKeepsItsBytes() {
     QFile expected(QFINDTESTDATA("cadhost_default_outline.dxf"));
@@ -214,8 +230,8 @@ void TestDxfWriter::failureIsReported() {
         WriteDxf(fsPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
         QFAIL("no error for a file in a missing folder");
     } catch (const FileError& error) {
-        QCOMPARE(error.code(), ENOENT);
-        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(SystemErrorText(ENOENT)));
+        QCOMPARE(error.code(), kMissingFolder);
+        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(SystemErrorText(kMissingFolder)));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
