@@ -99,7 +99,7 @@ std::string RecordProblem(const CsvRecord& record) {
 // The result columns, each found in the records that the calculation filled, every value not stored there rounded
 // to an 8-byte real.
 void AppendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator) {
-    const detail::FloatingPointScope scope;
+    const detail::FloatingPointScope scope; // the marking step in the core's extended precision, on any thread
     const auto number = [&line, separator](auto value) {
         AppendNumber(line, value);
         line += separator;
