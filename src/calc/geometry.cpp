@@ -62,4 +62,9 @@ void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& r) {
     r.MarkingOrdinates[12] = r.ShortSideMm;
 }
 
+long double MarkingStepMm(const ElbowResult& result) {
+    detail::FloatingPointScope scope;
+    return static_cast<long double>(result.DevelopmentLengthMm) / 24;
+}
+
 } // namespace segmentor

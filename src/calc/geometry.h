@@ -8,4 +8,7 @@ namespace segmentor {
 // An arithmetic fault throws CalcError and leaves the quantities after it untouched.
 void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result);
 
+// The marking step: the development length over the 24 steps between the marking lines, in extended precision.
+long double MarkingStepMm(const ElbowResult& result);
+
 } // namespace segmentor

@@ -2,6 +2,7 @@
 
 #include "format.h"
 #include "fpenv.h"
+#include "geometry.h"
 #include "material.h"
 
 namespace segmentor {
@@ -85,7 +86,7 @@ SchemeLabels detail::FormatGeometryLabels(const ElbowInput& input, const ElbowRe
     const long double length = result.DevelopmentLengthMm;
     text(kLength) = FormatFixed(length, 1, sep);
     text(kHalfLength) = FormatFixed(length / 2, 2, sep);
-    text(kStep) = FormatFixed(length / 24, 3, sep);
+    text(kStep) = FormatFixed(MarkingStepMm(result), 3, sep);
     text(kLongSideCopy) = text(kLongSide);
     text(kShortSideCopy) = text(kShortSide);
     text(kAxisCopy) = text(kAxis);

@@ -2,7 +2,7 @@
 
 #include "calc/command.h"
 #include "calc/error.h"
-#include "calc/fpenv.h"
+#include "calc/geometry.h"
 #include "calc/material.h"
 #include "cli/text.h"
 
@@ -99,13 +99,12 @@ std::string RecordProblem(const CsvRecord& record) {
 // The result columns, each found in the records that the calculation filled, every value not stored there rounded
 // to an 8-byte real.
 void AppendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator) {
-    const detail::FloatingPointScope scope; // the marking step in the core's extended precision, on any thread
     const auto number = [&line, separator](auto value) {
         AppendNumber(line, value);
         line += separator;
     };
     number(result.DevelopmentLengthMm);
-    number(double(static_cast<long double>(result.DevelopmentLengthMm) / 24)); // the marking step, as its label
+    number(double(MarkingStepMm(result)));
     for (const double ordinate : result.MarkingOrdinates) {
         number(ordinate);
     }
