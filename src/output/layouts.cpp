@@ -4,7 +4,9 @@
 #include "calc/outline.h"
 #include "calc/report.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 namespace segmentor::output {
 
@@ -125,6 +127,68 @@ Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const Dra
 
     figure.labels.push_back(text({length / 2, -kLineSpacing - kTextHeight}, report[kSheetLine], Label::Align::Centre));
     return figure;
+}
+
+namespace {
+
+// The figure moved by (dx, dy) millimetres.
+Figure moved(Figure figure, double dx, double dy) {
+    for (Path& path : figure.paths)
+        for (Point& point : path.points)
+            point = {point.x + dx, point.y + dy};
+    for (Label& label : figure.labels)
+        label.at = {label.at.x + dx, label.at.y + dy};
+    return figure;
+}
+
+// The highest point that the figure draws: its extents' top, raised by the letters of a label anchored there.
+double topOf(const Figure& figure, const Extents& extents) {
+    double top = extents.max.y;
+    for (const Label& label : figure.labels)
+        top = std::max(top, label.at.y + label.heightMm);
+    return top;
+}
+
+} // namespace
+
+std::string TodayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", &local);
+    return text;
+}
+
+std::optional<Layout> LayoutNamed(std::string_view name) {
+    if (name == "template")
+        return Layout::Template;
+    if (name == "sheet")
+        return Layout::Sheet;
+    if (name == "both")
+        return Layout::Both;
+    return std::nullopt;
+}
+
+Figure LayoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+    if (layout == Layout::Template)
+        return HalfSegmentTemplate(result, info);
+    if (layout == Layout::Sheet)
+        return SheetLayout(result, input, info);
+    const Figure strip = HalfSegmentTemplate(result, info);
+    const Figure sheet = SheetLayout(result, input, info);
+    const std::optional<Extents> top = extentsOf(strip);
+    const std::optional<Extents> bottom = extentsOf(sheet);
+    if (!top || !bottom)
+        return strip;
+    Figure both = moved(sheet, top->min.x - bottom->min.x, top->min.y - kLayoutGapMm - topOf(sheet, *bottom));
+    both.paths.insert(both.paths.end(), strip.paths.begin(), strip.paths.end());
+    both.labels.insert(both.labels.end(), strip.labels.begin(), strip.labels.end());
+    return both;
 }
 
 } // namespace segmentor::output

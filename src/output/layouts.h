@@ -5,7 +5,9 @@
 #include "calc/elbow.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The shop-floor drawings of one calculation, at 1:1 in millimetres, built from the core's outline and results only.
 namespace segmentor::output {
@@ -20,6 +22,9 @@ struct DrawingInfo {
     char decimalSeparator = ',';
 };
 
+// Today's date as the drawings write it: DD.MM.YYYY in local time.
+std::string TodayText();
+
 // The half-segment template: the development strip (length L, the short side at both ends, the long side in the
 // middle) on layer CUT, the 25 marking lines on layer MARK, each labelled with its ordinate as the report prints it,
 // the marking step, and a title block with the inputs, the date and the program's name on layer TEXT.
@@ -29,5 +34,16 @@ Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
 // allowance apart, each cut line a smooth curve through at least the 25 marking points (which lie on it exactly) on
 // layer CUT, and the sheet's size as a label on layer TEXT.
 Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
+
+// Which drawings an output holds: the template, the sheet layout, or both in one figure.
+enum class Layout { Template, Sheet, Both };
+
+// The layout of that name ("template", "sheet" or "both"), or none.
+std::optional<Layout> LayoutNamed(std::string_view name);
+
+// The drawings the layout asks for. Both are one figure: the template above the sheet layout, their left edges
+// aligned, kLayoutGapMm apart.
+inline constexpr double kLayoutGapMm = 30;
+Figure LayoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 
 } // namespace segmentor::output

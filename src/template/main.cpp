@@ -8,7 +8,6 @@
 #include "output/layouts.h"
 #include "print/document.h"
 
-#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -24,7 +23,6 @@
 namespace {
 
 using namespace segmentor;
-using segmentor::templates::Layout;
 using segmentor::templates::Options;
 
 // The report lines, which the calculation shows last.
@@ -40,36 +38,6 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The gap between the template and the sheet layout when both are drawn, one above the other.
-constexpr double kLayoutGapMm = 30;
-
-// Moves the figure by (dx, dy) millimetres.
-output::Figure moved(output::Figure figure, double dx, double dy) {
-    for (auto& path : figure.paths)
-        for (auto& point : path.points)
-            point = {point.x + dx, point.y + dy};
-    for (auto& label : figure.labels)
-        label.at = {label.at.x + dx, label.at.y + dy};
-    return figure;
-}
-
-// The drawings the layout asks for; both are one figure, the template above the sheet, their left edges aligned.
-output::Figure figureOf(Layout layout, const ElbowInput& input, const ElbowResult& result,
-                        const output::DrawingInfo& info) {
-    if (layout == Layout::Template)
-        return output::HalfSegmentTemplate(result, info);
-    if (layout == Layout::Sheet)
-        return output::SheetLayout(result, input, info);
-    const output::Figure strip = output::HalfSegmentTemplate(result, info);
-    const output::Figure sheet = output::SheetLayout(result, input, info);
-    const QRectF top = print::drawnExtents(strip);
-    const QRectF bottom = print::drawnExtents(sheet);
-    output::Figure both = moved(sheet, top.left() - bottom.left(), top.top() - kLayoutGapMm - bottom.bottom());
-    both.paths.insert(both.paths.end(), strip.paths.begin(), strip.paths.end());
-    both.labels.insert(both.labels.end(), strip.labels.begin(), strip.labels.end());
-    return both;
-}
-
 void tell(const QString& message) {
     const QByteArray bytes = message.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
@@ -83,11 +51,11 @@ int run(const Options& options) {
     ReportDisplay display;
     output::DrawingInfo info;
     info.inputs = options.texts;
-    info.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    info.date = output::TodayText();
     info.decimalSeparator = separator;
     try {
         RunCalculation(options.texts, separator, info.program, input, result, display);
-        const print::Document document{figureOf(options.layout, input, result, info), display.lines()};
+        const print::Document document{output::LayoutFigure(options.layout, result, input, info), display.lines()};
         const QString title = QStringLiteral("%1 %2").arg(QString::fromStdString(info.program),
                                                           QString::fromStdString(display.lines().at(3)));
         print::writePdf(options.pdfFile, document, options.print, title);

@@ -36,13 +36,9 @@ double overlapOf(const QString& value) {
     return overlap;
 }
 
-Layout layoutOf(const QString& value) {
-    if (value == u"template")
-        return Layout::Template;
-    if (value == u"sheet")
-        return Layout::Sheet;
-    if (value == u"both")
-        return Layout::Both;
+output::Layout layoutOf(const QString& value) {
+    if (const std::optional<output::Layout> layout = output::LayoutNamed(value.toStdString()))
+        return *layout;
     throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/parse.h"
+#include "output/layouts.h"
 #include "print/tiling.h"
 
 #include <QString>
@@ -10,15 +11,12 @@
 
 namespace segmentor::templates {
 
-// Which drawings the PDF holds.
-enum class Layout { Template, Sheet, Both };
-
 // What the command line asks for.
 struct Options {
     bool help = false;
     QString pdfFile;
     print::PrintOptions print;
-    Layout layout = Layout::Template;
+    output::Layout layout = output::Layout::Template; // which drawings the PDF holds
     ElbowTexts texts;
 };
 

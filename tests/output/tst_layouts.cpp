@@ -76,6 +76,10 @@ private slots:
     void sheet_data();
     void sheet();
     void defaultTemplateHoldsTheSentOutline();
+    void layoutsByName_data();
+    void layoutsByName();
+    void bothPutTheSheetUnderTheTemplate_data();
+    void bothPutTheSheetUnderTheTemplate();
 };
 
 // Elbows of every kind: the defaults with either separator, an odd diameter, a short side below zero (the cut
@@ -215,6 +219,57 @@ void TestLayouts::defaultTemplateHoldsTheSentOutline() {
         rounded.push_back({std::round(p.x), std::round(p.y)});
     for (const Point& vertex : segmentor::test::kDefaultOutlineVertices)
         QVERIFY2(holds(rounded, vertex), pointText(vertex));
+}
+
+void TestLayouts::layoutsByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("layout"); // -1: no layout of that name
+    QTest::newRow("template") << "template" << int(Layout::Template);
+    QTest::newRow("sheet") << "sheet" << int(Layout::Sheet);
+    QTest::newRow("both") << "both" << int(Layout::Both);
+    QTest::newRow("a capital letter") << "Sheet" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestLayouts::layoutsByName() {
+    QFETCH(QString, name);
+    QFETCH(int, layout);
+    const std::optional<Layout> found = LayoutNamed(name.toStdString());
+    QCOMPARE(found ? int(*found) : -1, layout);
+}
+
+void TestLayouts::bothPutTheSheetUnderTheTemplate_data() {
+    addCalculations();
+}
+
+// Both hold every path and label of the two, the template where it is drawn alone, the sheet moved under it with the
+// gap between the sheet's highest letters and the template's lowest point, their left edges aligned.
+void TestLayouts::bothPutTheSheetUnderTheTemplate() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure strip = LayoutFigure(Layout::Template, c.result, c.input, c.info);
+    const Figure sheet = LayoutFigure(Layout::Sheet, c.result, c.input, c.info);
+    const Figure both = LayoutFigure(Layout::Both, c.result, c.input, c.info);
+    QCOMPARE(both.paths.size(), strip.paths.size() + sheet.paths.size());
+    QCOMPARE(both.labels.size(), strip.labels.size() + sheet.labels.size());
+    const Figure moved{{both.paths.begin(), both.paths.begin() + qsizetype(sheet.paths.size())},
+                       {both.labels.begin(), both.labels.begin() + qsizetype(sheet.labels.size())}};
+    const Figure kept{{both.paths.begin() + qsizetype(sheet.paths.size()), both.paths.end()},
+                      {both.labels.begin() + qsizetype(sheet.labels.size()), both.labels.end()}};
+    QCOMPARE(textsOf(kept), textsOf(strip));
+    QVERIFY(kept.paths.front().points == strip.paths.front().points);
+    QCOMPARE(textsOf(moved), textsOf(sheet));
+    const Extents stripExtents = *extentsOf(strip);
+    const Extents sheetExtents = *extentsOf(sheet);
+    const Extents movedExtents = *extentsOf(moved);
+    QCOMPARE(movedExtents.min.x, stripExtents.min.x);
+    QCOMPARE(movedExtents.width(), sheetExtents.width());
+    QCOMPARE(movedExtents.height(), sheetExtents.height());
+    double highest = movedExtents.max.y;
+    for (const Label& label : moved.labels)
+        highest = std::max(highest, label.at.y + label.heightMm);
+    QVERIFY(std::abs(stripExtents.min.y - highest - kLayoutGapMm) < 1e-9);
 }
 
 QTEST_APPLESS_MAIN(TestLayouts)
