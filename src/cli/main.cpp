@@ -7,6 +7,8 @@
 #include "cli/platform.h"
 #include "cli/text.h"
 #include "output/atomic_file.h"
+#include "output/dxf.h"
+#include "output/layouts.h"
 
 #include <algorithm>
 #include <array>
@@ -104,6 +106,11 @@ Output Calculate(const Options& options) {
     if (options.scriptFile) {
         return {segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
+    if (options.dxfFile) {
+        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::TodayText(), "Сегментор",
+                                                  DecimalSeparator(options)};
+        return {segmentor::output::DxfText(segmentor::output::LayoutFigure(options.layout, result, input, info))};
+    }
     return Encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
 
@@ -131,12 +138,12 @@ int Run(const Options& options) {
         Tell(segmentor::ErrorBoxText(error.what()));
         return 1;
     }
-    if (options.scriptFile) {
+    if (const std::optional<std::string>& file = options.scriptFile ? options.scriptFile : options.dxfFile) {
         try {
-            segmentor::WriteFileAtomically(PathOf(*options.scriptFile), output.bytes);
+            segmentor::WriteFileAtomically(PathOf(*file), output.bytes);
             return 0;
         } catch (const FileError& error) {
-            Complain("cannot write \"" + *options.scriptFile + "\": " + error.what());
+            Complain("cannot write \"" + *file + "\": " + error.what());
             return 1;
         }
     }

@@ -13,7 +13,8 @@ namespace segmentor::cli {
 namespace {
 
 // The options that take a value; "--name=" gives an empty one.
-constexpr std::array<std::string_view, 5> kValueOptions{"--script", "--batch", "--separator", "--title", "--encoding"};
+constexpr std::array<std::string_view, 7> kValueOptions{"--script",    "--dxf",   "--layout",  "--batch",
+                                                        "--separator", "--title", "--encoding"};
 
 void CheckUtf8(std::span<const std::string> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -86,11 +87,16 @@ void CheckNoUnknownOption(std::span<const std::string> optionArgs, const std::ve
 }
 
 void CheckOutputs(const Options& options, std::size_t textCount) {
-    if (int(options.labels) + int(options.commands) + int(options.scriptFile.has_value()) > 1) {
-        throw UsageError("give only one of --labels, --commands and --script");
+    if (int(options.labels) + int(options.commands) + int(options.scriptFile.has_value()) +
+            int(options.dxfFile.has_value()) >
+        1) {
+        throw UsageError("give only one of --labels, --commands, --script and --dxf");
     }
     if (options.scriptFile && options.scriptFile->empty()) {
         throw UsageError("--script needs a file name");
+    }
+    if (options.dxfFile && options.dxfFile->empty()) {
+        throw UsageError("--dxf needs a file name");
     }
     if (!options.batchFile) {
         return;
@@ -98,8 +104,8 @@ void CheckOutputs(const Options& options, std::size_t textCount) {
     if (options.batchFile->empty()) {
         throw UsageError("--batch needs a file name (\"-\": standard input)");
     }
-    if (options.labels || options.commands || options.scriptFile) {
-        throw UsageError("--batch cannot be given with --labels, --commands or --script");
+    if (options.labels || options.commands || options.scriptFile || options.dxfFile) {
+        throw UsageError("--batch cannot be given with --labels, --commands, --script or --dxf");
     }
     if (options.encoding != OutputEncoding::Utf8) {
         throw UsageError("--batch writes UTF-8 only");
@@ -107,6 +113,16 @@ void CheckOutputs(const Options& options, std::size_t textCount) {
     if (textCount != 0) {
         throw UsageError("--batch takes no texts: its rows hold them");
     }
+}
+
+output::Layout ParseLayout(const std::string& name, const Options& options) {
+    if (!options.dxfFile) {
+        throw UsageError("--layout goes with --dxf");
+    }
+    if (const std::optional<output::Layout> layout = output::LayoutNamed(name)) {
+        return *layout;
+    }
+    throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");
 }
 
 void StoreTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
@@ -124,7 +140,7 @@ Options ParseCommandLine(std::span<const std::string> args) {
     const std::span<const std::string> optionArgs(args.begin(), end);
 
     Options options;
-    std::string script, batch, separator, title, encoding;
+    std::string script, dxf, layout, batch, separator, title, encoding;
     std::vector<std::string> texts;
     CLI::App app;
     app.set_help_flag();
@@ -140,6 +156,8 @@ Options ParseCommandLine(std::span<const std::string> args) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
     CLI::Option* const scriptOption = value("--script", script);
+    CLI::Option* const dxfOption = value("--dxf", dxf);
+    CLI::Option* const layoutOption = value("--layout", layout);
     CLI::Option* const batchOption = value("--batch", batch);
     CLI::Option* const separatorOption = value("--separator", separator);
     CLI::Option* const titleOption = value("--title", title);
@@ -160,6 +178,12 @@ Options ParseCommandLine(std::span<const std::string> args) {
     }
     if (*scriptOption) {
         options.scriptFile = script;
+    }
+    if (*dxfOption) {
+        options.dxfFile = dxf;
+    }
+    if (*layoutOption) {
+        options.layout = ParseLayout(layout, options);
     }
     if (*batchOption) {
         options.batchFile = batch;
@@ -193,6 +217,12 @@ std::string UsageText() {
            "  --commands         print the CAD command texts that draw the development outline at\n"
            "                     full scale instead, exactly as sent (inputs ended by CR)\n"
            "  --script FILE      write those texts to FILE as a CAD script (one input a line, CR LF)\n"
+           "  --dxf FILE         write the drawings at 1:1 in millimetres to FILE as DXF, on the\n"
+           "                     layers CUT (outlines), MARK (marking lines) and TEXT (labels)\n"
+           "  --layout=template|sheet|both\n"
+           "                     with --dxf: the half-segment template with its marking lines and\n"
+           "                     title block (default), the sheet with the two half-segments nested\n"
+           "                     one cut allowance apart, or both, the sheet under the template\n"
            "  --encoding=utf-8|cp1251\n"
            "                     output encoding (default utf-8, LF line ends); cp1251 writes\n"
            "                     CR LF line ends, byte for byte a saved report file; any case and\n"

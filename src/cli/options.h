@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/parse.h"
+#include "output/layouts.h"
 
 #include <optional>
 #include <span>
@@ -20,9 +21,11 @@ struct Options {
     bool labels = false;                   // print the label texts instead of the report
     bool commands = false;                 // print the CAD command texts of the outline instead of the report
     std::optional<std::string> scriptFile; // write the CAD command texts to this script file instead
-    std::optional<std::string> batchFile;  // calculate the rows of this CSV file ("-": standard input) instead
-    std::optional<char> separator;         // none: the decimal separator of the user's locale
-    std::string title = "Сегментор";       // report line 2
+    std::optional<std::string> dxfFile;    // write the shop-floor drawings to this DXF file instead
+    output::Layout layout = output::Layout::Template; // which drawings the DXF file holds
+    std::optional<std::string> batchFile; // calculate the rows of this CSV file ("-": standard input) instead
+    std::optional<char> separator;        // none: the decimal separator of the user's locale
+    std::string title = "Сегментор";      // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;
     ElbowTexts texts;
 };

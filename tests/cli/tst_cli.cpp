@@ -1,7 +1,11 @@
 #include "calc/command.h"
+#include "calc/geometry.h"
 #include "calc/material.h"
+#include "calc/parse.h"
 #include "expected_report.h"
+#include "output/dxf.h"
 #include "output/file_error.h"
+#include "output/layouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -214,6 +218,8 @@ private slots:
     void commands_data();
     void commands();
     void script();
+    void dxf_data();
+    void dxf();
 };
 
 void TestCli::exitCodes_data() {
@@ -251,7 +257,7 @@ void TestCli::exitCodes_data() {
         << QStringList{"--commands", "x", "1", "1000", "90", "1", "3"} << 1 << ""
         << "'x' is not a valid integer value.\n";
     QTest::newRow("two outputs") << QStringList{"--commands", "--labels"} + kExampleTexts << 2 << ""
-                                 << usageError + "give only one of --labels, --commands and --script";
+                                 << usageError + "give only one of --labels, --commands, --script and --dxf";
     QTest::newRow("script without a file")
         << kExampleTexts + QStringList{"--script"} << 2 << "" << usageError + "--script needs a file name";
     QTest::newRow("script to an empty name")
@@ -264,6 +270,20 @@ void TestCli::exitCodes_data() {
     QTest::newRow("script to a folder")
         << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
         << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::SystemErrorText(folderError).c_str());
+    QTest::newRow("dxf without a file") << kExampleTexts + QStringList{"--dxf"} << 2 << ""
+                                        << usageError + "--dxf needs a file name";
+    QTest::newRow("dxf and a script") << QStringList{"--dxf=a.dxf", "--script=a.scr"} + kExampleTexts << 2 << ""
+                                      << usageError + "give only one of --labels, --commands, --script and --dxf";
+    QTest::newRow("layout without dxf") << QStringList{"--layout=sheet"} + kExampleTexts << 2 << ""
+                                        << usageError + "--layout goes with --dxf";
+    QTest::newRow("unknown layout") << QStringList{"--dxf", "a.dxf", "--layout", "all"} + kExampleTexts << 2 << ""
+                                    << usageError + "--layout must be template, sheet or both, not \"all\"";
+    QTest::newRow("dxf to a folder")
+        << QStringList{"--dxf", "/"} + kExampleTexts << 1 << ""
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::SystemErrorText(folderError).c_str());
+    QTest::newRow("dxf of a failing calculation")
+        << QStringList{"--dxf=a.dxf", "x", "1", "1000", "90", "1", "3"} << 1 << ""
+        << "'x' is not a valid integer value.\n";
     QTest::newRow("option value after a blank") << QStringList{"--separator", ",", "--title", "T"} + kExampleTexts << 0
                                                 << " - Расчет участка трубопровода -\nT\n"
                                                 << "";
@@ -287,7 +307,7 @@ void TestCli::exitCodes_data() {
         << QStringList{"--batch"} << 2 << "" << usageError + "--batch needs a file name";
     QTest::newRow("batch with another output")
         << QStringList{"--batch", "-", "--labels"} << 2 << ""
-        << usageError + "--batch cannot be given with --labels, --commands or --script";
+        << usageError + "--batch cannot be given with --labels, --commands, --script or --dxf";
     QTest::newRow("batch in code page 1251")
         << QStringList{"--batch", "-", "--encoding=cp1251"} << 2 << "" << usageError + "--batch writes UTF-8 only";
     QTest::newRow("batch from a missing file") << QStringList{"--batch", "/nonexistent/rows.csv"} << 1 << ""
@@ -737,6 +757,44 @@ void TestCli::script() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray(commands.out).replace("\r", "\r\n"));
+}
+
+void TestCli::dxf_data() {
+    QTest::addColumn<QStringList>("layoutOption");
+    QTest::addColumn<int>("layout");
+    QTest::newRow("template by default") << QStringList{} << int(segmentor::output::Layout::Template);
+    QTest::newRow("template") << QStringList{"--layout=template"} << int(segmentor::output::Layout::Template);
+    QTest::newRow("sheet") << QStringList{"--layout", "sheet"} << int(segmentor::output::Layout::Sheet);
+    QTest::newRow("both") << QStringList{"--layout=both"} << int(segmentor::output::Layout::Both);
+}
+
+// The file holds the drawings of the layout asked for, from the inputs as given, dated today; nothing goes to stdout.
+void TestCli::dxf() {
+    QFETCH(QStringList, layoutOption);
+    QFETCH(int, layout);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("колено.dxf");
+    const QStringList texts{"100", "1,5", "1000", "90", "1", "3"};
+    const CalcRun run = RunCalc(QStringList{"--separator=,", "--dxf", path} + layoutOption + texts);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray());
+    segmentor::ElbowTexts boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = texts[qsizetype(i)].toStdString();
+    segmentor::ElbowInput input;
+    segmentor::ElbowResult result;
+    segmentor::ParseElbowInput(boxes, ',', input);
+    segmentor::ComputeHalfSegmentGeometry(input, result);
+    segmentor::ComputeSheetMaterial(input, result);
+    const segmentor::output::DrawingInfo info{boxes, segmentor::output::TodayText(), "Сегментор", ','};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string expected =
+        segmentor::output::DxfText(LayoutFigure(segmentor::output::Layout(layout), result, input, info));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString(expected));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
