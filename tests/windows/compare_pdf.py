@@ -101,7 +101,8 @@ class Pdf:
                 elif in_text and token.startswith(b"<") and not token.startswith(b"<<"):
                     codes = bytes.fromhex(token[1:-1].decode())
                     strings.append("".join(font[codes[i:i + 2]] for i in range(0, len(codes), 2)))
-        return "".join(strings)
+        # A font may map its blank to a tab or another space character.
+        return re.sub(r"\s+", " ", "".join(strings))
 
     def unicode_map(self, font):
         """The characters of a two-byte font's codes, from its ToUnicode map."""
