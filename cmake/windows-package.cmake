@@ -6,10 +6,9 @@
 set(windows_qt_libraries Qt6Core Qt6Gui Qt6Widgets)
 set(windows_qt_plugins platforms/qwindows imageformats/qjpeg styles/qwindowsvistastyle)
 set(windows_programs segmentor segmentor-calc)
-# The template program writes its PDF through Qt Gui on the offscreen platform, with no window.
+# The template program paints its PDF through Qt Gui on the system's own platform, as the window program does.
 if(TARGET segmentor-template)
     list(APPEND windows_programs segmentor-template)
-    list(APPEND windows_qt_plugins platforms/qoffscreen)
 endif()
 # The C++ runtime of the "-posix" compilers, beside the compiler and in the mingw-w64 library folder.
 set(windows_runtime libstdc++-6 libgcc_s_seh-1 libwinpthread-1)

@@ -4,7 +4,7 @@
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
 # calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry, the
 # program starts from that entry, and the uninstaller removes it all again. Both carry Qt's Russian translation. The
-# zip's template program, when there is one, writes a PDF.
+# zip's template program, when there is one, writes a PDF with its texts.
 #
 #   package_test.sh ZIP INSTALLER NATIVE_CALC
 set -euo pipefail
@@ -53,7 +53,10 @@ if [ -e "$folder/segmentor-template.exe" ]; then
     (cd "$folder" && wine segmentor-template.exe 219 6,5 600 90 3 2,5 --pdf template.pdf)
     pages=$(pdfinfo "$folder/template.pdf" | sed -n 's/^Pages: *//p')
     [ "${pages:-0}" -gt 0 ] || { echo "the zip's template program wrote no PDF pages" >&2; exit 1; }
-    echo "the unpacked template program wrote a PDF of $pages pages"
+    # Its texts need a font that its platform found.
+    fonts=$(pdffonts "$folder/template.pdf" | tail -n +3 | wc -l)
+    [ "$fonts" -gt 0 ] || { echo "the zip's template program wrote a PDF without text" >&2; exit 1; }
+    echo "the unpacked template program wrote a PDF of $pages pages with $fonts fonts"
     rm "$folder/template.pdf"
 fi
 (cd "$folder" && wine segmentor.exe) &
