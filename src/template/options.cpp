@@ -98,7 +98,7 @@ Options parseCommandLine(const QStringList& args) {
 
 QString usageText() {
     return QStringLiteral(
-        "Usage: segmentor-template [OPTION]... [--] D t R A n k --pdf FILE\n"
+        "Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n"
         "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
         "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
         "read as the calculator reads them (decimal separator of the user's locale).\n"

@@ -203,7 +203,7 @@ void TestTemplate::helpIsShown() {
     const Run run = runTemplate({QStringLiteral("--help"), QStringLiteral("--paper=a3")});
     QCOMPARE(run.status, 0);
     QVERIFY(
-        run.output.startsWith(QStringLiteral("Usage: segmentor-template [OPTION]... [--] D t R A n k --pdf FILE\n")));
+        run.output.startsWith(QStringLiteral("Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n")));
 }
 
 #ifndef _WIN32
