@@ -23,11 +23,26 @@ if [ "$kind" = dxf ]; then
         echo "skipped: the calculator writes no DXF yet"
         exit 77
     fi
-    exec "$here/compare_calc.sh" "$native" "$windows" "$cases"
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "$kind" = dxf ]; then
+    # Every case of the table writes a drawing natively, so that the byte comparison compares drawings.
+    while IFS= read -r line; do
+        case $line in '' | '#'*) continue ;; esac
+        eval "words=($line)"
+        locale=C.UTF-8
+        if [[ ${words[0]} == LOCALE=* ]]; then
+            locale=${words[0]#LOCALE=}
+            words=("${words[@]:1}")
+        fi
+        rm -f "$work/native.dxf"
+        LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.dxf}" >/dev/null 2>&1
+        [ -s "$work/native.dxf" ] || { echo "the native calculator wrote no DXF for: $line"; exit 1; }
+    done <"$cases"
+    exec "$here/compare_calc.sh" "$native" "$windows" "$cases"
+fi
 failed=0 passed=0
 while IFS= read -r line; do
     case $line in '' | '#'*) continue ;; esac
