@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The same DXF as segmentor-write-dxf, written with python3-ezdxf: the comparison of bench/dxf.sh.
+"""The entities of segmentor-calc --dxf --layout=both, written with python3-ezdxf: the comparison of bench/dxf.sh.
 
 Usage: dxf_ezdxf.py D t R A n k FILE. The half-segment template (the strip with its cut line through 8 points per
-marking step, 25 marking lines and their ordinates, the length, the step and a title block) and, 50 mm to its right,
-the sheet with the two cut lines one allowance apart and its label: the same entities on the same layers.
+marking step, 25 marking lines and their ordinates, the length, the step and a title block) and, 50 mm to its right
+(where the calculator puts it under the template), the sheet with the two cut lines one allowance apart and its
+label: the same entities on the same layers.
 """
 import datetime
 import math
