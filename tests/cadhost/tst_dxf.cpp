@@ -1,5 +1,6 @@
 // The DXF files of the CAD host, read back by an independent reader (ezdxf) that also audits them.
 
+#include "ezdxf_reader.h"
 #include "outline.h"
 
 #include "cadhost/dxf.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,16 +46,9 @@ print(json.dumps({
 }))
 )";
 
-// What ezdxf read from the file; the test fails when it could not read it.
+// What ezdxf read from the file; empty when it could not read it.
 QJsonObject readWithEzdxf(const QString& path) {
-    QProcess reader;
-    reader.start(QStringLiteral(SEGMENTOR_PYTHON3), {QStringLiteral("-c"), QString::fromLatin1(kReader), path});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qWarning("%s did not read the file: %s%s", SEGMENTOR_PYTHON3, qPrintable(reader.errorString()),
-                 reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return readWithEzdxf(SEGMENTOR_PYTHON3, kReader, path);
 }
 
 Polyline pointsOf(const QJsonValue& entity) {

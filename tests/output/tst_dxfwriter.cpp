@@ -1,6 +1,7 @@
 // The DXF writer, read back by an independent reader (ezdxf) that also audits the files.
 
 #include "expected_outline.h"
+#include "ezdxf_reader.h"
 
 #include "calc/geometry.h"
 #include "calc/material.h"
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,14 +75,7 @@ print(json.dumps({
 
 // What ezdxf read from the file; empty when it could not read it.
 QJsonObject readWithEzdxf(const QString& path) {
-    QProcess reader;
-    reader.start(QStringLiteral(SEGMENTOR_PYTHON3), {QStringLiteral("-c"), QString::fromLatin1(kReader), path});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qWarning("%s did not read the file: %s%s", SEGMENTOR_PYTHON3, qPrintable(reader.errorString()),
-                 reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return readWithEzdxf(SEGMENTOR_PYTHON3, kReader, path);
 }
 
 // The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
