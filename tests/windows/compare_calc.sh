@@ -5,19 +5,16 @@
 #   compare_calc.sh NATIVE WINDOWS_EXE CASES
 set -uo pipefail
 native=$1 windows=$2 cases=$3
-wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../scripts/wine-run
+# shellcheck source=SCRIPTDIR/cases.sh
+. "$here/cases.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0 passed=0
 while IFS= read -r line; do
-    case $line in '' | '#'*) continue ;; esac
-    eval "words=($line)"
-    locale=C.UTF-8
-    if [[ ${words[0]} == LOCALE=* ]]; then
-        locale=${words[0]#LOCALE=}
-        words=("${words[@]:1}")
-    fi
+    read_case "$line" || continue
     # A case that writes a file names it @FILE@: each side writes its own, and the two must be the same too.
     rm -f "$work"/*.file
     LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.file}" >"$work/native.out" \

@@ -13,6 +13,8 @@ set -uo pipefail
 kind=$1 native=$2 windows=$3 cases=$4
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../scripts/wine-run
+# shellcheck source=SCRIPTDIR/cases.sh
+. "$here/cases.sh"
 
 if [ "$native" = - ] || [ "$windows" = - ]; then
     echo "skipped: the native or the Windows program is not built"
@@ -30,13 +32,7 @@ trap 'rm -rf "$work"' EXIT
 if [ "$kind" = dxf ]; then
     # Every case of the table writes a drawing natively, so that the byte comparison compares drawings.
     while IFS= read -r line; do
-        case $line in '' | '#'*) continue ;; esac
-        eval "words=($line)"
-        locale=C.UTF-8
-        if [[ ${words[0]} == LOCALE=* ]]; then
-            locale=${words[0]#LOCALE=}
-            words=("${words[@]:1}")
-        fi
+        read_case "$line" || continue
         rm -f "$work/native.dxf"
         LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.dxf}" >/dev/null 2>&1
         [ -s "$work/native.dxf" ] || { echo "the native calculator wrote no DXF for: $line"; exit 1; }
@@ -45,13 +41,7 @@ if [ "$kind" = dxf ]; then
 fi
 failed=0 passed=0
 while IFS= read -r line; do
-    case $line in '' | '#'*) continue ;; esac
-    eval "words=($line)"
-    locale=C.UTF-8
-    if [[ ${words[0]} == LOCALE=* ]]; then
-        locale=${words[0]#LOCALE=}
-        words=("${words[@]:1}")
-    fi
+    read_case "$line" || continue
     rm -f "$work"/*.pdf
     LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.pdf}" >"$work/native.log" 2>&1
     native_status=$?
