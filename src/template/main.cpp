@@ -45,7 +45,8 @@ void tell(const QString& message) {
 }
 
 int run(const Options& options) {
-    const char separator = NormalizeSeparator(QLocale::system().decimalPoint().toStdString());
+    const char separator =
+        options.separator.value_or(NormalizeSeparator(QLocale::system().decimalPoint().toStdString()));
     ElbowInput input;
     ElbowResult result;
     ReportDisplay display;

@@ -36,6 +36,12 @@ double overlapOf(const QString& value) {
     return overlap;
 }
 
+char separatorOf(const QString& value) {
+    if (value == u"," || value == u".")
+        return char(value.at(0).unicode());
+    throw UsageError("--separator must be \",\" or \".\", not " + quoted(value));
+}
+
 output::Layout layoutOf(const QString& value) {
     if (const std::optional<output::Layout> layout = output::LayoutNamed(value.toStdString()))
         return *layout;
@@ -49,7 +55,8 @@ bool applyOption(const QString& arg, const QString* next, Options& options) {
         options.help = true;
         return false;
     }
-    const bool known = name == u"--pdf" || name == u"--paper" || name == u"--overlap" || name == u"--layout";
+    const bool known =
+        name == u"--pdf" || name == u"--paper" || name == u"--overlap" || name == u"--layout" || name == u"--separator";
     if (!known)
         throw UsageError("unknown option " + quoted(arg) + " (put \"--\" before a text that begins with \"-\")");
     if (!inlineValue && !next)
@@ -63,6 +70,8 @@ bool applyOption(const QString& arg, const QString* next, Options& options) {
         options.print.paper = paperOf(value);
     } else if (name == u"--overlap") {
         options.print.overlapMm = overlapOf(value);
+    } else if (name == u"--separator") {
+        options.separator = separatorOf(value);
     } else {
         options.layout = layoutOf(value);
     }
@@ -101,7 +110,8 @@ QString usageText() {
         "Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n"
         "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
         "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
-        "read as the calculator reads them (decimal separator of the user's locale).\n"
+        "read as the calculator reads them.\n"
+        "  --separator=,|.                 decimal separator of the texts (default: the user's locale's)\n"
         "  --pdf FILE                      write the PDF to FILE (replaced only once it is complete)\n"
         "  --paper=a4|letter               paper size (default: a4); portrait or landscape, whichever\n"
         "                                  needs fewer pages\n"

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace segmentor::templates {
@@ -18,6 +19,7 @@ struct Options {
     print::PrintOptions print;
     output::Layout layout = output::Layout::Template; // which drawings the PDF holds
     ElbowTexts texts;
+    std::optional<char> separator; // none: the decimal separator of the user's locale
 };
 
 // A command line that cannot be run; what() says why.

@@ -56,19 +56,15 @@ public:
 };
 
 // The tiling of the drawings of the elbow as the program lays them out; both are one above the other, 30 mm apart.
-print::Tiling expectedTiling(const ElbowTexts& texts, const QString& layout, const print::PrintOptions& options) {
+print::Tiling expectedTiling(const ElbowTexts& texts, char separator, const QString& layout,
+                             const print::PrintOptions& options) {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(texts, '.', "Сегментор", input, result, display);
+    RunCalculation(texts, separator, "Сегментор", input, result, display);
     const output::DrawingInfo info{texts, "01.01.2027"};
-    const QRectF strip = print::drawnExtents(output::HalfSegmentTemplate(result, info));
-    const QRectF sheet = print::drawnExtents(output::SheetLayout(result, input, info));
-    QRectF extents = layout == u"sheet" ? sheet : strip;
-    if (layout == u"both")
-        extents = QRectF(strip.left(), strip.top() - 30 - sheet.height(), std::max(strip.width(), sheet.width()),
-                         strip.height() + 30 + sheet.height());
-    return print::tileDrawing(extents, options);
+    const output::Figure figure = output::LayoutFigure(*output::LayoutNamed(layout.toStdString()), result, input, info);
+    return print::tileDrawing(print::drawnExtents(figure), options);
 }
 
 } // namespace
@@ -104,6 +100,9 @@ void TestTemplate::writesThePdf_data() {
     QTest::newRow("negative ordinates") << QStringList{"100", "1", "30", "90", "1", "3"}
                                         << QStringList{"--overlap=12,5", "--paper", "a4"} << "template"
                                         << print::Paper::A4 << 12.5;
+    QTest::newRow("decimal commas") << QStringList{"219", "6,5", "300", "45", "2", "2,5"}
+                                    << QStringList{"--separator=,", "--layout=sheet"} << "sheet" << print::Paper::A4
+                                    << 20.0;
 }
 
 // The PDF has the overview page and one page for each tile, on the paper in the orientation the tiling chose.
@@ -123,7 +122,8 @@ void TestTemplate::writesThePdf() {
     ElbowTexts boxes;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = texts[qsizetype(i)].toStdString();
-    const print::Tiling tiling = expectedTiling(boxes, layout, {paper, overlap});
+    const char separator = options.contains(QStringLiteral("--separator=,")) ? ',' : '.';
+    const print::Tiling tiling = expectedTiling(boxes, separator, layout, {paper, overlap});
     QCOMPARE(pages.size(), 1 + tiling.pageCount());
     const QSizeF paperPoints = tiling.paperMm() * 72 / 25.4;
     for (const auto& page : pages) {
@@ -151,6 +151,11 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
                                   << "segmentor-template: --overlap must be a number of millimetres from 0 to 100, "
                                      "not \"\\x1b[2J\"\n";
+    QTest::newRow("separator") << (QStringList(defaults) << "--pdf" << pdf << "--separator=;") << 2
+                               << "segmentor-template: --separator must be \",\" or \".\", not \";\"\n";
+    QTest::newRow("a comma where the separator is a full stop")
+        << QStringList{"--separator=.", "--pdf", pdf, "100", "1,5", "1000", "90", "1", "3"} << 1
+        << "segmentor-template: '1,5' is not a valid floating point value.\n";
     QTest::newRow("layout") << (QStringList(defaults) << "--pdf" << pdf << "--layout=pipe") << 2
                             << "segmentor-template: --layout must be template, sheet or both, not \"pipe\"\n";
     QTest::newRow("unknown option") << (QStringList(defaults) << "--pdf" << pdf << "-1") << 2
