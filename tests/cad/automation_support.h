@@ -33,6 +33,17 @@ inline void useMember(AutomationObject& object, const QString& operation, const 
         object.callWithString(member, "text");
 }
 
+// The rows of the sketch steps against a server that answers every call late: the request and the drawing step each
+// end by a short budget with the timeout's message naming it; the drawing step given its whole budget is done.
+inline void addSlowServerRows() {
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<int>("budgetMs");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
+    QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
+    QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
+}
+
 // Runs the drawing step (or the sketch request) with the budget given, and checks that it ended with `error` within
 // the budget and a second more.
 inline void checkStepEndsInTime(Automation& automation, bool drawing, int budgetMs, const QString& error) {

@@ -17,6 +17,7 @@
 #include <csignal>
 
 using namespace segmentor::cad;
+using segmentor::cad::test::addSlowServerRows;
 using segmentor::cad::test::checkStepEndsInTime;
 using segmentor::cad::test::errorOf;
 using segmentor::cad::test::useMember;
@@ -440,14 +441,7 @@ private slots:
     // The sketch steps against a server that answers every call late: each step ends by its deadline with the
     // timeout's message naming its budget, although every single call is answered within its own limit; given
     // enough time, the step is done.
-    void slowServerWithinTheStepsBudget_data() {
-        QTest::addColumn<bool>("drawing");
-        QTest::addColumn<int>("budgetMs");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
-        QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
-        QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
-    }
+    void slowServerWithinTheStepsBudget_data() { addSlowServerRows(); }
     void slowServerWithinTheStepsBudget() {
         QFETCH(bool, drawing);
         QFETCH(int, budgetMs);

@@ -28,8 +28,9 @@
 
 using namespace segmentor;
 using namespace segmentor::cad;
-using segmentor::cad::test::ComServerLog;
+using segmentor::cad::test::addSlowServerRows;
 using segmentor::cad::test::checkStepEndsInTime;
+using segmentor::cad::test::ComServerLog;
 using segmentor::cad::test::errorOf;
 using segmentor::cad::test::useMember;
 
@@ -460,12 +461,7 @@ void TestComAutomation::timeout() {
 }
 
 void TestComAutomation::slowServerWithinTheStepsBudget_data() {
-    QTest::addColumn<bool>("drawing");
-    QTest::addColumn<int>("budgetMs");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
-    QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
-    QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
+    addSlowServerRows();
 }
 
 // The sketch steps against a server that answers every call late: each step ends by its deadline with the timeout's
