@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace segmentor::print {
 
@@ -257,28 +259,23 @@ QPointF rotated(QPointF point, double angleDeg) {
 } // namespace
 
 QRectF drawnExtents(const Figure& figure) {
-    bool any = false;
-    double left = 0, right = 0, bottom = 0, top = 0;
-    const auto add = [&](QPointF point) {
-        left = any ? std::min(left, point.x()) : point.x();
-        right = any ? std::max(right, point.x()) : point.x();
-        bottom = any ? std::min(bottom, point.y()) : point.y();
-        top = any ? std::max(top, point.y()) : point.y();
-        any = true;
-    };
+    std::vector<output::Polyline> outlines; // the paths, and the box of each label's letters
     for (const auto& path : figure.paths)
-        for (const auto& point : path.points)
-            add(QPointF(point.x, point.y));
+        outlines.push_back(path.points);
     for (const auto& label : figure.labels) {
         const double width = textWidthMm(QString::fromStdString(label.text), label.heightMm);
         const double start = alignShift(label.align, width);
         const QPointF anchor(label.at.x, label.at.y);
         // The box from a quarter of the letters' height below the base line to their top, turned about the anchor.
+        output::Polyline& box = outlines.emplace_back();
         for (const QPointF corner : {QPointF(start, -label.heightMm / 4), QPointF(start + width, -label.heightMm / 4),
-                                     QPointF(start, label.heightMm), QPointF(start + width, label.heightMm)})
-            add(anchor + rotated(corner, label.angleDeg));
+                                     QPointF(start, label.heightMm), QPointF(start + width, label.heightMm)}) {
+            const QPointF p = anchor + rotated(corner, label.angleDeg);
+            box.push_back({p.x(), p.y()});
+        }
     }
-    return QRectF(left, bottom, right - left, top - bottom);
+    const std::optional<output::Extents> extents = output::extentsOf(outlines);
+    return extents ? QRectF(extents->min.x, extents->min.y, extents->width(), extents->height()) : QRectF();
 }
 
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options) {
