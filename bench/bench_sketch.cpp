@@ -25,11 +25,6 @@ using namespace segmentor;
 
 const QString kService = QString::fromLatin1(cad::bus::kServiceName.data(), qsizetype(cad::bus::kServiceName.size()));
 
-class NoDisplay final : public CalculationDisplay {
-    void showSchemeLabels(std::span<const LabelText>) override {}
-    void showMassAndReport(const LabelText&, const ReportLines&) override {}
-};
-
 ElbowResult defaultResult() {
     ElbowInput input;
     ElbowResult result;

@@ -19,6 +19,14 @@ public:
     virtual void showMassAndReport(const LabelText& massLabel, const ReportLines& lines) = 0;
 };
 
+// A display that shows nothing, for callers that want only the records the command fills (a batch, the templates'
+// tiling, tests and benchmarks).
+class NoDisplay final : public CalculationDisplay {
+public:
+    void showSchemeLabels(std::span<const LabelText>) override {}
+    void showMassAndReport(const LabelText&, const ReportLines&) override {}
+};
+
 // The calculation command: parse the six texts, compute the geometry, show the scheme labels, compute the sheet
 // material, show the mass label and the report. An error ends it where it occurs; what was stored or shown stays.
 void RunCalculation(const ElbowTexts& texts, char decimalSeparator, const std::string& mainTitle, ElbowInput& input,

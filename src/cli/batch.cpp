@@ -45,13 +45,6 @@ std::string Joined(const std::vector<std::string_view>& names, char separator) {
     return line;
 }
 
-// The calculation's display steps have nowhere to show anything in a batch.
-class NoDisplay final : public CalculationDisplay {
-public:
-    void showSchemeLabels(std::span<const LabelText>) override {}
-    void showMassAndReport(const LabelText&, const ReportLines&) override {}
-};
-
 // RFC 4180: a field that holds the separator, a quote or a line break goes in quotes, its quotes doubled.
 void AppendField(std::string& line, std::string_view field, char separator) {
     const char special[] = {separator, '"', '\r', '\n', '\0'};

@@ -31,11 +31,6 @@ ElbowResult outlineResult(double length, const std::array<double, 13>& ordinates
     return result;
 }
 
-class NoDisplay final : public CalculationDisplay {
-    void showSchemeLabels(std::span<const LabelText>) override {}
-    void showMassAndReport(const LabelText&, const ReportLines&) override {}
-};
-
 ElbowResult calculated(const ElbowTexts& texts) {
     ElbowInput input;
     ElbowResult result;

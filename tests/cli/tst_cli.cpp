@@ -146,10 +146,7 @@ template <class Number> QByteArray Shortest(Number value) {
 
 // The result columns of the texts as the core computes them, every value rounded to an 8-byte real.
 QList<double> CoreResults(const segmentor::ElbowTexts& texts, char decimalSeparator) {
-    class NoDisplay final : public segmentor::CalculationDisplay {
-        void showSchemeLabels(std::span<const segmentor::LabelText>) override {}
-        void showMassAndReport(const segmentor::LabelText&, const segmentor::ReportLines&) override {}
-    } display;
+    segmentor::NoDisplay display;
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     segmentor::RunCalculation(texts, decimalSeparator, "", input, result, display);

@@ -49,13 +49,7 @@ Run runTemplate(const QStringList& args, const QString& shell = {}) {
             QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-class NoDisplay final : public CalculationDisplay {
-public:
-    void showSchemeLabels(std::span<const LabelText>) override {}
-    void showMassAndReport(const LabelText&, const ReportLines&) override {}
-};
-
-// The tiling of the drawings of the elbow as the program lays them out; both are one above the other, 30 mm apart.
+// The tiling of the drawings of the elbow as the program lays them out.
 print::Tiling expectedTiling(const ElbowTexts& texts, char separator, const QString& layout,
                              const print::PrintOptions& options) {
     ElbowInput input;
