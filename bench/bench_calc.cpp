@@ -21,16 +21,9 @@ namespace {
 
 using namespace segmentor;
 
-const ElbowTexts kDefaultTexts = {"100", "1", "1000", "90", "1", "3"};
-
 void BM_Geometry(benchmark::State& state) {
     ElbowInput input;
-    input.DiameterMm = 100;
-    input.WallThicknessMm = 1;
-    input.BendRadiusMm = 1000;
-    input.BendAngleDeg = 90;
-    input.FullSegmentCount = 1;
-    input.CutAllowanceMm = 3;
+    ParseElbowInput(kDefaultElbowTexts, ',', input);
     ElbowResult result;
     for (auto _ : state) {
         benchmark::DoNotOptimize(input);
@@ -85,7 +78,7 @@ void BM_CalculationCommand(benchmark::State& state) {
     ElbowResult result;
     StoringDisplay display;
     for (auto _ : state) {
-        RunCalculation(kDefaultTexts, ',', title, input, result, display);
+        RunCalculation(kDefaultElbowTexts, ',', title, input, result, display);
         benchmark::DoNotOptimize(display);
     }
 }
@@ -97,7 +90,7 @@ std::string TypicalReportText() {
     ElbowInput input;
     ElbowResult result;
     StoringDisplay display;
-    RunCalculation(kDefaultTexts, ',', "Сегментор - [Участок 1]", input, result, display);
+    RunCalculation(kDefaultElbowTexts, ',', "Сегментор - [Участок 1]", input, result, display);
     std::string text;
     while (text.size() < (std::size_t{1} << 20))
         for (const auto& line : display.lines())

@@ -12,6 +12,9 @@ namespace segmentor {
 // The six box texts in the order diameter, wall thickness, bend radius, bend angle, full segments, cut allowance.
 using ElbowTexts = std::array<std::string, 6>;
 
+// The texts every new section's boxes start with.
+inline const ElbowTexts kDefaultElbowTexts = {"100", "1", "1000", "90", "1", "3"};
+
 // Converts an integer box text: spaces, sign, decimal or hexadecimal ("$", "x", "X", "0x", "0X").
 // Throws CalcError "'text' is not a valid integer value".
 std::int32_t ParseInteger(std::string_view text);

@@ -7,16 +7,6 @@
 
 namespace segmentor {
 
-namespace {
-
-// The captions of the input labels, as the report quotes them.
-constexpr std::array<std::string_view, 6> kInputCaptions = {
-    "Диаметр трубы, мм",      "Толщина стенки, мм",          "Радиус поворота, мм",
-    "Угол поворота, градусы", "Количество полных сегментов", "Припуск на толщину реза, мм",
-};
-
-} // namespace
-
 constexpr std::array<std::string_view, kSchemeLabelCount> kSchemeLabelNames = {
     "Label24", "Label23", "Label22", "Label21", "Label20", "Label19", "Label18", "Label17", "Label16",
     "Label15", "Label14", "Label13", "Label12", "Label25", "Label26", "Label27", "Label28", "Label29",
@@ -126,7 +116,7 @@ ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle
     for (std::size_t i = 0; i < kOrdinateCount; ++i) // short side first: Label12, Label13, ..., Label24
         *line++ = labels[kShortSide - i].text;
     *line++ = "--- Расход мматериалов ---";
-    *line++ = "Расход материала на 2 полусегмента:";
+    *line++ = kMaterialHeading;
     *line++ = labels[kSheet].text;
     *line++ = labels[kMass].text;
     *line++ = join("Количество листов на участок: ", std::to_string(SheetsPerSection(input)), " шт.");

@@ -16,6 +16,15 @@ struct LabelText {
     std::string text;
 };
 
+// The captions of the six input boxes, in the order of ElbowTexts, as the section window and the report show them.
+inline constexpr std::array<std::string_view, 6> kInputCaptions = {
+    "Диаметр трубы, мм",      "Толщина стенки, мм",          "Радиус поворота, мм",
+    "Угол поворота, градусы", "Количество полных сегментов", "Припуск на толщину реза, мм",
+};
+
+// The heading above the sheet and its mass, in the section window and in the report.
+inline constexpr std::string_view kMaterialHeading = "Расход материала на 2 полусегмента:";
+
 inline constexpr std::size_t kSchemeLabelCount = 34;
 inline constexpr std::size_t kReportLineCount = 32;
 

@@ -54,8 +54,6 @@ QByteArray realMessage(const QByteArray& text) {
     return "'" + text + "' is not a valid floating point value";
 }
 
-const ElbowTexts kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
-
 // A locale whose decimal separator is the comma, by the name this platform's C library knows it by.
 #ifdef _WIN32
 constexpr const char* kCommaLocale = "Russian";
@@ -594,7 +592,7 @@ void TestParse::elbowInputDefaults() {
     QFETCH(char, separator);
 
     ElbowInput in = sentinelInput();
-    const auto error = calcErrorOf([&] { ParseElbowInput(kDefaultTexts, separator, in); });
+    const auto error = calcErrorOf([&] { ParseElbowInput(kDefaultElbowTexts, separator, in); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QCOMPARE(in.DiameterMm, 100);
     QVERIFY(in.WallThicknessMm == 1.0);
@@ -651,7 +649,7 @@ void TestParse::elbowInputStopsAtFailingField() {
     QFETCH(char, separator);
     QFETCH(QByteArray, message);
 
-    ElbowTexts texts = kDefaultTexts;
+    ElbowTexts texts = kDefaultElbowTexts;
     texts[std::size_t(field)] = text.toStdString();
     const ElbowInput old = sentinelInput();
     ElbowInput in = old;

@@ -76,7 +76,14 @@ bool sameOrdinates(const ElbowResult& a, const ElbowResult& b) {
     return true;
 }
 
-const QByteArrayList kDefaultTexts{"100", "1", "1000", "90", "1", "3"};
+QByteArrayList listOf(const ElbowTexts& texts) {
+    QByteArrayList out;
+    for (const auto& t : texts)
+        out << QByteArray::fromStdString(t);
+    return out;
+}
+
+const QByteArrayList kDefaultTexts = listOf(kDefaultElbowTexts);
 const char* const kFirstWindowTitle = "Сегментор - [Участок 1]";
 
 // The label names in the order in which the labels are set.
