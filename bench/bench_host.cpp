@@ -4,14 +4,18 @@
 // about the same time. Painting, which the event loop does afterwards once for the text, is not part of it.
 //   BM_AddPolylines/0      into an empty drawing;
 //   BM_AddPolylines/3000   into a drawing of 3000 polylines;
-//   BM_LongestText         the longest text the command line takes, all blanks (each an empty input).
+//   BM_LongestText         the longest text the command line takes, all blanks (each an empty input);
+//   BM_Repaint/W/H         one repaint of the shown view of an outline, whole in view, in a window of W x H pixels;
+//                          its counter "threads" is how many threads the program has after the repaints.
 #include "cadhost/drawing.h"
+#include "cadhost/drawingview.h"
 #include "cadhost/hostwindow.h"
 
 #include "timing_reporter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +72,25 @@ void BM_LongestText(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blanks.size()));
 }
 BENCHMARK(BM_LongestText)->Unit(benchmark::kMillisecond);
+
+// The threads of this process, the paint engine's helpers among them.
+int threadCount() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+void BM_Repaint(benchmark::State& state) {
+    window->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    startDrawing(0);
+    drawings->active()->sendCommand(polylinesText(1, "0,0 314.5,0 314.5,394.25 0,435.75 0,0") + "_.zoom _e ");
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    DrawingView* view = window->viewOf(drawings->active());
+    for (auto _ : state)
+        view->repaint();
+    state.counters["threads"] = threadCount();
+}
+BENCHMARK(BM_Repaint)->Args({1200, 760})->Args({2560, 1400})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
