@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kOrdinateCount = std::tuple_size_v<decltype(ElbowResult::MarkingOrdinates)>;
 
-std::vector<std::string_view> OutputColumns() {
+std::vector<std::string_view> outputColumns() {
     static const std::vector<std::string> ordinates = [] {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < kOrdinateCount; ++i) {
@@ -34,7 +34,7 @@ std::vector<std::string_view> OutputColumns() {
     return columns;
 }
 
-std::string Joined(const std::vector<std::string_view>& names, char separator) {
+std::string joined(const std::vector<std::string_view>& names, char separator) {
     std::string line;
     for (const std::string_view name : names) {
         if (!line.empty()) {
@@ -46,7 +46,7 @@ std::string Joined(const std::vector<std::string_view>& names, char separator) {
 }
 
 // RFC 4180: a field that holds the separator, a quote or a line break goes in quotes, its quotes doubled.
-void AppendField(std::string& line, std::string_view field, char separator) {
+void appendField(std::string& line, std::string_view field, char separator) {
     const char special[] = {separator, '"', '\r', '\n', '\0'};
     if (field.find_first_of(special) == std::string_view::npos) {
         line += field;
@@ -62,13 +62,13 @@ void AppendField(std::string& line, std::string_view field, char separator) {
     line += '"';
 }
 
-template <class Number> void AppendNumber(std::string& line, Number value) {
+template <class Number> void appendNumber(std::string& line, Number value) {
     char text[32];
     line.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 // Why the record cannot be calculated, or empty when it can be.
-std::string RecordProblem(const CsvRecord& record) {
+std::string recordProblem(const CsvRecord& record) {
     if (record.tooLong) {
         return "the row is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes";
     }
@@ -79,10 +79,10 @@ std::string RecordProblem(const CsvRecord& record) {
         return "expected 6 fields, got " + std::to_string(record.fields.size());
     }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (!IsValidUtf8(record.fields[i])) {
+        if (!isValidUtf8(record.fields[i])) {
             return std::string(kBatchInputColumns[i]) + " is not valid UTF-8";
         }
-        if (HasControlCharacter(record.fields[i])) {
+        if (hasControlCharacter(record.fields[i])) {
             return std::string(kBatchInputColumns[i]) + " must not hold control characters";
         }
     }
@@ -91,9 +91,9 @@ std::string RecordProblem(const CsvRecord& record) {
 
 // The result columns, each found in the records that the calculation filled, every value not stored there rounded
 // to an 8-byte real.
-void AppendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator) {
+void appendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator) {
     const auto number = [&line, separator](auto value) {
-        AppendNumber(line, value);
+        appendNumber(line, value);
         line += separator;
     };
     number(result.DevelopmentLengthMm);
@@ -109,13 +109,13 @@ void AppendResults(std::string& line, const ElbowInput& input, const ElbowResult
 
 // One output row: the texts as given, then the results or, for a row that failed, empty columns and its message.
 // False when the row failed.
-bool AppendRow(std::string& out, const CsvRecord& record, char decimalSeparator, const std::string& mainTitle,
+bool appendRow(std::string& out, const CsvRecord& record, char decimalSeparator, const std::string& mainTitle,
                char separator) {
     for (std::size_t i = 0; i < kBatchInputColumns.size(); ++i) {
-        AppendField(out, Escaped(i < record.fields.size() ? record.fields[i] : std::string()), separator);
+        appendField(out, escaped(i < record.fields.size() ? record.fields[i] : std::string()), separator);
         out += separator;
     }
-    std::string message = RecordProblem(record);
+    std::string message = recordProblem(record);
     if (message.empty()) {
         ElbowTexts texts;
         std::copy(record.fields.begin(), record.fields.end(), texts.begin());
@@ -124,7 +124,7 @@ bool AppendRow(std::string& out, const CsvRecord& record, char decimalSeparator,
         NoDisplay display;
         try {
             RunCalculation(texts, decimalSeparator, mainTitle, input, result, display);
-            AppendResults(out, input, result, separator);
+            appendResults(out, input, result, separator);
             out += '\n';
             return true;
         } catch (const std::exception& error) {
@@ -132,14 +132,14 @@ bool AppendRow(std::string& out, const CsvRecord& record, char decimalSeparator,
         }
     }
     out.append(kBatchOutputColumns.size() - kBatchInputColumns.size() - 1, separator);
-    AppendField(out, Escaped(message), separator);
+    appendField(out, escaped(message), separator);
     out += '\n';
     return false;
 }
 
 } // namespace
 
-const std::vector<std::string_view> kBatchOutputColumns = OutputColumns();
+const std::vector<std::string_view> kBatchOutputColumns = outputColumns();
 
 int CsvReader::get() {
     if (at_ == buffer_.size()) {
@@ -166,12 +166,12 @@ char CsvReader::readHeader() {
         line.pop_back();
     }
     for (const char separator : {';', ','}) {
-        if (line == Joined(kBatchInputColumns, separator)) {
+        if (line == joined(kBatchInputColumns, separator)) {
             separator_ = separator;
             return separator;
         }
     }
-    throw BatchInputError("the first line must be the header \"" + Joined(kBatchInputColumns, ';') +
+    throw BatchInputError("the first line must be the header \"" + joined(kBatchInputColumns, ';') +
                           "\" (or the same with \",\")");
 }
 
@@ -239,16 +239,16 @@ bool CsvReader::next(CsvRecord& record) {
     }
 }
 
-std::string ShortestText(double value) {
+std::string shortestText(double value) {
     std::string text;
-    AppendNumber(text, value);
+    appendNumber(text, value);
     return text;
 }
 
-BatchCount RunBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output) {
+BatchCount runBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output) {
     CsvReader reader(input);
     const char separator = reader.readHeader();
-    std::string out = Joined(kBatchOutputColumns, separator) + '\n';
+    std::string out = joined(kBatchOutputColumns, separator) + '\n';
     BatchCount count;
     CsvRecord record;
     while (reader.next(record)) {
@@ -256,7 +256,7 @@ BatchCount RunBatch(Input& input, char decimalSeparator, const std::string& main
             continue;
         }
         ++count.rows;
-        if (!AppendRow(out, record, decimalSeparator, mainTitle, separator)) {
+        if (!appendRow(out, record, decimalSeparator, mainTitle, separator)) {
             ++count.failed;
         }
         if (out.size() >= 64 * 1024) {
@@ -271,12 +271,12 @@ BatchCount RunBatch(Input& input, char decimalSeparator, const std::string& main
     return count;
 }
 
-bool ProgressWanted(bool standardErrorIsTerminal, std::uint64_t rowsDone) {
+bool progressWanted(bool standardErrorIsTerminal, std::uint64_t rowsDone) {
     constexpr std::uint64_t kLongBatchRows = 1000;
     return standardErrorIsTerminal && rowsDone > kLongBatchRows;
 }
 
-std::string ProgressText(std::uint64_t rows, std::uint64_t bytesRead, std::optional<std::uint64_t> inputSize) {
+std::string progressText(std::uint64_t rows, std::uint64_t bytesRead, std::optional<std::uint64_t> inputSize) {
     std::string text;
     if (inputSize && *inputSize > 0) {
         constexpr std::uint64_t kWidth = 30;

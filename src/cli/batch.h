@@ -56,7 +56,7 @@ extern const std::vector<std::string_view> kBatchInputColumns;
 extern const std::vector<std::string_view> kBatchOutputColumns;
 
 // The shortest decimal text (with ".") that reads back as the same 8-byte value.
-std::string ShortestText(double value);
+std::string shortestText(double value);
 
 // What a batch did.
 struct BatchCount {
@@ -75,12 +75,12 @@ struct BatchOutput {
 // the header and one result row for each. A row that fails gets its message in the error column and the batch goes
 // on. Throws BatchInputError when the first line is not the header, FileError when reading fails, and what
 // `output.write` throws.
-BatchCount RunBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output);
+BatchCount runBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output);
 
 // Whether a batch shows its progress: on a terminal only, and only once it proves long.
-bool ProgressWanted(bool standardErrorIsTerminal, std::uint64_t rowsDone);
+bool progressWanted(bool standardErrorIsTerminal, std::uint64_t rowsDone);
 
 // The progress line: a bar of the share read when the input's size is known, and the rows done.
-std::string ProgressText(std::uint64_t rows, std::uint64_t bytesRead, std::optional<std::uint64_t> inputSize);
+std::string progressText(std::uint64_t rows, std::uint64_t bytesRead, std::optional<std::uint64_t> inputSize);
 
 } // namespace segmentor::cli

@@ -53,12 +53,12 @@ private:
 };
 
 // One line on stderr; the text's control characters (the user's, the system's) are shown as "\xNN".
-void Tell(const std::string& text) {
-    segmentor::cli::WriteStandardError(segmentor::cli::Escaped(text) + "\n");
+void tell(const std::string& text) {
+    segmentor::cli::writeStandardError(segmentor::cli::escaped(text) + "\n");
 }
 
-void Complain(const std::string& text) {
-    Tell("segmentor-calc: " + text);
+void complain(const std::string& text) {
+    tell("segmentor-calc: " + text);
 }
 
 // The output: its bytes, and how many characters its encoding could not hold and wrote as "?".
@@ -68,7 +68,7 @@ struct Output {
 };
 
 // The lines, each with its line end, in the output encoding.
-Output Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
+Output encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
     std::string text;
     for (const auto& line : lines) {
         text += line;
@@ -86,70 +86,70 @@ Output Encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
 }
 
 // The three command texts run together, as the CAD program receives them one after another.
-std::string Joined(const std::array<std::string, 3>& commands) {
+std::string joined(const std::array<std::string, 3>& commands) {
     return commands[0] + commands[1] + commands[2];
 }
 
-char DecimalSeparator(const Options& options) {
-    return options.separator ? *options.separator : segmentor::cli::LocaleDecimalSeparator();
+char separatorOf(const Options& options) {
+    return options.separator ? *options.separator : segmentor::cli::localeDecimalSeparator();
 }
 
 // Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.
-Output Calculate(const Options& options) {
+Output calculate(const Options& options) {
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     CollectingDisplay display;
-    segmentor::RunCalculation(options.texts, DecimalSeparator(options), options.title, input, result, display);
+    segmentor::RunCalculation(options.texts, separatorOf(options), options.title, input, result, display);
     if (options.commands) {
-        return {Joined(segmentor::cad::BuildSketchCommands(result))};
+        return {joined(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.scriptFile) {
         return {segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.dxfFile) {
         const segmentor::output::DrawingInfo info{options.texts, segmentor::output::TodayText(), "Сегментор",
-                                                  DecimalSeparator(options)};
+                                                  separatorOf(options)};
         return {segmentor::output::DxfText(segmentor::output::LayoutFigure(options.layout, result, input, info))};
     }
-    return Encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
+    return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
 
 // A name in UTF-8 as a path of the system's.
-std::filesystem::path PathOf(const std::string& name) {
+std::filesystem::path pathOf(const std::string& name) {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 // Writes to stdout; a failure is told on stderr with the system's reason.
-int WriteOutput(std::string_view bytes, OutputEncoding encoding) {
+int writeOutput(std::string_view bytes, OutputEncoding encoding) {
     try {
-        segmentor::cli::WriteStandard(StandardStream::Output, bytes, encoding);
+        segmentor::cli::writeStandard(StandardStream::Output, bytes, encoding);
         return 0;
     } catch (const FileError& error) {
-        Complain(std::string("cannot write the output: ") + error.what());
+        complain(std::string("cannot write the output: ") + error.what());
         return 1;
     }
 }
 
-int Run(const Options& options) {
+int run(const Options& options) {
     Output output;
     try {
-        output = Calculate(options);
+        output = calculate(options);
     } catch (const std::exception& error) {
-        Tell(segmentor::ErrorBoxText(error.what()));
+        tell(segmentor::ErrorBoxText(error.what()));
         return 1;
     }
     if (const std::optional<std::string>& file = options.scriptFile ? options.scriptFile : options.dxfFile) {
         try {
-            segmentor::WriteFileAtomically(PathOf(*file), output.bytes);
+            segmentor::WriteFileAtomically(pathOf(*file), output.bytes);
             return 0;
         } catch (const FileError& error) {
-            Complain("cannot write \"" + *file + "\": " + error.what());
+            complain("cannot write \"" + *file + "\": " + error.what());
             return 1;
         }
     }
-    const int status = WriteOutput(output.bytes, options.encoding);
+    const int status = writeOutput(output.bytes, options.encoding);
     if (output.replaced > 0) {
-        Complain(std::to_string(output.replaced) + (output.replaced == 1 ? " character" : " characters") +
+        complain(std::to_string(output.replaced) + (output.replaced == 1 ? " character" : " characters") +
                  " that code page 1251 cannot hold written as \"?\"");
     }
     return status;
@@ -159,10 +159,10 @@ int Run(const Options& options) {
 class ProgressLine {
 public:
     explicit ProgressLine(std::optional<std::uint64_t> inputSize)
-        : terminal_(segmentor::cli::StandardErrorIsTerminal()), inputSize_(inputSize) {}
+        : terminal_(segmentor::cli::standardErrorIsTerminal()), inputSize_(inputSize) {}
 
     void update(std::uint64_t rows, std::uint64_t bytesRead) {
-        if (!segmentor::cli::ProgressWanted(terminal_, rows)) {
+        if (!segmentor::cli::progressWanted(terminal_, rows)) {
             return;
         }
         const auto now = std::chrono::steady_clock::now();
@@ -171,13 +171,13 @@ public:
         }
         drawn_ = now;
         shown_ = true;
-        segmentor::cli::WriteStandardError("\r" + segmentor::cli::ProgressText(rows, bytesRead, inputSize_));
+        segmentor::cli::writeStandardError("\r" + segmentor::cli::progressText(rows, bytesRead, inputSize_));
     }
 
     // The last state, and the line ended, when the line was shown.
     void finish(std::uint64_t rows, std::uint64_t bytesRead) {
         if (shown_) {
-            segmentor::cli::WriteStandardError("\r" + segmentor::cli::ProgressText(rows, bytesRead, inputSize_) + "\n");
+            segmentor::cli::writeStandardError("\r" + segmentor::cli::progressText(rows, bytesRead, inputSize_) + "\n");
         }
     }
 
@@ -188,14 +188,14 @@ private:
     std::chrono::steady_clock::time_point drawn_;
 };
 
-int RunBatch(const Options& options) {
+int runBatch(const Options& options) {
     const std::string& name = *options.batchFile;
     const std::string shownName = name == "-" ? std::string("standard input") : "\"" + name + "\"";
     std::unique_ptr<segmentor::cli::Input> input;
     try {
-        input = segmentor::cli::OpenInput(name);
+        input = segmentor::cli::openInput(name);
     } catch (const FileError& error) {
-        Complain("cannot read " + shownName + ": " + error.what());
+        complain("cannot read " + shownName + ": " + error.what());
         return 1;
     }
     ProgressLine progress(input->size());
@@ -204,7 +204,7 @@ int RunBatch(const Options& options) {
     bool writing = false; // whether a failure is the output's
     const segmentor::cli::BatchOutput output{[&writing](std::string_view bytes) {
                                                  writing = true;
-                                                 segmentor::cli::WriteStandard(StandardStream::Output, bytes,
+                                                 segmentor::cli::writeStandard(StandardStream::Output, bytes,
                                                                                OutputEncoding::Utf8);
                                                  writing = false;
                                              },
@@ -215,38 +215,38 @@ int RunBatch(const Options& options) {
                                              }};
     try {
         const segmentor::cli::BatchCount count =
-            segmentor::cli::RunBatch(*input, DecimalSeparator(options), options.title, output);
+            segmentor::cli::runBatch(*input, separatorOf(options), options.title, output);
         progress.finish(rows, bytesRead);
         if (count.failed > 0) {
-            Complain(std::to_string(count.failed) + " of " + std::to_string(count.rows) + " rows failed");
+            complain(std::to_string(count.failed) + " of " + std::to_string(count.rows) + " rows failed");
             return 1;
         }
         return 0;
     } catch (const segmentor::cli::BatchInputError& error) {
-        Complain(shownName + ": " + error.what());
+        complain(shownName + ": " + error.what());
     } catch (const FileError& error) {
         progress.finish(rows, bytesRead);
-        Complain((writing ? "cannot write the output: " : "cannot read " + shownName + ": ") + error.what());
+        complain((writing ? "cannot write the output: " : "cannot read " + shownName + ": ") + error.what());
     }
     return 1;
 }
 
 // Runs the command line: the arguments that follow the program name, in UTF-8 (or what the system gave as such).
-int Main(const std::vector<std::string>& arguments) {
-    segmentor::cli::PrepareProcess();
+int runProgram(const std::vector<std::string>& arguments) {
+    segmentor::cli::prepareProcess();
     Options options;
     try {
-        options = segmentor::cli::ParseCommandLine(arguments);
+        options = segmentor::cli::parseCommandLine(arguments);
     } catch (const segmentor::cli::UsageError& error) {
-        Complain(error.what());
-        segmentor::cli::WriteStandardError(segmentor::cli::UsageText());
+        complain(error.what());
+        segmentor::cli::writeStandardError(segmentor::cli::usageText());
         return 2;
     }
     if (options.help || options.version) {
-        return WriteOutput(options.help ? segmentor::cli::UsageText() : segmentor::cli::VersionText(),
+        return writeOutput(options.help ? segmentor::cli::usageText() : segmentor::cli::versionText(),
                            OutputEncoding::Utf8);
     }
-    return options.batchFile ? RunBatch(options) : Run(options);
+    return options.batchFile ? runBatch(options) : run(options);
 }
 
 } // namespace
@@ -256,12 +256,12 @@ int Main(const std::vector<std::string>& arguments) {
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(segmentor::cli::Utf8FromWide(argv[i]));
+        arguments.push_back(segmentor::cli::utf8FromWide(argv[i]));
     }
-    return Main(arguments);
+    return runProgram(arguments);
 }
 #else
 int main(int argc, char** argv) {
-    return Main(std::vector<std::string>(argv + 1, argv + argc));
+    return runProgram(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

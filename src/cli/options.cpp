@@ -16,9 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 7> kValueOptions{"--script",    "--dxf",   "--layout",  "--batch",
                                                         "--separator", "--title", "--encoding"};
 
-void CheckUtf8(std::span<const std::string> args) {
+void checkUtf8(std::span<const std::string> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!IsValidUtf8(args[i])) {
+        if (!isValidUtf8(args[i])) {
             throw UsageError("argument " + std::to_string(i + 1) + " is not valid UTF-8: \"" + args[i] + "\"");
         }
     }
@@ -26,7 +26,7 @@ void CheckUtf8(std::span<const std::string> args) {
 
 // The arguments before the first "--" as the parser reads them, last first, "--name=" split into "--name" and an
 // empty value: the parser would take the next argument as the value of an empty one.
-std::vector<std::string> OptionArguments(std::span<const std::string> args) {
+std::vector<std::string> optionArguments(std::span<const std::string> args) {
     std::vector<std::string> reversed;
     for (const std::string& arg : args) {
         if (arg.size() > 1 && arg.back() == '=' &&
@@ -42,7 +42,7 @@ std::vector<std::string> OptionArguments(std::span<const std::string> args) {
     return reversed;
 }
 
-char ParseSeparator(std::string_view value) {
+char parseSeparator(std::string_view value) {
     if (value == "," || value == ".") {
         return value.front();
     }
@@ -50,7 +50,7 @@ char ParseSeparator(std::string_view value) {
 }
 
 // Any case, with or without "-" or "_": utf-8, UTF8, cp1251, CP-1251, windows-1251.
-OutputEncoding ParseEncoding(std::string_view value) {
+OutputEncoding parseEncoding(std::string_view value) {
     std::string name;
     for (const char c : value) {
         if (c != '-' && c != '_') {
@@ -66,15 +66,15 @@ OutputEncoding ParseEncoding(std::string_view value) {
     throw UsageError("--encoding must be \"utf-8\" or \"cp1251\"");
 }
 
-std::string CheckTitle(std::string title) {
-    if (HasControlCharacter(title)) {
+std::string checkTitle(std::string title) {
+    if (hasControlCharacter(title)) {
         throw UsageError("--title must not hold control characters: \"" + title + "\"");
     }
     return title;
 }
 
 // The first argument before "--" that begins with "-" and is neither an option nor an option's value.
-void CheckNoUnknownOption(std::span<const std::string> optionArgs, const std::vector<std::string>& unknown,
+void checkNoUnknownOption(std::span<const std::string> optionArgs, const std::vector<std::string>& unknown,
                           const std::vector<std::string>& texts) {
     const auto isUnknown = [&](const std::string& arg) {
         return arg.starts_with('-') && (std::find(unknown.begin(), unknown.end(), arg) != unknown.end() ||
@@ -86,7 +86,7 @@ void CheckNoUnknownOption(std::span<const std::string> optionArgs, const std::ve
     }
 }
 
-void CheckOutputs(const Options& options, std::size_t textCount) {
+void checkOutputs(const Options& options, std::size_t textCount) {
     if (int(options.labels) + int(options.commands) + int(options.scriptFile.has_value()) +
             int(options.dxfFile.has_value()) >
         1) {
@@ -115,7 +115,7 @@ void CheckOutputs(const Options& options, std::size_t textCount) {
     }
 }
 
-output::Layout ParseLayout(const std::string& name, const Options& options) {
+output::Layout parseLayout(const std::string& name, const Options& options) {
     if (!options.dxfFile) {
         throw UsageError("--layout goes with --dxf");
     }
@@ -125,7 +125,7 @@ output::Layout ParseLayout(const std::string& name, const Options& options) {
     throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");
 }
 
-void StoreTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
+void storeTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
     if (texts.size() != boxes.size()) {
         throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
     }
@@ -134,8 +134,8 @@ void StoreTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
 
 } // namespace
 
-Options ParseCommandLine(std::span<const std::string> args) {
-    CheckUtf8(args);
+Options parseCommandLine(std::span<const std::string> args) {
+    checkUtf8(args);
     const auto end = std::find(args.begin(), args.end(), "--");
     const std::span<const std::string> optionArgs(args.begin(), end);
 
@@ -164,7 +164,7 @@ Options ParseCommandLine(std::span<const std::string> args) {
     CLI::Option* const encodingOption = value("--encoding", encoding);
     app.add_option("texts", texts);
     try {
-        std::vector<std::string> reversed = OptionArguments(optionArgs);
+        std::vector<std::string> reversed = optionArguments(optionArgs);
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
@@ -172,7 +172,7 @@ Options ParseCommandLine(std::span<const std::string> args) {
     if (options.help || options.version) {
         return options;
     }
-    CheckNoUnknownOption(optionArgs, app.remaining(), texts);
+    checkNoUnknownOption(optionArgs, app.remaining(), texts);
     if (end != args.end()) {
         texts.insert(texts.end(), end + 1, args.end());
     }
@@ -183,28 +183,28 @@ Options ParseCommandLine(std::span<const std::string> args) {
         options.dxfFile = dxf;
     }
     if (*layoutOption) {
-        options.layout = ParseLayout(layout, options);
+        options.layout = parseLayout(layout, options);
     }
     if (*batchOption) {
         options.batchFile = batch;
     }
     if (*separatorOption) {
-        options.separator = ParseSeparator(separator);
+        options.separator = parseSeparator(separator);
     }
     if (*titleOption) {
-        options.title = CheckTitle(title);
+        options.title = checkTitle(title);
     }
     if (*encodingOption) {
-        options.encoding = ParseEncoding(encoding);
+        options.encoding = parseEncoding(encoding);
     }
-    CheckOutputs(options, texts.size());
+    checkOutputs(options, texts.size());
     if (!options.batchFile) {
-        StoreTexts(texts, options.texts);
+        storeTexts(texts, options.texts);
     }
     return options;
 }
 
-std::string UsageText() {
+std::string usageText() {
     return "Usage: segmentor-calc [OPTION]... [--] D t R A n k\n"
            "       segmentor-calc [OPTION]... --batch FILE|-\n"
            "Calculates a welded segmented pipe elbow and prints its 32-line report.\n"
@@ -253,7 +253,7 @@ std::string UsageText() {
            "stderr), 2 usage error.\n";
 }
 
-std::string VersionText() {
+std::string versionText() {
     return "segmentor-calc " SEGMENTOR_VERSION " (" SEGMENTOR_RELEASE_DATE ")\n";
 }
 

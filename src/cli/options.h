@@ -39,16 +39,16 @@ public:
 // Reads the arguments that follow the program name (UTF-8). Options may stand anywhere before a "--", written as
 // "--name=value" or "--name value"; every other argument, and every argument after "--", is a box text. "--help"
 // and "--version" win over everything else that reads. Throws UsageError.
-Options ParseCommandLine(std::span<const std::string> args);
+Options parseCommandLine(std::span<const std::string> args);
 
 // The decimal separator of the user's regional settings, normalised to "." or ",": on POSIX systems the numeric
 // locale's (LC_NUMERIC is "C" again afterwards), on Windows the one the user chose in the regional settings.
-char LocaleDecimalSeparator();
+char localeDecimalSeparator();
 
 // The usage text, ending with a line feed.
-std::string UsageText();
+std::string usageText();
 
 // The program's name and version, ending with a line feed.
-std::string VersionText();
+std::string versionText();
 
 } // namespace segmentor::cli

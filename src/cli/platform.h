@@ -15,22 +15,22 @@ namespace segmentor::cli {
 // come in the user's language; makes the standard streams take bytes exactly as given (on Windows they would turn
 // every LF into CR LF), and holds the place of a standard stream that the caller closed, so that writing to it fails
 // with the system's reason and no file that the program opens takes its number.
-void PrepareProcess();
+void prepareProcess();
 
 enum class StandardStream { Output, Error };
 
 // Writes the bytes, which are text in `encoding`, to the stream. A file or a pipe gets the bytes unchanged; a
 // console is given the text itself, so that it shows the same characters whatever its code page.
 // Throws FileError with the system's reason when they could not all be written.
-void WriteStandard(StandardStream stream, std::string_view bytes, OutputEncoding encoding);
+void writeStandard(StandardStream stream, std::string_view bytes, OutputEncoding encoding);
 
 // A message of the program's (UTF-8, no control characters but line feeds) in the encoding that standard error
 // uses for every message: the locale's where it names one other than UTF-8 (POSIX systems; a character that it
 // cannot hold becomes "?"), otherwise UTF-8. On Windows a console is given the text itself.
-void WriteStandardError(std::string_view message);
+void writeStandardError(std::string_view message);
 
 // Whether standard error goes to a terminal (a console on Windows).
-bool StandardErrorIsTerminal();
+bool standardErrorIsTerminal();
 
 // A source of bytes read in turn: a file or standard input.
 class Input {
@@ -43,11 +43,11 @@ public:
 };
 
 // Opens the file by its name in UTF-8, or standard input for "-". Throws FileError.
-std::unique_ptr<Input> OpenInput(const std::string& path);
+std::unique_ptr<Input> openInput(const std::string& path);
 
 #ifdef _WIN32
 // A text of the system's (UTF-16) in UTF-8; a lone surrogate gives bytes that are not valid UTF-8.
-std::string Utf8FromWide(std::wstring_view text);
+std::string utf8FromWide(std::wstring_view text);
 #endif
 
 } // namespace segmentor::cli

@@ -16,11 +16,11 @@ namespace segmentor::cli {
 
 namespace {
 
-int DescriptorOf(StandardStream stream) {
+int descriptorOf(StandardStream stream) {
     return stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
+void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
@@ -35,13 +35,13 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // The character set that the locale names for standard error, or empty for UTF-8: a UTF-8 locale, and the C
 // locale's plain ASCII, which names none.
-std::string MessageCharacterSet() {
+std::string messageCharacterSet() {
     const std::string codeset = nl_langinfo(CODESET);
     return codeset == "UTF-8" || codeset == "ANSI_X3.4-1968" ? std::string() : codeset;
 }
 
 // UTF-8 text in the character set; a character that it cannot hold becomes "?".
-std::string Converted(std::string_view text, const std::string& characterSet) {
+std::string converted(std::string_view text, const std::string& characterSet) {
     const iconv_t converter = iconv_open(characterSet.c_str(), "UTF-8");
     if (converter == iconv_t(-1)) {
         return std::string(text);
@@ -69,7 +69,7 @@ std::string Converted(std::string_view text, const std::string& characterSet) {
 
 } // namespace
 
-void PrepareProcess() {
+void prepareProcess() {
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
 #ifdef __GLIBC__
@@ -85,20 +85,20 @@ void PrepareProcess() {
     }
 }
 
-void WriteStandard(StandardStream stream, std::string_view bytes, OutputEncoding) {
-    WriteAll(DescriptorOf(stream), bytes);
+void writeStandard(StandardStream stream, std::string_view bytes, OutputEncoding) {
+    writeAll(descriptorOf(stream), bytes);
 }
 
-void WriteStandardError(std::string_view message) {
-    static const std::string characterSet = MessageCharacterSet();
+void writeStandardError(std::string_view message) {
+    static const std::string characterSet = messageCharacterSet();
     try {
-        WriteAll(STDERR_FILENO, characterSet.empty() ? std::string(message) : Converted(message, characterSet));
+        writeAll(STDERR_FILENO, characterSet.empty() ? std::string(message) : converted(message, characterSet));
     } catch (const FileError&) {
         // Nowhere is left to tell it.
     }
 }
 
-bool StandardErrorIsTerminal() {
+bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
@@ -142,7 +142,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Input> OpenInput(const std::string& path) {
+std::unique_ptr<Input> openInput(const std::string& path) {
     if (path == "-") {
         return std::make_unique<DescriptorInput>(STDIN_FILENO, false);
     }
@@ -153,7 +153,7 @@ std::unique_ptr<Input> OpenInput(const std::string& path) {
     return std::make_unique<DescriptorInput>(fd, true);
 }
 
-char LocaleDecimalSeparator() {
+char localeDecimalSeparator() {
     std::setlocale(LC_NUMERIC, "");
     const std::string point = std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");

@@ -13,12 +13,12 @@ namespace segmentor::cli {
 
 namespace {
 
-[[noreturn]] void FailWithLastError() {
+[[noreturn]] void failWithLastError() {
     throw FileError(int(GetLastError()));
 }
 
 // The bytes, text in the code page, as UTF-16; a byte sequence that is not valid becomes U+FFFD.
-std::wstring Widen(std::string_view bytes, UINT codePage) {
+std::wstring widen(std::string_view bytes, UINT codePage) {
     if (bytes.empty()) {
         return {};
     }
@@ -28,24 +28,24 @@ std::wstring Widen(std::string_view bytes, UINT codePage) {
     return text;
 }
 
-HANDLE HandleOf(StandardStream stream) {
+HANDLE handleOf(StandardStream stream) {
     return GetStdHandle(stream == StandardStream::Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
 }
 
 // The console behind the handle, or null when it goes to a file or a pipe.
-HANDLE ConsoleOf(HANDLE handle) {
+HANDLE consoleOf(HANDLE handle) {
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
-void WriteConsoleText(HANDLE console, const std::wstring& text) {
+void writeConsoleText(HANDLE console, const std::wstring& text) {
     // Older consoles refuse a single write much larger than this.
     constexpr std::size_t kChunk = 8192;
     for (std::size_t done = 0; done < text.size();) {
         const DWORD wanted = DWORD(std::min(kChunk, text.size() - done));
         DWORD written = 0;
         if (!WriteConsoleW(console, text.data() + done, wanted, &written, nullptr)) {
-            FailWithLastError();
+            failWithLastError();
         }
         if (written == 0) {
             throw FileError(ERROR_WRITE_FAULT);
@@ -54,7 +54,7 @@ void WriteConsoleText(HANDLE console, const std::wstring& text) {
     }
 }
 
-void WriteBytes(HANDLE handle, std::string_view bytes) {
+void writeBytes(HANDLE handle, std::string_view bytes) {
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
         throw FileError(ERROR_INVALID_HANDLE);
     }
@@ -62,7 +62,7 @@ void WriteBytes(HANDLE handle, std::string_view bytes) {
         const DWORD wanted = DWORD(std::min<std::size_t>(bytes.size(), std::size_t(1) << 30));
         DWORD written = 0;
         if (!WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
-            FailWithLastError();
+            failWithLastError();
         }
         if (written == 0) {
             throw FileError(ERROR_WRITE_FAULT);
@@ -71,12 +71,12 @@ void WriteBytes(HANDLE handle, std::string_view bytes) {
     }
 }
 
-void Write(StandardStream stream, std::string_view bytes, UINT codePage) {
-    const HANDLE handle = HandleOf(stream);
-    if (const HANDLE console = ConsoleOf(handle)) {
-        WriteConsoleText(console, Widen(bytes, codePage));
+void writeStream(StandardStream stream, std::string_view bytes, UINT codePage) {
+    const HANDLE handle = handleOf(stream);
+    if (const HANDLE console = consoleOf(handle)) {
+        writeConsoleText(console, widen(bytes, codePage));
     } else {
-        WriteBytes(handle, bytes);
+        writeBytes(handle, bytes);
     }
 }
 
@@ -84,7 +84,7 @@ void Write(StandardStream stream, std::string_view bytes, UINT codePage) {
 
 // By hand rather than through the system's conversion, so that a lone surrogate stays a (not valid) sequence of its
 // own, which the argument check then refuses, instead of becoming U+FFFD.
-std::string Utf8FromWide(std::wstring_view text) {
+std::string utf8FromWide(std::wstring_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
@@ -111,26 +111,26 @@ std::string Utf8FromWide(std::wstring_view text) {
 }
 
 // The system's reasons come in the user's language by themselves; the streams are only made binary.
-void PrepareProcess() {
+void prepareProcess() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-void WriteStandard(StandardStream stream, std::string_view bytes, OutputEncoding encoding) {
-    Write(stream, bytes, encoding == OutputEncoding::Cp1251 ? 1251 : CP_UTF8);
+void writeStandard(StandardStream stream, std::string_view bytes, OutputEncoding encoding) {
+    writeStream(stream, bytes, encoding == OutputEncoding::Cp1251 ? 1251 : CP_UTF8);
 }
 
 // A file or a pipe gets UTF-8, as the output does by default.
-void WriteStandardError(std::string_view message) {
+void writeStandardError(std::string_view message) {
     try {
-        Write(StandardStream::Error, message, CP_UTF8);
+        writeStream(StandardStream::Error, message, CP_UTF8);
     } catch (const FileError&) {
         // Nowhere is left to tell it.
     }
 }
 
-bool StandardErrorIsTerminal() {
-    return ConsoleOf(HandleOf(StandardStream::Error)) != nullptr;
+bool standardErrorIsTerminal() {
+    return consoleOf(handleOf(StandardStream::Error)) != nullptr;
 }
 
 namespace {
@@ -156,7 +156,7 @@ public:
             if (GetLastError() == ERROR_BROKEN_PIPE) {
                 return 0;
             }
-            FailWithLastError();
+            failWithLastError();
         }
         return got;
     }
@@ -176,25 +176,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<Input> OpenInput(const std::string& path) {
+std::unique_ptr<Input> openInput(const std::string& path) {
     if (path == "-") {
         return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false);
     }
-    const HANDLE file = CreateFileW(Widen(path, CP_UTF8).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE file = CreateFileW(widen(path, CP_UTF8).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        FailWithLastError();
+        failWithLastError();
     }
     return std::make_unique<HandleInput>(file, true);
 }
 
 // The separator of the user's regional settings: the C library's locale on Windows knows only its own defaults.
-char LocaleDecimalSeparator() {
+char localeDecimalSeparator() {
     wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH) == 0) {
         return NormalizeSeparator({});
     }
-    return NormalizeSeparator(Utf8FromWide(separator));
+    return NormalizeSeparator(utf8FromWide(separator));
 }
 
 } // namespace segmentor::cli

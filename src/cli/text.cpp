@@ -12,12 +12,12 @@ struct Character {
     char32_t code = 0;
 };
 
-bool IsContinuation(unsigned char byte) {
+bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
 // The UTF-8 character that starts at `at`.
-Character CharacterAt(std::string_view text, std::size_t at) {
+Character characterAt(std::string_view text, std::size_t at) {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) {
@@ -39,7 +39,7 @@ Character CharacterAt(std::string_view text, std::size_t at) {
         return {};
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(byte(at + i))) {
+        if (!isContinuation(byte(at + i))) {
             return {};
         }
         code = (code << 6) | (byte(at + i) & 0x3F);
@@ -50,11 +50,11 @@ Character CharacterAt(std::string_view text, std::size_t at) {
     return {length, code};
 }
 
-bool IsControl(char32_t code) {
+bool isControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
-void AppendHex(std::string& out, unsigned value) {
+void appendHex(std::string& out, unsigned value) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     out += "\\x";
     out += kDigits[(value >> 4) & 0xF];
@@ -63,9 +63,9 @@ void AppendHex(std::string& out, unsigned value) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const Character c = CharacterAt(text, at);
+        const Character c = characterAt(text, at);
         if (c.length == 0) {
             return false;
         }
@@ -74,10 +74,10 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-bool HasControlCharacter(std::string_view text) {
+bool hasControlCharacter(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const Character c = CharacterAt(text, at);
-        if (c.length != 0 && IsControl(c.code)) {
+        const Character c = characterAt(text, at);
+        if (c.length != 0 && isControl(c.code)) {
             return true;
         }
         at += c.length == 0 ? 1 : c.length;
@@ -85,18 +85,18 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string Escaped(std::string_view text) {
+std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const Character c = CharacterAt(text, at);
+        const Character c = characterAt(text, at);
         if (c.length == 0) {
-            AppendHex(out, static_cast<unsigned char>(text[at]));
+            appendHex(out, static_cast<unsigned char>(text[at]));
             ++at;
             continue;
         }
-        if (IsControl(c.code)) {
-            AppendHex(out, unsigned(c.code));
+        if (isControl(c.code)) {
+            appendHex(out, unsigned(c.code));
         } else {
             out.append(text.substr(at, c.length));
         }

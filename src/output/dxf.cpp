@@ -20,10 +20,10 @@ namespace {
 // one line, the value on the next. Numbers are written free of the C locale (a decimal comma never appears).
 class MemoryWriter : public DL_WriterA {
 public:
-    // The base class is given an empty name, which opens no file; every write below goes to `m_text` instead.
+    // The base class is given an empty name, which opens no file; every write below goes to `text_` instead.
     MemoryWriter() : DL_WriterA("", DL_Codes::AC1015) {}
 
-    std::string take() { return std::move(m_text); }
+    std::string take() { return std::move(text_); }
 
     // "%.16f" in the C locale with the zeros at the end cut away but one after the point, as libdxflib writes reals.
     void dxfReal(int gc, double value) const override {
@@ -59,15 +59,15 @@ public:
 
 private:
     void group(int gc, std::string_view value) const {
-        m_text += gc < 10 ? "  " : gc < 100 ? " " : "";
+        text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
         char digits[16];
-        m_text.append(digits, std::to_chars(digits, digits + sizeof digits, gc).ptr);
-        m_text += '\n';
-        m_text += value;
-        m_text += '\n';
+        text_.append(digits, std::to_chars(digits, digits + sizeof digits, gc).ptr);
+        text_ += '\n';
+        text_ += value;
+        text_ += '\n';
     }
 
-    mutable std::string m_text;
+    mutable std::string text_;
 };
 
 // The layer every DXF file holds, and the one the CAD host draws on.

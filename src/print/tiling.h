@@ -16,11 +16,11 @@ namespace segmentor::print {
 class PrintError : public std::runtime_error {
 public:
     enum class Reason { Overlap, NotFinite, TooManyPages };
-    PrintError(Reason reason, const std::string& message) : std::runtime_error(message), m_reason(reason) {}
-    Reason reason() const { return m_reason; }
+    PrintError(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    Reason reason() const { return reason_; }
 
 private:
-    Reason m_reason;
+    Reason reason_;
 };
 
 enum class Paper { A4, Letter };

@@ -30,12 +30,12 @@ class ReportDisplay final : public CalculationDisplay {
 public:
     void showSchemeLabels(std::span<const LabelText>) override {}
     void showMassAndReport(const LabelText&, const ReportLines& lines) override {
-        m_lines.assign(lines.begin(), lines.end());
+        lines_.assign(lines.begin(), lines.end());
     }
-    const std::vector<std::string>& lines() const { return m_lines; }
+    const std::vector<std::string>& lines() const { return lines_; }
 
 private:
-    std::vector<std::string> m_lines;
+    std::vector<std::string> lines_;
 };
 
 void tell(const QString& message) {

@@ -55,7 +55,7 @@ void TestBatch::progressWanted() {
     QFETCH(bool, terminal);
     QFETCH(quint64, rows);
     QFETCH(bool, wanted);
-    QCOMPARE(segmentor::cli::ProgressWanted(terminal, rows), wanted);
+    QCOMPARE(segmentor::cli::progressWanted(terminal, rows), wanted);
 }
 
 void TestBatch::progressText_data() {
@@ -77,7 +77,7 @@ void TestBatch::progressText() {
     QFETCH(qint64, inputSize);
     QFETCH(QString, text);
     const auto size = inputSize < 0 ? std::nullopt : std::optional<std::uint64_t>(inputSize);
-    QCOMPARE(QString::fromStdString(segmentor::cli::ProgressText(rows, bytesRead, size)), text);
+    QCOMPARE(QString::fromStdString(segmentor::cli::progressText(rows, bytesRead, size)), text);
 }
 
 void TestBatch::records_data() {
