@@ -2,9 +2,6 @@
 # that `cmake --install` puts in place, made by CPack (cpack --config CPackConfig.cmake, or scripts/package).
 include(GNUInstallDirs)
 
-# The command-line calculator is installed from here, beside what goes with it (on Windows the zip takes it).
-install(TARGETS segmentor-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
 install(FILES ${PROJECT_SOURCE_DIR}/res/segmentor.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 # The desktop entry names the program by its absolute path, which is known only when installing (cmake --install
 # --prefix may change the prefix); DESTDIR is not part of it.
