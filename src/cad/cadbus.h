@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progid.h"
+#include "cadprogram.h"
 
 #include <string_view>
 

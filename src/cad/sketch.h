@@ -2,7 +2,7 @@
 
 #include "automation.h"
 #include "calc/elbow.h"
-#include "progid.h"
+#include "cadprogram.h"
 
 namespace segmentor::cad {
 

@@ -2,7 +2,7 @@
 // may when the user closes it: it prints the call's failure and returns 0 once main is done, however the worker
 // fares. tst_comautomation runs it against a server that hangs in ActiveDocument.
 #include "cad/com_automation.h"
-#include "cad/progid.h"
+#include "cad/cadprogram.h"
 
 #include <cstdio>
 #include <cstdlib>
