@@ -1,5 +1,5 @@
 // segmentor-drawpictures: draws every picture of the program anew and writes them into one folder
-// (the program keeps them in res/ and compiles them in through res/segmentor.qrc).
+// (the program keeps them in res/ and compiles them in through the resource file made from res/segmentor.qrc.in).
 //
 //   segmentor-drawpictures OUTDIR [--overlay FILE]
 //
@@ -9,7 +9,8 @@
 //   cuttinglayout.jpg 1671 x 857  how one sheet is cut into two half-segments, in the cutting-layout window
 //   logo.jpg            80 x 32   the small logo in the section window's corner
 //   segmentor.png       32 x 32   the program icon, in the 16 classic colours
-//   icons/*.png         16 x 16   the tool pictures of the main window's actions
+//   icons/*.png         16 x 16   the tool pictures of the main window's actions, one for each row of
+//                                 ui/toolpictures.h
 //
 // The section window lays its number labels over the two schemes, so the marks of the schemes have to stand
 // where those labels are. The geometry below is given in picture pixels; the comments tell which label each
@@ -20,6 +21,7 @@
 // Needs no display: run it with QT_QPA_PLATFORM=offscreen.
 
 #include "ui/layout.h"
+#include "ui/toolpictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -104,7 +106,7 @@ constexpr int kDotsPerMeter = 3780; // 96 dots per inch
 
 const QColor kInk(0, 0, 0);
 const QColor kPaper(255, 255, 255);
-const QColor kWindowGrey(0xEF, 0xEF, 0xEF); // the section window's background
+const QColor kWindowGrey = QColor::fromRgb(segmentor::ui::layout::kWindowGreyRgb);
 
 // The middle of the pixel column or row that holds v: a 1-pixel line drawn there stays sharp.
 double pixel(double v) {
@@ -843,6 +845,31 @@ QImage drawCascade() {
     return image;
 }
 
+QImage drawToolPicture(segmentor::ui::ToolPicture which) {
+    using enum segmentor::ui::ToolPicture;
+    switch (which) {
+    case Cut:
+        return drawCut();
+    case Copy:
+        return drawCopy();
+    case Paste:
+        return drawPaste();
+    case New:
+        return drawNew();
+    case Open:
+        return drawOpen();
+    case Save:
+        return drawSave();
+    case TileHorizontal:
+        return drawTileHorizontal();
+    case TileVertical:
+        return drawTileVertical();
+    case Cascade:
+        return drawCascade();
+    }
+    return {};
+}
+
 // ------------------------------------------------------------------------------------------------------------
 // The check picture: the section window's group box with the two schemes at their places and the labels laid
 // over them, each with a typical value and, in red, the outline of its designed size; the other controls that
@@ -1022,24 +1049,17 @@ int main(int argc, char** argv) {
         QImage (*draw)();
     };
     const Picture pictures[] = {
-        {"development.jpg", drawDevelopment},
-        {"halfsegment.jpg", drawHalfSegment},
-        {"cuttinglayout.jpg", drawCuttingLayout},
-        {"logo.jpg", drawLogo},
+        {"development.jpg", drawDevelopment},     {"halfsegment.jpg", drawHalfSegment},
+        {"cuttinglayout.jpg", drawCuttingLayout}, {"logo.jpg", drawLogo},
         {"segmentor.png", drawProgramIcon},
-        {"icons/cut.png", drawCut},
-        {"icons/copy.png", drawCopy},
-        {"icons/paste.png", drawPaste},
-        {"icons/new.png", drawNew},
-        {"icons/open.png", drawOpen},
-        {"icons/save.png", drawSave},
-        {"icons/tilehorizontal.png", drawTileHorizontal},
-        {"icons/tilevertical.png", drawTileVertical},
-        {"icons/cascade.png", drawCascade},
     };
     bool ok = true;
     for (const Picture& p : pictures)
         ok = save(p.draw(), folder + "/" + p.name) && ok;
+    for (const segmentor::ui::ToolPictureFile& file : segmentor::ui::kToolPictures) {
+        const QString name = QString::fromLatin1(file.name.data(), qsizetype(file.name.size()));
+        ok = save(drawToolPicture(file.picture), folder + "/icons/" + name + ".png") && ok;
+    }
     if (ok && !overlay.isEmpty())
         ok = save(drawOverlay(folder), overlay);
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "pictures.h"
 #include "reportfiles.h"
+#include "toolpictures.h"
 #include "ui/version.h"
 #include "widgets.h"
 
@@ -30,6 +31,9 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <optional>
+#include <span>
+
 namespace segmentor::ui {
 
 TMainForm* MainForm = nullptr;
@@ -48,16 +52,134 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kFirstItemIndent = 5;
 constexpr QSize kToolButtonSize{23, 22};
 
-// One row of the action table.
+// The menus of the menu bar, left to right.
+enum class Menu { None, File, Edit, Window, Help };
+
+// When an action is enabled; updateActions brings every state but Always up to date.
+enum class Enabled {
+    Always,
+    Never,
+    ActiveSection,     // a section window is active
+    AnySection,        // a section window is open
+    Selection,         // the focused report box has a selection
+    EditableSelection, // ... and can be edited
+    CanPaste,          // the focused report box can be edited and the clipboard holds text
+};
+
+// Where an action stands: in its menu (after a separator of that name, if any) and as a button of that name on the
+// tool bar (after a separator of that name, if any). Both lists keep the order of the table.
+struct MenuPlace {
+    Menu menu = Menu::None;
+    const char* separatorBefore = nullptr;
+};
+
+struct ToolPlace {
+    const char* button = nullptr;
+    const char* separatorBefore = nullptr;
+};
+
+// One row of the action table: the action of that member and object name, in the action list under its category
+// (nullptr: an item of the main window's own), with its caption, shortcut, hint ("short|long": the tooltip, then the
+// status bar text; nullptr for none) and picture, the handler that its triggering runs, when it is enabled and its
+// places.
 struct ActionSpec {
     QAction* TMainForm::*member;
     const char* name;
     const char* category;
     const char* caption;
-    const char* hint; // "short|long": the tooltip, then the status bar text
     QKeySequence shortcut;
-    int image; // index in the image list, -1 for none
+    const char* hint;
+    std::optional<ToolPicture> picture;
+    void (TMainForm::*handler)();
+    Enabled enabled;
+    MenuPlace menu;
+    ToolPlace tool;
 };
+
+// The actions in the order of the action list, the menus and the tool bar.
+std::span<const ActionSpec> actionTable() {
+    using Main = TMainForm;
+    using enum Menu;
+    using enum Enabled;
+    using enum ToolPicture;
+    constexpr auto kCtrl = Qt::CTRL;
+    // clang-format off
+    static const ActionSpec table[] = {
+    //   member                        object name              category  caption               shortcut
+    //       hint
+    //       picture         handler                    enabled            menu          tool bar
+        {&Main::FileNew1,              "FileNew1",              "File",   "&New",               kCtrl | Qt::Key_N,
+            "New|Create a new file",
+            New,            &Main::FileNew1Execute,    Always,            {File},       {"ToolButton9"}},
+        {&Main::FileOpen1,             "FileOpen1",             "File",   "&Open",              kCtrl | Qt::Key_O,
+            "Open|Open a file",
+            Open,           &Main::FileOpen1Execute,   Always,            {File},       {"ToolButton1"}},
+        {&Main::FileClose1,            "FileClose1",            "File",   "&Close",             {},
+            "Close|Close current file",
+            {},             &Main::closeActiveSection, ActiveSection,     {File},       {}},
+        {&Main::FileSave1,             "FileSave1",             "File",   "&Save",              kCtrl | Qt::Key_S,
+            "Save|Save current file",
+            Save,           nullptr,                   Never,             {File},       {"ToolButton2"}},
+        {&Main::FileSaveAs1,           "FileSaveAs1",           "File",   "Save &As...",        {},
+            "Save As|Save current file with different name",
+            {},             nullptr,                   Never,             {File},       {}},
+        {&Main::FileExit1,             "FileExit1",             "File",   "E&xit",              {},
+            "Exit|Exit application",
+            {},             &Main::FileExit1Execute,   Always,            {File, "N1"}, {}},
+        {&Main::EditCut1,              "EditCut1",              "Edit",   "Cu&t",               kCtrl | Qt::Key_X,
+            "Cut|Cuts the selection and puts it on the Clipboard",
+            Cut,            &Main::cutFromReport,      EditableSelection, {Edit},       {"ToolButton4", "ToolButton3"}},
+        {&Main::EditCopy1,             "EditCopy1",             "Edit",   "&Copy",              kCtrl | Qt::Key_C,
+            "Copy|Copies the selection and puts it on the Clipboard",
+            Copy,           &Main::copyFromReport,     Selection,         {Edit},       {"ToolButton5"}},
+        {&Main::EditPaste1,            "EditPaste1",            "Edit",   "&Paste",             kCtrl | Qt::Key_V,
+            "Paste|Inserts Clipboard contents",
+            Paste,          &Main::pasteIntoReport,    CanPaste,          {Edit},       {"ToolButton6"}},
+        {&Main::WindowCascade1,        "WindowCascade1",        "Window", "&Cascade",           {},
+            "Cascade",
+            Cascade,        &Main::cascadeSubWindows,  AnySection,        {Window},     {"ToolButton8", "ToolButton7"}},
+        {&Main::WindowTileHorizontal1, "WindowTileHorizontal1", "Window", "Tile &Horizontally", {},
+            "Tile Horizontally",
+            TileHorizontal, &Main::tileHorizontally,   AnySection,        {Window},     {"ToolButton10"}},
+        {&Main::WindowTileVertical1,   "WindowTileVertical1",   "Window", "Tile &Vertically",   {},
+            "Tile Vertically",
+            TileVertical,   &Main::tileVertically,     AnySection,        {Window},     {"ToolButton11"}},
+        {&Main::WindowMinimizeAll1,    "WindowMinimizeAll1",    "Window", "&Minimize All",      {},
+            "Minimize All",
+            {},             &Main::minimizeAll,        AnySection,        {Window},     {}},
+        {&Main::WindowArrangeAll1,     "WindowArrangeAll1",     "Window", "&Arrange All",       {},
+            "Arrange All",
+            {},             &Main::arrangeIcons,       AnySection,        {Window},     {}},
+        {&Main::N3,                    "N3",                    nullptr,  "Раскрой",            {},
+            nullptr,
+            {},             &Main::N3Click,            Always,            {Help},       {}},
+        {&Main::N2,                    "N2",                    nullptr,  "О пользовании",      {},
+            nullptr,
+            {},             &Main::N2Click,            Always,            {Help},       {}},
+        {&Main::HelpAbout1,            "HelpAbout1",            "Help",   "&About...",          {},
+            "About|Displays program information, version number, and copyright",
+            {},             &Main::HelpAbout1Execute,  Always,            {Help},       {}},
+    };
+    // clang-format on
+    return table;
+}
+
+// The menus of the menu bar: object name, title and the hint the status bar shows for them.
+struct MenuSpec {
+    Menu menu;
+    const char* name;
+    const char* title;
+    const char* hint;
+};
+
+// clang-format off
+const MenuSpec kMenus[] = {
+    {Menu::File,   "File1",   "&File",   "File related commands"},
+    {Menu::Edit,   "Edit1",   "&Edit",   "Edit commands"},
+    {Menu::Window, "Window1", "&Window", "Window related commands"},
+    {Menu::Help,   "Help1",   "&Help",   "Help topics"},
+};
+// clang-format on
 
 void applyHint(QAction* action, const QString& hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
@@ -139,110 +261,49 @@ TMainForm::~TMainForm() {
 void TMainForm::createActions() {
     ActionList1 = new QObject(this);
     ActionList1->setObjectName(QStringLiteral("ActionList1"));
-    const ActionSpec table[] = {
-        {&TMainForm::FileNew1, "FileNew1", "File", "&New", "New|Create a new file", QKeySequence(Qt::CTRL | Qt::Key_N),
-         6},
-        {&TMainForm::FileOpen1, "FileOpen1", "File", "&Open", "Open|Open a file", QKeySequence(Qt::CTRL | Qt::Key_O),
-         7},
-        {&TMainForm::FileClose1, "FileClose1", "File", "&Close", "Close|Close current file", {}, -1},
-        {&TMainForm::FileSave1, "FileSave1", "File", "&Save", "Save|Save current file",
-         QKeySequence(Qt::CTRL | Qt::Key_S), 8},
-        {&TMainForm::FileSaveAs1,
-         "FileSaveAs1",
-         "File",
-         "Save &As...",
-         "Save As|Save current file with different name",
-         {},
-         -1},
-        {&TMainForm::FileExit1, "FileExit1", "File", "E&xit", "Exit|Exit application", {}, -1},
-        {&TMainForm::EditCut1, "EditCut1", "Edit", "Cu&t", "Cut|Cuts the selection and puts it on the Clipboard",
-         QKeySequence(Qt::CTRL | Qt::Key_X), 0},
-        {&TMainForm::EditCopy1, "EditCopy1", "Edit", "&Copy", "Copy|Copies the selection and puts it on the Clipboard",
-         QKeySequence(Qt::CTRL | Qt::Key_C), 1},
-        {&TMainForm::EditPaste1, "EditPaste1", "Edit", "&Paste", "Paste|Inserts Clipboard contents",
-         QKeySequence(Qt::CTRL | Qt::Key_V), 2},
-        {&TMainForm::WindowCascade1, "WindowCascade1", "Window", "&Cascade", "Cascade", {}, 17},
-        {&TMainForm::WindowTileHorizontal1,
-         "WindowTileHorizontal1",
-         "Window",
-         "Tile &Horizontally",
-         "Tile Horizontally",
-         {},
-         15},
-        {&TMainForm::WindowTileVertical1,
-         "WindowTileVertical1",
-         "Window",
-         "Tile &Vertically",
-         "Tile Vertically",
-         {},
-         16},
-        {&TMainForm::WindowMinimizeAll1, "WindowMinimizeAll1", "Window", "&Minimize All", "Minimize All", {}, -1},
-        {&TMainForm::WindowArrangeAll1, "WindowArrangeAll1", "Window", "&Arrange All", "Arrange All", {}, -1},
-        {&TMainForm::HelpAbout1,
-         "HelpAbout1",
-         "Help",
-         "&About...",
-         "About|Displays program information, version number, and copyright",
-         {},
-         -1},
-    };
-    for (const ActionSpec& spec : table) {
-        auto* action = new QAction(QString::fromLatin1(spec.caption), ActionList1);
+    for (const ActionSpec& spec : actionTable()) {
+        auto* action = new QAction(QString::fromUtf8(spec.caption), spec.category ? ActionList1 : this);
         action->setObjectName(QLatin1String(spec.name));
-        action->setProperty("category", QLatin1String(spec.category));
-        action->setProperty("imageIndex", spec.image);
-        applyHint(action, QString::fromLatin1(spec.hint));
+        if (spec.category) {
+            action->setProperty("category", QLatin1String(spec.category));
+            action->setProperty("imageIndex", spec.picture ? toolPictureFile(*spec.picture).imageIndex : -1);
+        }
+        if (spec.hint)
+            applyHint(action, QString::fromLatin1(spec.hint));
         action->setShortcut(spec.shortcut);
-        if (spec.image >= 0)
-            action->setIcon(toolIcon(spec.image));
+        if (spec.picture)
+            action->setIcon(toolIcon(*spec.picture));
+        if (spec.handler)
+            connectHandler(action, &QAction::triggered, this, spec.handler);
         this->*spec.member = action;
     }
     addActions(ActionList1->findChildren<QAction*>());
-
-    connectHandler(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
-    connectHandler(FileOpen1, &QAction::triggered, this, &TMainForm::FileOpen1Execute);
-    connect(FileClose1, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
-    connectHandler(FileExit1, &QAction::triggered, this, &TMainForm::FileExit1Execute);
-    connect(EditCut1, &QAction::triggered, this, [this] { editFocusedReport([](QPlainTextEdit* e) { e->cut(); }); });
-    connect(EditCopy1, &QAction::triggered, this, [this] { editFocusedReport([](QPlainTextEdit* e) { e->copy(); }); });
-    connect(EditPaste1, &QAction::triggered, this,
-            [this] { editFocusedReport([](QPlainTextEdit* e) { e->paste(); }); });
-    connect(WindowCascade1, &QAction::triggered, this, &TMainForm::cascadeSubWindows);
-    connect(WindowTileHorizontal1, &QAction::triggered, this, [this] { tileSubWindows(Qt::Vertical); });
-    connect(WindowTileVertical1, &QAction::triggered, this, [this] { tileSubWindows(Qt::Horizontal); });
-    connect(WindowMinimizeAll1, &QAction::triggered, this, [this] {
-        for (QMdiSubWindow* window : mdiArea_->subWindowList())
-            window->showMinimized();
-    });
-    connectHandler(WindowArrangeAll1, &QAction::triggered, this, &TMainForm::arrangeIcons);
-    connectHandler(HelpAbout1, &QAction::triggered, this, &TMainForm::HelpAbout1Execute);
-
-    N3 = new QAction(QStringLiteral("Раскрой"), this);
-    N3->setObjectName(QStringLiteral("N3"));
-    connectHandler(N3, &QAction::triggered, this, &TMainForm::N3Click);
-    N2 = new QAction(QStringLiteral("О пользовании"), this);
-    N2->setObjectName(QStringLiteral("N2"));
-    connectHandler(N2, &QAction::triggered, this, &TMainForm::N2Click);
 }
 
 void TMainForm::createMenus() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto addMenu = [this](const char* name, const char* title, const char* hint) {
-        QMenu* menu = MainMenu1->addMenu(QString::fromLatin1(title));
-        menu->setObjectName(QLatin1String(name));
-        menu->menuAction()->setStatusTip(QString::fromLatin1(hint));
-        return menu;
-    };
-    QMenu* file = addMenu("File1", "&File", "File related commands");
-    file->addActions({FileNew1, FileOpen1, FileClose1, FileSave1, FileSaveAs1});
-    file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    file->addAction(FileExit1);
-    addMenu("Edit1", "&Edit", "Edit commands")->addActions({EditCut1, EditCopy1, EditPaste1});
-    windowMenu_ = addMenu("Window1", "&Window", "Window related commands");
-    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::updateWindowMenu);
-    updateWindowMenu();
-    addMenu("Help1", "&Help", "Help topics")->addActions({N3, N2, HelpAbout1});
+    for (const MenuSpec& spec : kMenus) {
+        QMenu* menu = MainMenu1->addMenu(QString::fromLatin1(spec.title));
+        menu->setObjectName(QLatin1String(spec.name));
+        menu->menuAction()->setStatusTip(QString::fromLatin1(spec.hint));
+        for (const ActionSpec& action : actionTable()) {
+            if (action.menu.menu != spec.menu)
+                continue;
+            if (spec.menu == Menu::Window) {
+                windowActions_ << this->*action.member;
+                continue;
+            }
+            if (action.menu.separatorBefore)
+                menu->addSeparator()->setObjectName(QLatin1String(action.menu.separatorBefore));
+            menu->addAction(this->*action.member);
+        }
+        if (spec.menu == Menu::Window) {
+            windowMenu_ = menu;
+            connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::updateWindowMenu);
+            updateWindowMenu();
+        }
+    }
     // The status bar shows the long hint of a highlighted top-level menu as well.
     connect(MainMenu1, &QMenuBar::hovered, this,
             [this](QAction* action) { statusBar()->showMessage(action ? action->statusTip() : QString()); });
@@ -275,29 +336,22 @@ void TMainForm::createToolBar() {
     connect(Button1, &QPushButton::clicked, FileNew1, &QAction::trigger);
     ToolBar2->addWidget(Button1);
 
-    auto addButton = [this](const char* name, QAction* action) {
+    for (const ActionSpec& spec : actionTable()) {
+        if (!spec.tool.button)
+            continue;
+        if (spec.tool.separatorBefore) {
+            QAction* separator = ToolBar2->addSeparator();
+            separator->setObjectName(QLatin1String(spec.tool.separatorBefore));
+            QWidget* line = ToolBar2->widgetForAction(separator);
+            line->setObjectName(QLatin1String(spec.tool.separatorBefore));
+            line->setFixedWidth(8);
+        }
+        QAction* action = this->*spec.member;
         ToolBar2->addAction(action);
         QWidget* button = ToolBar2->widgetForAction(action);
-        button->setObjectName(QLatin1String(name));
+        button->setObjectName(QLatin1String(spec.tool.button));
         button->setFixedSize(kToolButtonSize);
-    };
-    auto addSeparator = [this](const char* name) {
-        QAction* separator = ToolBar2->addSeparator();
-        separator->setObjectName(QLatin1String(name));
-        ToolBar2->widgetForAction(separator)->setObjectName(QLatin1String(name));
-        ToolBar2->widgetForAction(separator)->setFixedWidth(8);
-    };
-    addButton("ToolButton9", FileNew1);
-    addButton("ToolButton1", FileOpen1);
-    addButton("ToolButton2", FileSave1);
-    addSeparator("ToolButton3");
-    addButton("ToolButton4", EditCut1);
-    addButton("ToolButton5", EditCopy1);
-    addButton("ToolButton6", EditPaste1);
-    addSeparator("ToolButton7");
-    addButton("ToolButton8", WindowCascade1);
-    addButton("ToolButton10", WindowTileHorizontal1);
-    addButton("ToolButton11", WindowTileVertical1);
+    }
 }
 
 void TMainForm::createStatusBar() {
@@ -392,7 +446,7 @@ void TMainForm::FileNew1Execute() {
     OpenSectionWindow(QStringLiteral("Участок ") + QString::number(mdiArea_->subWindowList().size() + 1));
 }
 
-QFileDialog* TMainForm::openDialog() {
+QFileDialog* TMainForm::ensureOpenDialog() {
     if (!OpenDialog) {
         OpenDialog = new QFileDialog(this);
         OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
@@ -405,7 +459,7 @@ QFileDialog* TMainForm::openDialog() {
 }
 
 void TMainForm::FileOpen1Execute() {
-    QFileDialog* dialog = openDialog();
+    QFileDialog* dialog = ensureOpenDialog();
     if (!lastOpened_.isEmpty())
         dialog->selectFile(lastOpened_);
     if (!runFileDialog(dialog))
@@ -439,18 +493,64 @@ void TMainForm::setHintPresenter(MessagePresenter presenter) {
 }
 
 void TMainForm::updateActions() {
-    const bool hasSection = !mdiArea_->subWindowList().isEmpty();
-    FileClose1->setEnabled(mdiArea_->activeSubWindow() != nullptr);
-    FileSave1->setEnabled(false);
-    FileSaveAs1->setEnabled(false);
-    for (QAction* action :
-         {WindowCascade1, WindowTileHorizontal1, WindowTileVertical1, WindowMinimizeAll1, WindowArrangeAll1})
-        action->setEnabled(hasSection);
     QPlainTextEdit* report = focusedReport();
     const bool hasSelection = report && report->textCursor().hasSelection();
-    EditCut1->setEnabled(hasSelection && !report->isReadOnly());
-    EditCopy1->setEnabled(hasSelection);
-    EditPaste1->setEnabled(report && clipboardHasText_ && !report->isReadOnly());
+    const bool editable = report && !report->isReadOnly();
+    for (const ActionSpec& spec : actionTable()) {
+        bool enabled = true;
+        switch (spec.enabled) {
+        case Enabled::Always:
+            continue;
+        case Enabled::Never:
+            enabled = false;
+            break;
+        case Enabled::ActiveSection:
+            enabled = mdiArea_->activeSubWindow() != nullptr;
+            break;
+        case Enabled::AnySection:
+            enabled = !mdiArea_->subWindowList().isEmpty();
+            break;
+        case Enabled::Selection:
+            enabled = hasSelection;
+            break;
+        case Enabled::EditableSelection:
+            enabled = hasSelection && editable;
+            break;
+        case Enabled::CanPaste:
+            enabled = editable && clipboardHasText_;
+            break;
+        }
+        (this->*spec.member)->setEnabled(enabled);
+    }
+}
+
+void TMainForm::closeActiveSection() {
+    mdiArea_->closeActiveSubWindow();
+}
+
+void TMainForm::cutFromReport() {
+    editFocusedReport([](QPlainTextEdit* e) { e->cut(); });
+}
+
+void TMainForm::copyFromReport() {
+    editFocusedReport([](QPlainTextEdit* e) { e->copy(); });
+}
+
+void TMainForm::pasteIntoReport() {
+    editFocusedReport([](QPlainTextEdit* e) { e->paste(); });
+}
+
+void TMainForm::tileHorizontally() {
+    tileSubWindows(Qt::Vertical);
+}
+
+void TMainForm::tileVertically() {
+    tileSubWindows(Qt::Horizontal);
+}
+
+void TMainForm::minimizeAll() {
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        window->showMinimized();
 }
 
 void TMainForm::editFocusedReport(void (*edit)(QPlainTextEdit*)) {
@@ -460,8 +560,7 @@ void TMainForm::editFocusedReport(void (*edit)(QPlainTextEdit*)) {
 
 void TMainForm::updateWindowMenu() {
     windowMenu_->clear();
-    windowMenu_->addActions(
-        {WindowCascade1, WindowTileHorizontal1, WindowTileVertical1, WindowMinimizeAll1, WindowArrangeAll1});
+    windowMenu_->addActions(windowActions_);
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
     if (windows.isEmpty())
         return;

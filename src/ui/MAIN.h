@@ -74,6 +74,16 @@ public slots:
     void HelpAbout1Execute();
     void N2Click();
     void N3Click();
+    // The commands of the other actions.
+    void closeActiveSection();
+    void cutFromReport();
+    void copyFromReport();
+    void pasteIntoReport();
+    void cascadeSubWindows();
+    void tileHorizontally();
+    void tileVertically();
+    void minimizeAll();
+    void arrangeIcons();
     // Brings every action's enabled state up to date; runs whenever the event loop falls idle.
     void updateActions();
 
@@ -89,18 +99,17 @@ private:
     void updateWindowMenu();
     void updateTitle();
     void watchSectionWindow(QMdiSubWindow* window);
-    QFileDialog* openDialog();
+    QFileDialog* ensureOpenDialog(); // OpenDialog, made at its first use
     void createWindowKeys();
     void shareMaximizedState(QMdiSubWindow* window);
     void restoreMinimized(QMdiSubWindow* window);
     QList<QMdiSubWindow*> shownSubWindows(QMdiArea::WindowOrder order) const;
-    void cascadeSubWindows();
     void tileSubWindows(Qt::Orientation stacking);
-    void arrangeIcons();
     void editFocusedReport(void (*edit)(QPlainTextEdit*));
 
     QMdiArea* mdiArea_;
     QMenu* windowMenu_;
+    QList<QAction*> windowActions_; // the actions that the Window menu lists above the section windows
     QPointer<QFileDialog> OpenDialog;
     QString lastOpened_;                 // the path chosen in the open dialog the previous time
     QPointer<QMdiSubWindow> lastActive_; // the section window active before the current one

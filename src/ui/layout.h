@@ -11,6 +11,9 @@
 
 namespace segmentor::ui::layout {
 
+// The windows' light grey as 0xRRGGBB: their background, that of the labels on it and of the pictures drawn for it.
+inline constexpr unsigned kWindowGreyRgb = 0xEFEFEF;
+
 // How a control takes its size.
 enum class Fit {
     Fixed,       // exactly the designed width and height

@@ -72,17 +72,10 @@ const QPixmap& scaledPicture(Picture which, QSize box) {
     return it->second;
 }
 
-QIcon toolIcon(int index) {
-    static const std::map<int, QString> names = {
-        {0, "cut"},      {1, "copy"}, {2, "paste"},           {6, "new"},
-        {7, "open"},     {8, "save"}, {15, "tilehorizontal"}, {16, "tilevertical"},
-        {17, "cascade"},
-    };
-    const auto it = names.find(index);
-    if (it == names.end())
-        return {};
+QIcon toolIcon(ToolPicture which) {
     ensureResources();
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(it->second));
+    const std::string_view name = toolPictureFile(which).name;
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name.data(), qsizetype(name.size()))));
 }
 
 QIcon programIcon() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolpictures.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
@@ -19,8 +21,7 @@ const QPixmap& scaledPicture(Picture which, QSize box);
 // Largest size of `picture` scaled by one factor that fits in `box`, truncated to whole pixels.
 QSize fitSize(QSize picture, QSize box);
 
-// A tool picture by its image-list index; a null icon where the list has none.
-QIcon toolIcon(int index);
+QIcon toolIcon(ToolPicture which);
 QIcon programIcon();
 
 // A picture control: draws its pixmap unscaled from the top-left corner.

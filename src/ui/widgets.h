@@ -21,7 +21,7 @@ QFont uiFont(int pixelSize, bool bold = false);
 inline const QColor kNavy{0x00, 0x00, 0x80};
 inline const QColor kGreen{0x00, 0x80, 0x00};
 inline const QColor kBlack{0x00, 0x00, 0x00};
-inline const QColor kFormGrey{0xEF, 0xEF, 0xEF};
+inline const QColor kFormGrey = QColor::fromRgb(layout::kWindowGreyRgb);
 
 // Paints the widget's background in `colour` (the light grey of the windows unless told otherwise).
 void fillWith(QWidget* widget, const QColor& colour = kFormGrey);
