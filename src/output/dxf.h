@@ -12,7 +12,9 @@ namespace segmentor::output {
 // gives the CAD host's drawing files.
 std::string DxfText(const Figure& figure);
 
-// The same, written as the whole file at `path` through the atomic writer. Throws FileError.
+// The same text, made in memory, written as the whole file at `path` by WriteFileAtomically: into a temporary file
+// beside the target, which takes the target's place once it is complete, or into the old file itself where its folder
+// takes no new file (atomic_file.h). No other file is written anywhere. Throws FileError.
 void WriteDxf(const std::filesystem::path& path, const Figure& figure);
 
 } // namespace segmentor::output
