@@ -9,6 +9,7 @@
 #include "widgets.h"
 
 #include "cad/sketch.h"
+#include "calc/report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +46,10 @@ struct SketchBudgets {
 SketchBudgets& sketchBudgets() {
     static SketchBudgets budgets;
     return budgets;
+}
+
+QString toQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 QStringList numbers(std::initializer_list<int> values) {
@@ -166,30 +171,32 @@ void TMDIChild::createHeading(QWidget* content) {
 
 void TMDIChild::createInputs() {
     const QFont caption = uiFont(11, true);
-    Label1 = makeLabel(GroupBox1, at("Label1"), QStringLiteral("Диаметр трубы, мм"), caption, kBlack);
-    Label2 = makeLabel(GroupBox1, at("Label2"), QStringLiteral("Толщина стенки, мм"), caption, kBlack);
-    Label3 = makeLabel(GroupBox1, at("Label3"), QStringLiteral("Радиус поворота, мм"), caption, kBlack);
-    Label4 = makeLabel(GroupBox1, at("Label4"), QStringLiteral("Угол поворота, градусы"), caption, kBlack);
-    Label8 = makeLabel(GroupBox1, at("Label8"), QStringLiteral("Количество полных сегментов"), caption, kBlack);
+    Label1 = makeLabel(GroupBox1, at("Label1"), toQString(kInputCaptions[0]), caption, kBlack);
+    Label2 = makeLabel(GroupBox1, at("Label2"), toQString(kInputCaptions[1]), caption, kBlack);
+    Label3 = makeLabel(GroupBox1, at("Label3"), toQString(kInputCaptions[2]), caption, kBlack);
+    Label4 = makeLabel(GroupBox1, at("Label4"), toQString(kInputCaptions[3]), caption, kBlack);
+    Label8 = makeLabel(GroupBox1, at("Label8"), toQString(kInputCaptions[4]), caption, kBlack);
     Label47 = makeLabel(GroupBox1, at("Label47"), QStringLiteral("(+2_полусегмента)"), uiFont(11), kNavy);
 
     Button7 = makeButton(new WrappingButton(QStringLiteral("Подобрать стандартную"), GroupBox1), at("Button7"),
                          uiFont(11), Qt::PointingHandCursor);
     Button7->setEnabled(false);
-    ComboBox1 = makeInputBox(GroupBox1, at("ComboBox1"),
-                             numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}), QStringLiteral("100"));
+    ComboBox1 =
+        makeInputBox(GroupBox1, at("ComboBox1"), numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}),
+                     toQString(kDefaultElbowTexts[0]));
     ComboBox2 = makeInputBox(GroupBox1, at("ComboBox2"), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 20}),
-                             QStringLiteral("1"));
+                             toQString(kDefaultElbowTexts[1]));
     ComboBox3 = makeInputBox(GroupBox1, at("ComboBox3"), numbers({100, 200, 300, 400, 500, 600, 1000, 2000, 3000}),
-                             QStringLiteral("1000"));
-    ComboBox4 = makeInputBox(GroupBox1, at("ComboBox4"),
-                             numbers({5, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180}), QStringLiteral("90"));
+                             toQString(kDefaultElbowTexts[2]));
+    ComboBox4 =
+        makeInputBox(GroupBox1, at("ComboBox4"), numbers({5, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180}),
+                     toQString(kDefaultElbowTexts[3]));
     CheckBox3 = new QCheckBox(QStringLiteral("Авто"), GroupBox1);
     putAt(CheckBox3, at("CheckBox3"));
     CheckBox3->setEnabled(false);
     ComboBox7 = makeInputBox(GroupBox1, at("ComboBox7"),
                              numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 30, 40, 50, 100}),
-                             QStringLiteral("1"));
+                             toQString(kDefaultElbowTexts[4]));
 }
 
 void TMDIChild::createButtonsAndReport() {
@@ -257,11 +264,9 @@ void TMDIChild::createDevelopmentScheme() {
 }
 
 void TMDIChild::createMaterial() {
-    Label48 =
-        makeLabel(GroupBox1, at("Label48"), QStringLiteral("Припуск на толщину реза, мм"), uiFont(11, true), kBlack);
-    ComboBox9 = makeInputBox(GroupBox1, at("ComboBox9"), numbers({1, 3, 5, 10}), QStringLiteral("3"));
-    Label49 =
-        makeLabel(GroupBox1, at("Label49"), QStringLiteral("Расход материала на 2 полусегмента:"), uiFont(13), kGreen);
+    Label48 = makeLabel(GroupBox1, at("Label48"), toQString(kInputCaptions[5]), uiFont(11, true), kBlack);
+    ComboBox9 = makeInputBox(GroupBox1, at("ComboBox9"), numbers({1, 3, 5, 10}), toQString(kDefaultElbowTexts[5]));
+    Label49 = makeLabel(GroupBox1, at("Label49"), toQString(kMaterialHeading), uiFont(13), kGreen);
     Label50 = makeLabel(GroupBox1, at("Label50"), QStringLiteral("Лист -----------------------------------------"),
                         uiFont(13, true), kGreen);
     Label51 = makeLabel(GroupBox1, at("Label51"), QStringLiteral("---"), uiFont(13, true), kGreen);

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(child->Label50->text(), QStringLiteral("Лист -----------------------------------------"));
         QCOMPARE(child->Label51->text(), QStringLiteral("---"));
         QCOMPARE(child->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
-        QCOMPARE(child->inputTexts(), (segmentor::ElbowTexts{"100", "1", "1000", "90", "1", "3"}));
+        QCOMPARE(child->inputTexts(), segmentor::kDefaultElbowTexts);
     }
 
     void defaultCalculation_data() {
@@ -276,9 +276,13 @@ private slots:
     void labelsShowTheirDesignedTexts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        const std::pair<const char*, const char*> rows[] = {
-            {"Label1", "Диаметр трубы, мм"},
-            {"Label8", "Количество полных сегментов"},
+        using segmentor::kInputCaptions;
+        const std::pair<const char*, std::string_view> rows[] = {
+            {"Label1", kInputCaptions[0]},
+            {"Label2", kInputCaptions[1]},
+            {"Label3", kInputCaptions[2]},
+            {"Label4", kInputCaptions[3]},
+            {"Label8", kInputCaptions[4]},
             {"Label47", "(+2_полусегмента)"},
             {"Label9", "С Х Е М А    П О Л У С Е Г М Е Н Т А"},
             {"Label45", "С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А"},
@@ -291,12 +295,12 @@ private slots:
             {"Label39", "00000"},
             {"Label40", "000"},
             {"Label41", "000"},
-            {"Label48", "Припуск на толщину реза, мм"},
-            {"Label49", "Расход материала на 2 полусегмента:"},
+            {"Label48", kInputCaptions[5]},
+            {"Label49", segmentor::kMaterialHeading},
             {"Label51", "---"},
         };
         for (const auto& [name, text] : rows)
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
 
     void labelsShowTheirDesignedTexts() {
