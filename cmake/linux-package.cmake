@@ -41,10 +41,10 @@ endforeach()
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/segmentor)
 string(REGEX REPLACE ".*([0-9][0-9][0-9][0-9])$" "\\1" release_year "${SEGMENTOR_RELEASE_DATE}")
 file(WRITE ${PROJECT_BINARY_DIR}/install/copyright
-"Сегментор, a calculator for welded segmented pipe elbows.
-Copyright ${release_year} the developers of Сегментор <${SEGMENTOR_EMAIL}>
+"${SEGMENTOR_TITLE}, a calculator for welded segmented pipe elbows.
+Copyright ${release_year} the developers of ${SEGMENTOR_TITLE} <${SEGMENTOR_EMAIL}>
 
-Сегментор is free software: you can redistribute it and/or modify it under the terms of the GNU General Public
+${SEGMENTOR_TITLE} is free software: you can redistribute it and/or modify it under the terms of the GNU General Public
 License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any
 later version.
 

@@ -9,6 +9,7 @@
 #include "output/atomic_file.h"
 #include "output/dxf.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <algorithm>
 #include <array>
@@ -107,8 +108,8 @@ Output calculate(const Options& options) {
         return {segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.dxfFile) {
-        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::TodayText(), "Сегментор",
-                                                  separatorOf(options)};
+        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::TodayText(),
+                                                  segmentor::kProgramTitle, separatorOf(options)};
         return {segmentor::output::DxfText(segmentor::output::LayoutFigure(options.layout, result, input, info))};
     }
     return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);

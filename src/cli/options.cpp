@@ -212,7 +212,9 @@ std::string usageText() {
            "  D t R A n k        the six input texts, taken exactly as given (UTF-8): pipe diameter,\n"
            "                     wall thickness, bend radius, bend angle, full segments, cut allowance\n"
            "  --separator=,|.    decimal separator (default: the one of the user's locale)\n"
-           "  --title=TEXT       report line 2 (default: \"Сегментор\"); no control characters\n"
+           "  --title=TEXT       report line 2 (default: \"" +
+           std::string(kProgramTitle) +
+           "\"); no control characters\n"
            "  --labels           print the 34 scheme labels instead, one \"name<TAB>text\" a line\n"
            "  --commands         print the CAD command texts that draw the development outline at\n"
            "                     full scale instead, exactly as sent (inputs ended by CR)\n"

@@ -2,6 +2,7 @@
 
 #include "calc/parse.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <optional>
 #include <span>
@@ -25,7 +26,7 @@ struct Options {
     output::Layout layout = output::Layout::Template; // which drawings the DXF file holds
     std::optional<std::string> batchFile; // calculate the rows of this CSV file ("-": standard input) instead
     std::optional<char> separator;        // none: the decimal separator of the user's locale
-    std::string title = "Сегментор";      // report line 2
+    std::string title = kProgramTitle;    // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;
     ElbowTexts texts;
 };

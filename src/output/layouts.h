@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/figure.h"
+#include "output/title.h"
 
 #include "calc/elbow.h"
 
@@ -18,7 +19,7 @@ namespace segmentor::output {
 struct DrawingInfo {
     std::array<std::string, 6> inputs;
     std::string date;
-    std::string program = "Сегментор";
+    std::string program = kProgramTitle;
     char decimalSeparator = ',';
 };
 

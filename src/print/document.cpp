@@ -1,6 +1,7 @@
 #include "print/document.h"
 
 #include "output/atomic_file.h"
+#include "output/title.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -301,7 +302,7 @@ QByteArray pdfOf(const Document& document, const PrintOptions& options, const QS
     {
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Сегментор"));
+        writer.setCreator(QString::fromUtf8(kProgramTitle));
         paintDocument(writer, document, options);
     }
     return buffer.data();
