@@ -1,14 +1,17 @@
-// The development outline of the default elbow as the calculator sends it, shared by the CAD host's tests.
+// The default elbow's sketch as the calculator builds it, and the vertices its outline has, shared by the CAD host's
+// tests.
 
 #pragma once
 
 #include "expected_outline.h"
 
+#include "cad/commands.h"
 #include "cadhost/point.h"
+#include "calc/command.h"
 
 #include <QByteArray>
 
-#include <charconv>
+#include <array>
 #include <string>
 
 namespace segmentor::cadhost::test {
@@ -20,21 +23,6 @@ inline const Polyline kDefaultOutline = [] {
         polyline.push_back({double(x), double(y)});
     return polyline;
 }();
-
-// The polyline command for `points` as the calculator writes it: "_pline", each point "x,y", all ended by "\r",
-// and one more "\r" that ends the command.
-inline std::string plineCommand(const Polyline& points) {
-    std::string text = "_pline\r";
-    for (const Point& p : points) {
-        // The shortest text that reads back as the same number, with "." whatever the locale.
-        const auto number = [](double v) {
-            char digits[64];
-            return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-        };
-        text += number(p.x) + "," + number(p.y) + "\r";
-    }
-    return text + "\r";
-}
 
 // Failure messages of QCOMPARE on points and polylines.
 inline char* toString(const Point& p) {
@@ -48,9 +36,17 @@ inline char* toString(const Polyline& polyline) {
     return qstrdup(text);
 }
 
-// The three texts of the default outline: the polyline, the zoom to extents and the regeneration.
-inline const std::string kDefaultOutlineCommand = plineCommand(kDefaultOutline);
-inline const std::string kZoomExtentsCommand = "_.zoom _e\r";
-inline const std::string kRegenerateCommand = "_regenall\r";
+// The three texts that the calculator sends for the default elbow (100 1 1000 90 1 3): the polyline of the outline,
+// the zoom to extents and the regeneration.
+inline const std::array<std::string, 3> kDefaultSketch = [] {
+    ElbowInput input;
+    ElbowResult result;
+    NoDisplay display;
+    RunCalculation({"100", "1", "1000", "90", "1", "3"}, ',', "Сегментор", input, result, display);
+    return cad::BuildSketchCommands(result);
+}();
+inline const std::string& kDefaultOutlineCommand = kDefaultSketch[0];
+inline const std::string& kZoomExtentsCommand = kDefaultSketch[1];
+inline const std::string& kRegenerateCommand = kDefaultSketch[2];
 
 } // namespace segmentor::cadhost::test
