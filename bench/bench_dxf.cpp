@@ -5,6 +5,7 @@
 #include "calc/parse.h"
 #include "output/dxf.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,8 @@ struct Calculation {
 };
 
 Calculation defaultCalculation() {
-    const ElbowTexts texts{"100", "1", "1000", "90", "1", "3"};
-    Calculation c{{}, {}, {texts, "2026-12-31", "Сегментор", ','}};
-    ParseElbowInput(texts, ',', c.input);
+    Calculation c{{}, {}, {kDefaultElbowTexts, "2026-12-31", kProgramTitle, ','}};
+    ParseElbowInput(kDefaultElbowTexts, ',', c.input);
     ComputeHalfSegmentGeometry(c.input, c.result);
     ComputeSheetMaterial(c.input, c.result);
     return c;

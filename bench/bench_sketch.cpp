@@ -5,6 +5,7 @@
 #include "cad/dbus_automation.h"
 #include "cad/sketch.h"
 #include "calc/command.h"
+#include "calc/parse.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -29,7 +30,7 @@ ElbowResult defaultResult() {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation({"100", "1", "1000", "90", "1", "3"}, ',', "Сегментор", input, result, display);
+    RunCalculation(kDefaultElbowTexts, ',', "", input, result, display);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "output/dxf.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,13 +39,13 @@ struct CalcRun {
 };
 
 // The calculator of this build, found from the test's own folder (a path of the system the test runs on).
-QString CalcPath() {
+QString calcPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(SEGMENTOR_CALC_RELATIVE_PATH);
 }
 
 // Runs segmentor-calc with the given arguments and LC_ALL (none: the test's own locale); stdout goes to `stdoutFile`
 // when one is given.
-CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {},
+CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {},
                 const QByteArray& input = {}, bool closedStdout = false) {
     QProcess process;
 #ifndef Q_OS_WIN
@@ -62,7 +63,7 @@ CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
     if (!stdoutFile.isEmpty()) {
         process.setStandardOutputFile(stdoutFile);
     }
-    process.start(CalcPath(), args);
+    process.start(calcPath(), args);
     process.write(input);
     process.closeWriteChannel();
     CalcRun run;
@@ -73,14 +74,24 @@ CalcRun RunCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
     return run;
 }
 
-const QStringList kExampleTexts{"100", "1", "1000", "90", "1", "3"};
+// The texts as the calculator's arguments.
+QStringList argumentsOf(const segmentor::ElbowTexts& texts) {
+    QStringList arguments;
+    for (const std::string& text : texts) {
+        arguments << QString::fromStdString(text);
+    }
+    return arguments;
+}
+
+// The example: the texts a new section starts with.
+const QStringList kExampleTexts = argumentsOf(segmentor::kDefaultElbowTexts);
 
 // The marking ordinates of the example, long side first, with a decimal comma.
 const QStringList kExampleOrdinates{"434,9", "434,2", "432,1", "428,9", "424,6", "419,6", "414,2",
                                     "408,9", "403,9", "399,6", "396,3", "394,2", "393,5"};
 
 // The labels of the example with a decimal comma, in the order they are set.
-QStringList ExampleLabels() {
+QStringList exampleLabels() {
     QStringList lines;
     const auto label = [&lines](int number, const QString& text) {
         lines << QString("Label%1\t%2").arg(number).arg(text);
@@ -103,12 +114,12 @@ QStringList ExampleLabels() {
     return lines;
 }
 
-QByteArray Utf8Text(const QStringList& lines) {
+QByteArray utf8Text(const QStringList& lines) {
     return lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8();
 }
 
 // Code page 1251 by its own small table: ASCII as it is, "А" … "я" at 0xC0 … 0xFF.
-QByteArray Cp1251Text(const QStringList& lines) {
+QByteArray cp1251Text(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
         for (const QChar c : line + "\r\n") {
@@ -126,7 +137,7 @@ QByteArray Cp1251Text(const QStringList& lines) {
 }
 
 // The column names of a batch's output, in their order.
-QStringList BatchOutputColumns() {
+QStringList batchOutputColumns() {
     QStringList columns{"diameter_mm",           "wall_mm",        "radius_mm", "angle_deg", "segments", "allowance_mm",
                         "development_length_mm", "marking_step_mm"};
     for (int i = 0; i <= 12; ++i) {
@@ -139,13 +150,13 @@ QStringList BatchOutputColumns() {
                    << "error";
 }
 
-template <class Number> QByteArray Shortest(Number value) {
+template <class Number> QByteArray shortest(Number value) {
     char text[32];
     return QByteArray(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
 }
 
 // The result columns of the texts as the core computes them, every value rounded to an 8-byte real.
-QList<double> CoreResults(const segmentor::ElbowTexts& texts, char decimalSeparator) {
+QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSeparator) {
     segmentor::NoDisplay display;
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
@@ -160,26 +171,26 @@ QList<double> CoreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 
 // One expected output row: `shown` are the six input fields as the output writes them (quoted, escaped), `texts`
 // what the calculation reads; then the core's results, or empty columns and `error` as the output writes it.
-QByteArray ExpectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
+QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
                        char decimalSeparator, const QString& error = {}) {
     QByteArray row = shown.join(separator).toUtf8();
     if (!error.isEmpty()) {
         return row + QByteArray(20, separator) + error.toUtf8() + '\n';
     }
-    const QList<double> values = CoreResults(texts, decimalSeparator);
+    const QList<double> values = coreResults(texts, decimalSeparator);
     for (qsizetype i = 0; i < values.size(); ++i) {
-        row += separator + (i == 17 ? Shortest(int(values[i])) : Shortest(values[i])); // 17: the sheet count
+        row += separator + (i == 17 ? shortest(int(values[i])) : shortest(values[i])); // 17: the sheet count
     }
     return row + separator + '\n';
 }
 
-QByteArray BatchHeader(char separator) {
-    return BatchOutputColumns().join(separator).toUtf8() + '\n';
+QByteArray batchHeader(char separator) {
+    return batchOutputColumns().join(separator).toUtf8() + '\n';
 }
 
 const QByteArray kInputHeader = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm";
 
-bool LocaleInstalled(const QString& name) {
+bool localeInstalled(const QString& name) {
     const bool installed = std::setlocale(LC_NUMERIC, name.toUtf8().constData()) != nullptr;
     std::setlocale(LC_NUMERIC, "C");
     return installed;
@@ -227,7 +238,7 @@ void TestCli::exitCodes_data() {
 
     const QString usageError = "segmentor-calc: ";
     QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0
-                            << " - Расчет участка трубопровода -\nСегментор\n"
+                            << QString(" - Расчет участка трубопровода -\n") + segmentor::kProgramTitle + "\n"
                             << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: segmentor-calc [OPTION]... [--] D t R A n k\n"
                           << "";
@@ -325,7 +336,7 @@ void TestCli::exitCodes() {
     QFETCH(QString, stdoutStart);
     QFETCH(QString, stderrStart);
 
-    const CalcRun run = RunCalc(args);
+    const CalcRun run = runCalc(args);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     const QString out = QString::fromUtf8(run.out);
@@ -341,9 +352,10 @@ void TestCli::report_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("decimal comma") << QStringList{"--separator=,"} + kExampleTexts << defaultReportLines("Сегментор");
-    QTest::newRow("full stop, utf-8 named")
-        << QStringList{"--encoding=utf-8", "--separator=."} + kExampleTexts << defaultReportLines("Сегментор", '.');
+    QTest::newRow("decimal comma") << QStringList{"--separator=,"} + kExampleTexts
+                                   << defaultReportLines(segmentor::kProgramTitle);
+    QTest::newRow("full stop, utf-8 named") << QStringList{"--encoding=utf-8", "--separator=."} + kExampleTexts
+                                            << defaultReportLines(segmentor::kProgramTitle, '.');
     QTest::newRow("options after the texts")
         << kExampleTexts + QStringList{"--title=Сегментор - [Участок 1]", "--separator=,"}
         << defaultReportLines("Сегментор - [Участок 1]");
@@ -353,18 +365,18 @@ void TestCli::report() {
     QFETCH(QStringList, args);
     QFETCH(QStringList, expected);
 
-    const CalcRun run = RunCalc(args);
+    const CalcRun run = runCalc(args);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(Utf8Text(expected)));
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(utf8Text(expected)));
 }
 
 void TestCli::labels() {
-    const CalcRun run = RunCalc(QStringList{"--labels", "--separator=,"} + kExampleTexts);
+    const CalcRun run = runCalc(QStringList{"--labels", "--separator=,"} + kExampleTexts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(Utf8Text(ExampleLabels())));
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(utf8Text(exampleLabels())));
 }
 
 void TestCli::cp1251_data() {
@@ -373,9 +385,9 @@ void TestCli::cp1251_data() {
     QTest::addColumn<QStringList>("outLines");
     QTest::addColumn<QStringList>("errLines");
 
-    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0 << defaultReportLines("Сегментор")
-                            << QStringList{};
-    QTest::newRow("labels") << QStringList{"--labels", "--separator=,"} + kExampleTexts << 0 << ExampleLabels()
+    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0
+                            << defaultReportLines(segmentor::kProgramTitle) << QStringList{};
+    QTest::newRow("labels") << QStringList{"--labels", "--separator=,"} + kExampleTexts << 0 << exampleLabels()
                             << QStringList{};
     // Standard error keeps the locale's encoding (UTF-8 here), whatever the output's.
     QTest::newRow("error naming a Cyrillic text")
@@ -393,15 +405,15 @@ void TestCli::cp1251() {
     QFETCH(QStringList, outLines);
     QFETCH(QStringList, errLines);
 
-    const CalcRun run = RunCalc(QStringList{"--encoding=cp1251"} + args);
+    const CalcRun run = runCalc(QStringList{"--encoding=cp1251"} + args);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(run.out, Cp1251Text(outLines));
-    QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(Utf8Text(errLines)));
+    QCOMPARE(run.out, cp1251Text(outLines));
+    QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(utf8Text(errLines)));
 }
 
 void TestCli::negativeTextAfterDoubleDash() {
-    const CalcRun run = RunCalc({"--separator=,", "--", "100", "1", "1000", "90", "1", "-3"});
+    const CalcRun run = runCalc({"--separator=,", "--", "100", "1", "1000", "90", "1", "-3"});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = QString::fromUtf8(run.out).split('\n');
@@ -429,11 +441,11 @@ void TestCli::localeSeparator_data() {
 void TestCli::localeSeparator() {
     QFETCH(QString, locale);
     QFETCH(QString, separator);
-    if (!locale.isEmpty() && !LocaleInstalled(locale)) {
+    if (!locale.isEmpty() && !localeInstalled(locale)) {
         QSKIP(qPrintable("locale " + locale + " is not installed (enable it in /etc/locale.gen and run locale-gen)"));
     }
 
-    const CalcRun run = RunCalc({"100", "1" + separator + "0", "1000", "90", "1", "3"}, locale);
+    const CalcRun run = runCalc({"100", "1" + separator + "0", "1000", "90", "1", "3"}, locale);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = QString::fromUtf8(run.out).split('\n');
@@ -466,7 +478,7 @@ void TestCli::writeFailure() {
         QSKIP("no /dev/full on this system");
     }
     const QByteArray rows = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n100;1;1000;90;1;3\n";
-    const CalcRun run = RunCalc(args, "C.UTF-8", closedStdout ? QString() : "/dev/full", rows, closedStdout);
+    const CalcRun run = runCalc(args, "C.UTF-8", closedStdout ? QString() : "/dev/full", rows, closedStdout);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err),
@@ -493,7 +505,7 @@ void TestCli::utf8Arguments() {
         QSKIP("Windows passes UTF-16 arguments");
     }
     QProcess process;
-    process.start(CalcPath(), QStringList{QString(QChar(0xD800))} + kExampleTexts);
+    process.start(calcPath(), QStringList{QString(QChar(0xD800))} + kExampleTexts);
     QVERIFY(process.waitForFinished(30000));
     const QByteArray err = process.readAllStandardError();
     const int exitCode = process.exitCode();
@@ -505,7 +517,7 @@ void TestCli::utf8Arguments() {
     }
     QProcess process;
     process.start("/bin/sh",
-                  QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\" 100 1 1000 90 1 3", CalcPath()});
+                  QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\" 100 1 1000 90 1 3", calcPath()});
     QVERIFY(process.waitForFinished(30000));
     const QByteArray err = process.readAllStandardError();
     const int exitCode = process.exitCode();
@@ -530,12 +542,12 @@ void TestCli::encodingNames_data() {
 void TestCli::encodingNames() {
     QFETCH(QString, name);
     QFETCH(bool, cp1251);
-    const QStringList lines = defaultReportLines("Сегментор");
+    const QStringList lines = defaultReportLines(segmentor::kProgramTitle);
     for (const QStringList& args : {QStringList{"--encoding=" + name}, QStringList{"--encoding", name}}) {
-        const CalcRun run = RunCalc(args + QStringList{"--separator=,"} + kExampleTexts);
+        const CalcRun run = runCalc(args + QStringList{"--separator=,"} + kExampleTexts);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, cp1251 ? Cp1251Text(lines) : Utf8Text(lines));
+        QCOMPARE(run.out, cp1251 ? cp1251Text(lines) : utf8Text(lines));
     }
 }
 
@@ -545,17 +557,17 @@ void TestCli::messagesInTheLocalesEncoding() {
     QSKIP("a file or a pipe as standard error gets UTF-8 on Windows");
 #endif
     const QString locale = "ru_RU.CP1251";
-    if (!LocaleInstalled(locale)) {
+    if (!localeInstalled(locale)) {
         QSKIP("locale ru_RU.CP1251 is not installed (localedef -i ru_RU -f CP1251 ru_RU.CP1251)");
     }
     const CalcRun calculation =
-        RunCalc({"--encoding=utf-8", "--separator=,", "100", "1", "1000", "90", "1", "три"}, locale);
+        runCalc({"--encoding=utf-8", "--separator=,", "100", "1", "1000", "90", "1", "три"}, locale);
     QCOMPARE(calculation.exitCode, 1);
-    QCOMPARE(calculation.err, Cp1251Text({"'три' is not a valid floating point value."}).replace("\r", ""));
-    const CalcRun usage = RunCalc(QStringList{"--encoding=cp1251", "--title=Сег\tмент"} + kExampleTexts, locale);
+    QCOMPARE(calculation.err, cp1251Text({"'три' is not a valid floating point value."}).replace("\r", ""));
+    const CalcRun usage = runCalc(QStringList{"--encoding=cp1251", "--title=Сег\tмент"} + kExampleTexts, locale);
     QCOMPARE(usage.exitCode, 2);
     QVERIFY(usage.err.startsWith(
-        Cp1251Text({"segmentor-calc: --title must not hold control characters: \"Сег\\x09мент\""}).replace("\r", "")));
+        cp1251Text({"segmentor-calc: --title must not hold control characters: \"Сег\\x09мент\""}).replace("\r", "")));
 }
 
 // The system's reason for a failure comes in the user's language.
@@ -564,13 +576,13 @@ void TestCli::systemReasonInTheUsersLanguage() {
     QSKIP("Windows words its reasons in the user's interface language, not the locale's");
 #endif
     const QString locale = "ru_RU.UTF-8";
-    if (!LocaleInstalled(locale)) {
+    if (!localeInstalled(locale)) {
         QSKIP("locale ru_RU.UTF-8 is not installed");
     }
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
     const std::string reason = segmentor::SystemErrorText(EISDIR);
     std::setlocale(LC_ALL, "C");
-    const CalcRun run = RunCalc(QStringList{"--script=/"} + kExampleTexts, locale);
+    const CalcRun run = runCalc(QStringList{"--script=/"} + kExampleTexts, locale);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err),
              QString::fromUtf8("segmentor-calc: cannot write \"/\": " + QByteArray(reason.c_str()) + "\n"));
@@ -584,68 +596,66 @@ void TestCli::batch_data() {
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
 
-    const segmentor::ElbowTexts example{"100", "1", "1000", "90", "1", "3"};
-    const QStringList shownExample{"100", "1", "1000", "90", "1", "3"};
-    const QByteArray exampleRow = ExpectedRow(shownExample, ';', example, '.');
+    const QByteArray exampleRow = expectedRow(kExampleTexts, ';', segmentor::kDefaultElbowTexts, '.');
     QTest::newRow("semicolons") << kInputHeader + "\n100;1;1000;90;1;3\n"
-                                << QStringList{} << false << 0 << BatchHeader(';') + exampleRow << QByteArray();
+                                << QStringList{} << false << 0 << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("standard input") << kInputHeader + "\n100;1;1000;90;1;3\n"
-                                    << QStringList{} << true << 0 << BatchHeader(';') + exampleRow << QByteArray();
+                                    << QStringList{} << true << 0 << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("no line break at the end") << kInputHeader + "\n100;1;1000;90;1;3" << QStringList{} << true << 0
-                                              << BatchHeader(';') + exampleRow << QByteArray();
+                                              << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("byte-order mark, CR LF, empty lines")
         << "\xEF\xBB\xBF" + kInputHeader + "\r\n\r\n100;1;1000;90;1;3\r\n\n"
-        << QStringList{} << false << 0 << BatchHeader(';') + exampleRow << QByteArray();
+        << QStringList{} << false << 0 << batchHeader(';') + exampleRow << QByteArray();
 
     const QByteArray commaHeader = QByteArray(kInputHeader).replace(';', ',');
     const segmentor::ElbowTexts commaTexts{"100", "1,5", "1000", "90", "1", "3"};
     QTest::newRow("decimal comma quoted in a comma file")
         << commaHeader + "\n100,\"1,5\",1000,90,1,3\n"
         << QStringList{"--separator=,"} << false << 0
-        << BatchHeader(',') + ExpectedRow({"100", "\"1,5\"", "1000", "90", "1", "3"}, ',', commaTexts, ',')
+        << batchHeader(',') + expectedRow({"100", "\"1,5\"", "1000", "90", "1", "3"}, ',', commaTexts, ',')
         << QByteArray();
     QTest::newRow("full stop in a comma file, every field quoted")
         << commaHeader + "\n\"100\",\"2.5\",\"1000\",\"90\",\"1\",\"3\"\n"
         << QStringList{"--separator", "."} << true << 0
-        << BatchHeader(',') +
-               ExpectedRow({"100", "2.5", "1000", "90", "1", "3"}, ',', {"100", "2.5", "1000", "90", "1", "3"}, '.')
+        << batchHeader(',') +
+               expectedRow({"100", "2.5", "1000", "90", "1", "3"}, ',', {"100", "2.5", "1000", "90", "1", "3"}, '.')
         << QByteArray();
     QTest::newRow("doubled quotes") << kInputHeader + "\n100;1;1000;\"9\"\"0\";1;3\n"
                                     << QStringList{} << false << 1
-                                    << BatchHeader(';') +
-                                           ExpectedRow({"100", "1", "1000", "\"9\"\"0\"", "1", "3"}, ';', {}, '.',
+                                    << batchHeader(';') +
+                                           expectedRow({"100", "1", "1000", "\"9\"\"0\"", "1", "3"}, ';', {}, '.',
                                                        "\"'9\"\"0' is not a valid floating point value.\"")
                                     << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
     QTest::newRow("failing rows, the batch goes on")
         << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;--1;3\n"
         << QStringList{} << false << 1
-        << BatchHeader(';') +
-               ExpectedRow({"x", "1", "1000", "90", "1", "3"}, ';', {}, '.', "'x' is not a valid integer value.") +
-               exampleRow + ExpectedRow({"100", "1", "1000", "90", "1", ""}, ';', {}, '.', "expected 6 fields, got 5") +
-               ExpectedRow({"100", "1", "1000", "90", "--1", "3"}, ';', {}, '.', "'--1' is not a valid integer value.")
+        << batchHeader(';') +
+               expectedRow({"x", "1", "1000", "90", "1", "3"}, ';', {}, '.', "'x' is not a valid integer value.") +
+               exampleRow + expectedRow({"100", "1", "1000", "90", "1", ""}, ';', {}, '.', "expected 6 fields, got 5") +
+               expectedRow({"100", "1", "1000", "90", "--1", "3"}, ';', {}, '.', "'--1' is not a valid integer value.")
         << QByteArray("segmentor-calc: 3 of 4 rows failed\n");
     QTest::newRow("division by zero in a row")
         << kInputHeader + "\n100;1;1000;90;-1;3\n"
         << QStringList{} << false << 1
-        << BatchHeader(';') +
-               ExpectedRow({"100", "1", "1000", "90", "-1", "3"}, ';', {}, '.', "Floating point division by zero.")
+        << batchHeader(';') +
+               expectedRow({"100", "1", "1000", "90", "-1", "3"}, ';', {}, '.', "Floating point division by zero.")
         << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
     QTest::newRow("control characters in a field")
         << kInputHeader + "\n\"1\n0\";1;1000;\x1b[2J;1;3\n"
         << QStringList{} << false << 1
-        << BatchHeader(';') + ExpectedRow({"1\\x0A0", "1", "1000", "\\x1B[2J", "1", "3"}, ';', {}, '.',
+        << batchHeader(';') + expectedRow({"1\\x0A0", "1", "1000", "\\x1B[2J", "1", "3"}, ';', {}, '.',
                                           "diameter_mm must not hold control characters")
         << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
     QTest::newRow("a field that is not UTF-8")
         << kInputHeader + "\n100;1\xff;1000;90;1;3\n"
         << QStringList{} << false << 1
-        << BatchHeader(';') +
-               ExpectedRow({"100", "1\\xFF", "1000", "90", "1", "3"}, ';', {}, '.', "wall_mm is not valid UTF-8")
+        << batchHeader(';') +
+               expectedRow({"100", "1\\xFF", "1000", "90", "1", "3"}, ';', {}, '.', "wall_mm is not valid UTF-8")
         << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
     QTest::newRow("input ending inside quotes")
         << kInputHeader + "\n100;1;1000;90;1;\"3\n"
         << QStringList{} << false << 1
-        << BatchHeader(';') + ExpectedRow({"100", "1", "1000", "90", "1", "3\\x0A"}, ';', {}, '.',
+        << batchHeader(';') + expectedRow({"100", "1", "1000", "90", "1", "3\\x0A"}, ';', {}, '.',
                                           "the input ends inside a quoted field")
         << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
@@ -673,7 +683,7 @@ void TestCli::batch() {
     file.write(input);
     file.close();
     const CalcRun run =
-        RunCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, "C.UTF-8", {}, viaStdin ? input : QByteArray());
+        runCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, "C.UTF-8", {}, viaStdin ? input : QByteArray());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
@@ -682,28 +692,26 @@ void TestCli::batch() {
 
 // Every number reads back as the core's 8-byte value, and one significant digit fewer would not.
 void TestCli::batchNumbersRoundTrip() {
-    const QList<segmentor::ElbowTexts> rows{
-        {"100", "1", "1000", "90", "1", "3"},         {"101", "1", "1000", "90", "1", "3"},
-        {"100", "1", "30", "90", "1", "3"},           {"100", "1", "1000", "180", "0", "3"},
-        {"100", "1", "1000", "0", "1", "3"},          {"1000", "5", "1500", "90", "2", "3"},
-        {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
+    const QList<segmentor::ElbowTexts> rows{segmentor::kDefaultElbowTexts,
+                                            {"101", "1", "1000", "90", "1", "3"},
+                                            {"100", "1", "30", "90", "1", "3"},
+                                            {"100", "1", "1000", "180", "0", "3"},
+                                            {"100", "1", "1000", "0", "1", "3"},
+                                            {"1000", "5", "1500", "90", "2", "3"},
+                                            {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
     QByteArray input = kInputHeader + '\n';
     for (const auto& texts : rows) {
-        QStringList fields;
-        for (const std::string& text : texts) {
-            fields << QString::fromStdString(text);
-        }
-        input += fields.join(';').toUtf8() + '\n';
+        input += argumentsOf(texts).join(';').toUtf8() + '\n';
     }
-    const CalcRun run = RunCalc({"--separator=.", "--batch", "-"}, "C.UTF-8", {}, input);
+    const CalcRun run = runCalc({"--separator=.", "--batch", "-"}, "C.UTF-8", {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.split('\n');
     QCOMPARE(lines.size(), rows.size() + 2); // the header and the empty rest after the last line break
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const QList<QByteArray> fields = lines[row + 1].split(';');
-        QCOMPARE(fields.size(), BatchOutputColumns().size());
-        const QList<double> expected = CoreResults(rows[row], '.');
+        QCOMPARE(fields.size(), batchOutputColumns().size());
+        const QList<double> expected = coreResults(rows[row], '.');
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const QByteArray text = fields[6 + i];
             double value = 0;
@@ -732,7 +740,7 @@ void TestCli::commands_data() {
 // The three texts exactly as the CAD program is sent them, whatever the user's decimal separator.
 void TestCli::commands() {
     QFETCH(QString, locale);
-    const CalcRun run = RunCalc(QStringList{"--commands"} + kExampleTexts, locale);
+    const CalcRun run = runCalc(QStringList{"--commands"} + kExampleTexts, locale);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("_pline\r0,0\r314,0\r314,394\r301,394\r"));
@@ -746,8 +754,8 @@ void TestCli::script() {
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("колено.scr");
-    const CalcRun commands = RunCalc(QStringList{"--commands"} + kExampleTexts);
-    const CalcRun run = RunCalc(QStringList{"--script", path} + kExampleTexts);
+    const CalcRun commands = runCalc(QStringList{"--commands"} + kExampleTexts);
+    const CalcRun run = runCalc(QStringList{"--script", path} + kExampleTexts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -773,7 +781,7 @@ void TestCli::dxf() {
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("колено.dxf");
     const QStringList texts{"100", "1,5", "1000", "90", "1", "3"};
-    const CalcRun run = RunCalc(QStringList{"--separator=,", "--dxf", path} + layoutOption + texts);
+    const CalcRun run = runCalc(QStringList{"--separator=,", "--dxf", path} + layoutOption + texts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -786,7 +794,7 @@ void TestCli::dxf() {
     segmentor::ParseElbowInput(boxes, ',', input);
     segmentor::ComputeHalfSegmentGeometry(input, result);
     segmentor::ComputeSheetMaterial(input, result);
-    const segmentor::output::DrawingInfo info{boxes, segmentor::output::TodayText(), "Сегментор", ','};
+    const segmentor::output::DrawingInfo info{boxes, segmentor::output::TodayText(), segmentor::kProgramTitle, ','};
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::string expected =

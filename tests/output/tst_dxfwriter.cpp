@@ -9,6 +9,7 @@
 #include "output/dxf.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
     ParseElbowInput(texts, ',', input);
     ComputeHalfSegmentGeometry(input, result);
     ComputeSheetMaterial(input, result);
-    const DrawingInfo info{texts, "31.12.2026", "Сегментор", ','};
+    const DrawingInfo info{texts, "31.12.2026", kProgramTitle, ','};
     if (which == "template")
         return HalfSegmentTemplate(result, info);
     return SheetLayout(result, input, info);
@@ -128,9 +129,8 @@ private slots:
 #ifdef SEGMENTOR_PYTHON3
 void TestDxfWriter::readersFindWhatWasWritten_data() {
     QTest::addColumn<Figure>("figure");
-    const ElbowTexts defaults{"100", "1", "1000", "90", "1", "3"};
-    QTest::newRow("template") << layoutOf("template", defaults);
-    QTest::newRow("sheet") << layoutOf("sheet", defaults);
+    QTest::newRow("template") << layoutOf("template", kDefaultElbowTexts);
+    QTest::newRow("sheet") << layoutOf("sheet", kDefaultElbowTexts);
     QTest::newRow("negative short side") << layoutOf("template", {"100", "1", "30", "90", "1", "3"});
     QTest::newRow("wide pipe") << layoutOf("sheet", {"1000", "5", "1500", "90", "2", "3"});
     // Texts that a DXF group cannot hold as they are: a line break, a backslash, a character beyond 16 bits, bytes

@@ -10,6 +10,7 @@
 #include "calc/parse.h"
 #include "calc/report.h"
 #include "output/layouts.h"
+#include "output/title.h"
 
 #include <QTest>
 
@@ -29,7 +30,7 @@ struct Calculation {
 };
 
 Calculation calculate(const ElbowTexts& texts, char separator) {
-    Calculation c{texts, {}, {}, {texts, "2026-12-31", "Сегментор", separator}};
+    Calculation c{texts, {}, {}, {texts, "2026-12-31", kProgramTitle, separator}};
     ParseElbowInput(texts, separator, c.input);
     ComputeHalfSegmentGeometry(c.input, c.result);
     ComputeSheetMaterial(c.input, c.result);
@@ -87,8 +88,8 @@ private slots:
 void addCalculations() {
     QTest::addColumn<ElbowTexts>("texts");
     QTest::addColumn<char>("separator");
-    QTest::newRow("defaults, comma") << ElbowTexts{"100", "1", "1000", "90", "1", "3"} << ',';
-    QTest::newRow("defaults, full stop") << ElbowTexts{"100", "1", "1000", "90", "1", "3"} << '.';
+    QTest::newRow("defaults, comma") << kDefaultElbowTexts << ',';
+    QTest::newRow("defaults, full stop") << kDefaultElbowTexts << '.';
     QTest::newRow("odd diameter") << ElbowTexts{"101", "2", "1000", "90", "1", "3"} << ',';
     QTest::newRow("negative short side") << ElbowTexts{"100", "1", "30", "90", "1", "3"} << ',';
     QTest::newRow("wide pipe") << ElbowTexts{"1000", "5", "1500", "90", "2", "3"} << '.';
@@ -142,7 +143,7 @@ void TestLayouts::templateLabelsAreTheReports() {
     QFETCH(ElbowTexts, texts);
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
-    const ReportLines report = BuildReportLines(texts, "Сегментор", c.input, c.result, separator);
+    const ReportLines report = BuildReportLines(texts, kProgramTitle, c.input, c.result, separator);
     const std::vector<std::string> written = textsOf(HalfSegmentTemplate(c.result, c.info));
     const auto count = [&written](const std::string& text) { return std::count(written.begin(), written.end(), text); };
 
@@ -174,7 +175,7 @@ void TestLayouts::sheet() {
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
     const Figure figure = SheetLayout(c.result, c.input, c.info);
-    const ReportLines report = BuildReportLines(texts, "Сегментор", c.input, c.result, separator);
+    const ReportLines report = BuildReportLines(texts, kProgramTitle, c.input, c.result, separator);
 
     const std::vector<const Path*> sheet = pathsOn(figure, kMarkLayer);
     QCOMPARE(sheet.size(), std::size_t(1));
@@ -212,7 +213,7 @@ void TestLayouts::sheet() {
 
 // The default elbow's template strip holds, rounded to whole millimetres, the 28 points of the sent outline.
 void TestLayouts::defaultTemplateHoldsTheSentOutline() {
-    const Calculation c = calculate({"100", "1", "1000", "90", "1", "3"}, ',');
+    const Calculation c = calculate(kDefaultElbowTexts, ',');
     const Polyline strip = pathsOn(HalfSegmentTemplate(c.result, c.info), kCutLayer).front()->points;
     Polyline rounded;
     for (const Point& p : strip)

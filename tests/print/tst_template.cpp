@@ -4,7 +4,9 @@
 #include "pdf_reader.h"
 
 #include "calc/command.h"
+#include "calc/parse.h"
 #include "output/layouts.h"
+#include "output/title.h"
 #include "print/document.h"
 
 #include <QProcess>
@@ -14,6 +16,14 @@
 using namespace segmentor;
 
 namespace {
+
+// The texts a new section starts with, as the program's arguments.
+QStringList defaultArguments() {
+    QStringList arguments;
+    for (const std::string& text : kDefaultElbowTexts)
+        arguments << QString::fromStdString(text);
+    return arguments;
+}
 
 QString programPath() {
 #ifdef _WIN32
@@ -55,7 +65,7 @@ print::Tiling expectedTiling(const ElbowTexts& texts, char separator, const QStr
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(texts, separator, "Сегментор", input, result, display);
+    RunCalculation(texts, separator, kProgramTitle, input, result, display);
     const output::DrawingInfo info{texts, "01.01.2027"};
     const output::Figure figure = output::LayoutFigure(*output::LayoutNamed(layout.toStdString()), result, input, info);
     return print::tileDrawing(print::drawnExtents(figure), options);
@@ -84,7 +94,7 @@ void TestTemplate::writesThePdf_data() {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<print::Paper>("paper");
     QTest::addColumn<double>("overlap");
-    const QStringList defaults{"100", "1", "1000", "90", "1", "3"};
+    const QStringList defaults = defaultArguments();
     QTest::newRow("default elbow") << defaults << QStringList{} << "template" << print::Paper::A4 << 20.0;
     QTest::newRow("sheet on Letter") << defaults << QStringList{"--layout=sheet", "--paper=letter"} << "sheet"
                                      << print::Paper::Letter << 20.0;
@@ -130,7 +140,7 @@ void TestTemplate::refusesBadInput_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    const QStringList defaults{"100", "1", "1000", "90", "1", "3"};
+    const QStringList defaults = defaultArguments();
     const QString pdf = QStringLiteral("PDF");
     QTest::newRow("no file") << defaults << 2 << "segmentor-template: --pdf FILE is required\n";
     QTest::newRow("no file name") << (QStringList(defaults) << "--pdf") << 2
