@@ -6,6 +6,7 @@
 #include "vertextable.h"
 
 #include "output/file_error.h"
+#include "output/title.h"
 #include "print/document.h"
 #include "ui/folders.h"
 
@@ -38,7 +39,7 @@ namespace segmentor::cadhost {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Сегментор CAD");
+const QString kTitle = QStringLiteral("%1 CAD").arg(QString::fromUtf8(kProgramTitle));
 const QString kGeometryKey = QStringLiteral("window/geometry");
 constexpr QSize kUsualSize(1200, 760);
 // Room between the window and the edges of the free area for the window manager's frame.

@@ -8,6 +8,7 @@
 #include "cad/commands.h"
 #include "cadhost/point.h"
 #include "calc/command.h"
+#include "output/title.h"
 
 #include <QByteArray>
 
@@ -36,13 +37,13 @@ inline char* toString(const Polyline& polyline) {
     return qstrdup(text);
 }
 
-// The three texts that the calculator sends for the default elbow (100 1 1000 90 1 3): the polyline of the outline,
-// the zoom to extents and the regeneration.
+// The three texts that the calculator sends for the default elbow: the polyline of the outline, the zoom to extents
+// and the regeneration.
 inline const std::array<std::string, 3> kDefaultSketch = [] {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation({"100", "1", "1000", "90", "1", "3"}, ',', "Сегментор", input, result, display);
+    RunCalculation(kDefaultElbowTexts, ',', kProgramTitle, input, result, display);
     return cad::BuildSketchCommands(result);
 }();
 inline const std::string& kDefaultOutlineCommand = kDefaultSketch[0];
