@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     const auto geometry = reporter.nanoseconds.find("BM_Geometry");
     const auto command = reporter.nanoseconds.find("BM_CalculationCommand");
     if (geometry != reporter.nanoseconds.end() && command != reporter.nanoseconds.end())
-        std::printf("\nBM_CalculationCommand / BM_Geometry = %.1f (goal: at most 10)\n",
+        std::printf("\nBM_CalculationCommand / BM_Geometry = %.1f (goal: at most 4)\n",
                     command->second / geometry->second);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include "detail/format.h"
 #include "fpenv.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string_view>
 
 namespace segmentor {
 
@@ -102,97 +105,141 @@ Reduced reduceExact(long double value) {
     return out;
 }
 
-// Rounds digits * 10^-drop to an integer, halves away from zero.
-std::uint64_t roundAway(std::uint64_t digits, int drop) {
-    if (drop >= 19)
-        return 0;
-    const std::uint64_t unit = kPow10[drop];
-    const std::uint64_t kept = digits / unit;
-    return digits % unit >= unit / 2 ? kept + 1 : kept;
-}
+// The digits of a rounded value as characters, most significant first; none for zero.
+struct Digits {
+    std::array<char, kPrecision + 1> chars{};
+    int count = 0;
+};
 
-int digitCount(std::uint64_t v) {
-    int n = 1;
-    while (v >= 10) {
+// Nine decimal digits of `v`, with leading zeros.
+void spellNine(std::uint32_t v, char* out) {
+    for (int i = 8; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + v % 10);
         v /= 10;
-        ++n;
     }
-    return n;
 }
 
-void appendUnsigned(std::string& out, std::uint64_t v) {
-    char buffer[20];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    out.append(p, static_cast<std::size_t>(end - p));
+// The first `keep` (at most 8) of the 18 reduced digits, rounded halves away from zero: the first digit dropped
+// decides, and a carry through nines gives one digit more ("9995" kept to three is "1000"). A `keep` below zero
+// rounds to zero.
+Digits roundedDigits(std::uint64_t reduced, int keep) {
+    Digits kept;
+    if (reduced == 0 || keep < 0)
+        return kept;
+    // The first nine digits hold every digit kept and the one that decides the rounding.
+    constexpr int kSpelled = 9;
+    static_assert(kPrecision < kSpelled && kReducedDigits == 2 * kSpelled);
+    std::array<char, kSpelled> first;
+    spellNine(static_cast<std::uint32_t>(reduced / 1'000'000'000u), first.data());
+    kept.count = std::min(keep, kPrecision);
+    std::copy_n(first.begin(), kept.count, kept.chars.begin());
+    if (first[static_cast<std::size_t>(kept.count)] < '5')
+        return kept;
+    int i = kept.count - 1;
+    for (; i >= 0 && kept.chars[static_cast<std::size_t>(i)] == '9'; --i)
+        kept.chars[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+        ++kept.chars[static_cast<std::size_t>(i)];
+    } else {
+        kept.chars[static_cast<std::size_t>(kept.count++)] = '0';
+        kept.chars[0] = '1';
+    }
+    return kept;
 }
+
+// The text as it is built, at most its capacity long.
+class TextBuilder {
+public:
+    void put(char c) { text_.chars[text_.size++] = c; }
+    void put(char c, int count) {
+        for (int i = 0; i < count; ++i)
+            put(c);
+    }
+    void put(std::string_view s) {
+        for (char c : s)
+            put(c);
+    }
+    detail::FixedText text() const { return text_; }
+
+private:
+    detail::FixedText text_;
+};
 
 // "1,2345679E8": the value rounded to 8 significant digits, trailing zeros dropped, the power written with at least
 // `decimals` digits.
-std::string exponentForm(const Reduced& r, int decimals, char separator) {
-    std::uint64_t kept = roundAway(r.digits, kReducedDigits - kPrecision);
+detail::FixedText exponentForm(const Reduced& r, int decimals, char separator) {
+    Digits kept = roundedDigits(r.digits, kPrecision);
     int exponent = r.exponent;
-    if (kept == kPow10[kPrecision]) {
-        kept /= 10;
+    if (kept.count > kPrecision) { // rounded up to 10^8
+        kept.count = kPrecision;
         ++exponent;
     }
-    while (kept % 10 == 0)
-        kept /= 10;
-    std::string digits;
-    appendUnsigned(digits, kept);
-    std::string out = r.negative ? "-" : "";
-    out.push_back(digits.front());
-    if (digits.size() > 1) {
-        out.push_back(separator);
-        out.append(digits, 1);
+    while (kept.chars[static_cast<std::size_t>(kept.count - 1)] == '0')
+        --kept.count;
+    TextBuilder out;
+    if (r.negative)
+        out.put('-');
+    out.put(kept.chars[0]);
+    if (kept.count > 1) {
+        out.put(separator);
+        out.put(std::string_view(kept.chars.data() + 1, static_cast<std::size_t>(kept.count - 1)));
     }
-    out.push_back('E');
+    out.put('E');
     if (exponent < 0)
-        out.push_back('-');
-    std::string power;
-    appendUnsigned(power, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
-    if (static_cast<int>(power.size()) < decimals)
-        out.append(static_cast<std::size_t>(decimals) - power.size(), '0');
-    return out + power;
+        out.put('-');
+    std::array<char, 10> power;
+    char* const powerEnd = power.data() + power.size();
+    char* p = powerEnd;
+    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    out.put('0', decimals - static_cast<int>(powerEnd - p));
+    out.put(std::string_view(p, static_cast<std::size_t>(powerEnd - p)));
+    return out.text();
 }
 
-std::string formatReduced(const Reduced& r, int decimals, char separator) {
+detail::FixedText formatReduced(const Reduced& r, int decimals, char separator) {
     // The last digit kept lies at 10^last: the n-th decimal, or the 8th significant digit if that comes first.
     const int last = r.digits == 0 ? -decimals : std::max(-decimals, r.exponent - (kPrecision - 1));
-    const std::uint64_t kept = r.digits == 0 ? 0 : roundAway(r.digits, last - r.exponent + kReducedDigits - 1);
-    if (kept != 0 && digitCount(kept) + last > kPrecision)
+    const Digits kept = roundedDigits(r.digits, r.exponent + 1 - last);
+    if (kept.count != 0 && kept.count + last > kPrecision)
         return exponentForm(r, decimals, separator);
 
-    std::string digits; // the rounded value times 10^decimals
-    appendUnsigned(digits, kept);
-    if (kept != 0)
-        digits.append(static_cast<std::size_t>(last + decimals), '0');
-    if (static_cast<int>(digits.size()) <= decimals)
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-
-    std::string out = r.negative && kept != 0 ? "-" : "";
-    const std::size_t integerLength = digits.size() - static_cast<std::size_t>(decimals);
-    out.append(digits, 0, integerLength);
+    // The rounded value times 10^decimals has `length` digits: the kept ones, then zeros.
+    const int length = kept.count == 0 ? 0 : kept.count + last + decimals;
+    const auto digitAt = [&kept](int i) { return i >= 0 && i < kept.count ? kept.chars[std::size_t(i)] : '0'; };
+    const int integerLength = std::max(length - decimals, 1);
+    int i = length - decimals - integerLength; // below zero: the leading zeros of a value below 1
+    TextBuilder out;
+    if (r.negative && kept.count != 0)
+        out.put('-');
+    for (int k = 0; k < integerLength; ++k)
+        out.put(digitAt(i++));
     if (decimals > 0) {
-        out.push_back(separator);
-        out.append(digits, integerLength);
+        out.put(separator);
+        for (int k = 0; k < decimals; ++k)
+            out.put(digitAt(i++));
     }
-    return out;
+    return out.text();
 }
 
-const char* nonFiniteText(long double value) {
-    if (std::isnan(value))
-        return "NAN";
-    return value < 0 ? "-INF" : "INF";
+detail::FixedText nonFiniteText(long double value) {
+    TextBuilder out;
+    out.put(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF");
+    return out.text();
+}
+
+void checkDecimals(int decimals) {
+    if (decimals < 0 || decimals > kReducedDigits)
+        throw std::invalid_argument("the decimals of a fixed-point text must be 0 to 18");
 }
 
 } // namespace
 
-std::string FormatFixed(long double value, int decimals, char decimalSeparator) {
+detail::FixedText detail::fixedText(long double value, int decimals, char decimalSeparator) {
+    checkDecimals(decimals);
     if (!std::isfinite(value))
         return nonFiniteText(value);
     Reduced r;
@@ -201,14 +248,15 @@ std::string FormatFixed(long double value, int decimals, char decimalSeparator) 
     return formatReduced(r, decimals, decimalSeparator);
 }
 
-namespace detail {
-
-std::string FormatFixedExact(long double value, int decimals, char decimalSeparator) {
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
-    return formatReduced(reduceExact(value), decimals, decimalSeparator);
+std::string FormatFixed(long double value, int decimals, char decimalSeparator) {
+    return std::string(detail::fixedText(value, decimals, decimalSeparator).view());
 }
 
-} // namespace detail
+std::string detail::FormatFixedExact(long double value, int decimals, char decimalSeparator) {
+    checkDecimals(decimals);
+    if (!std::isfinite(value))
+        return std::string(nonFiniteText(value).view());
+    return std::string(formatReduced(reduceExact(value), decimals, decimalSeparator).view());
+}
 
 } // namespace segmentor

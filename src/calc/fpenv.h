@@ -41,25 +41,49 @@ inline constexpr unsigned kCalculationMxcsr = 0x1f80;
 // The C libraries cover different parts of the environment (mingw-w64's feholdexcept and fesetenv leave the SSE
 // unit's MXCSR alone, and C says nothing of the x87 precision), so the library calls save and clear the x87 status
 // flags while the scope saves and sets the x87 control word and the MXCSR itself.
+// Steps call steps: only the outermost scope of a thread saves, sets and restores; the ones inside it cost nothing,
+// and whatever the step calls out to (a display) runs in the calculation's environment too.
 class FloatingPointScope {
 public:
-    FloatingPointScope() : callerControlWord_(x87ControlWord()), callerMxcsr_(_mm_getcsr()) {
-        std::feholdexcept(&saved_);
-        _mm_setcsr(kCalculationMxcsr);
-        setX87ControlWord(kCalculationControlWord);
+    FloatingPointScope() : outermost_(depth_++ == 0) {
+        if (outermost_)
+            enter();
     }
     ~FloatingPointScope() {
-        std::fesetenv(&saved_);
-        _mm_setcsr(callerMxcsr_);
-        setX87ControlWord(callerControlWord_);
+        if (outermost_)
+            leave();
+        --depth_;
     }
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
 private:
-    std::uint16_t callerControlWord_;
-    unsigned callerMxcsr_;
+    void enter() {
+        callerControlWord_ = x87ControlWord();
+        callerMxcsr_ = _mm_getcsr();
+        std::feholdexcept(&saved_);
+        _mm_setcsr(kCalculationMxcsr);
+        setX87ControlWord(kCalculationControlWord);
+    }
+    void leave() {
+        std::fesetenv(&saved_);
+        _mm_setcsr(callerMxcsr_);
+        setX87ControlWord(callerControlWord_);
+    }
+
+    static inline constinit thread_local int depth_ = 0; // scopes open on this thread
+    bool outermost_;
+    std::uint16_t callerControlWord_ = 0;
+    unsigned callerMxcsr_ = 0;
     std::fenv_t saved_;
 };
+
+// The value of a scoped step, computed where this is called: without it the compiler may move the arithmetic that
+// gives a returned value (held in registers, not in memory) past the scope's restore of the caller's environment,
+// and its flags would reach the caller.
+inline long double settled(long double value) {
+    asm volatile("" : "+t"(value) : : "memory");
+    return value;
+}
 
 } // namespace segmentor::detail

@@ -64,7 +64,7 @@ void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& r) {
 
 long double MarkingStepMm(const ElbowResult& result) {
     detail::FloatingPointScope scope;
-    return static_cast<long double>(result.DevelopmentLengthMm) / 24;
+    return detail::settled(static_cast<long double>(result.DevelopmentLengthMm) / 24);
 }
 
 } // namespace segmentor

@@ -18,7 +18,7 @@ long double sheetWidth(const ElbowInput& input, const ElbowResult& result) {
 
 long double SheetWidthMm(const ElbowInput& input, const ElbowResult& result) {
     detail::FloatingPointScope scope;
-    return sheetWidth(input, result);
+    return detail::settled(sheetWidth(input, result));
 }
 
 std::int32_t SheetsPerSection(const ElbowInput& input) {
@@ -27,7 +27,7 @@ std::int32_t SheetsPerSection(const ElbowInput& input) {
 
 long double SectionMassKg(const ElbowInput& input, const ElbowResult& result) {
     detail::FloatingPointScope scope;
-    return static_cast<long double>(SheetsPerSection(input)) * result.SheetMassKg;
+    return detail::settled(static_cast<long double>(SheetsPerSection(input)) * result.SheetMassKg);
 }
 
 void ComputeSheetMaterial(const ElbowInput& input, ElbowResult& result) {

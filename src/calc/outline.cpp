@@ -82,7 +82,7 @@ DevelopmentOutlinePoints DevelopmentOutline(const ElbowResult& result) {
 
 long double CutLineHeight(const ElbowResult& result, long double angleDeg) {
     detail::FloatingPointScope scope;
-    return cosineLawHeight(result, angleDeg);
+    return detail::settled(cosineLawHeight(result, angleDeg));
 }
 
 std::vector<OutlinePoint> CutLinePoints(const ElbowResult& result, int pointsPerStep) {

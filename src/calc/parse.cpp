@@ -274,7 +274,7 @@ std::int32_t ParseInteger(std::string_view text) {
 
 long double ParseReal(std::string_view text, char decimalSeparator) {
     detail::FloatingPointScope scope;
-    return parseReal(text, decimalSeparator);
+    return detail::settled(parseReal(text, decimalSeparator));
 }
 
 double StoreReal(long double value) {

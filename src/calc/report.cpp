@@ -1,9 +1,12 @@
 #include "report.h"
 
-#include "format.h"
+#include "detail/format.h"
+#include "detail/report.h"
 #include "fpenv.h"
 #include "geometry.h"
 #include "material.h"
+
+#include <charconv>
 
 namespace segmentor {
 
@@ -44,55 +47,84 @@ static_assert(kSchemeLabelNames[kLongSideCopy] == "Label40" && kSchemeLabelNames
 static_assert(kSchemeLabelNames[kSheet] == "Label50" && kSchemeLabelNames[kMass] == "Label51" &&
               kMass + 1 == kSchemeLabelCount);
 
-std::string sheetText(const ElbowInput& input, const ElbowResult& result, char sep) {
-    return "Лист " + FormatFixed(input.WallThicknessMm, 1, sep) + " x " +
-           FormatFixed(result.DevelopmentLengthMm, 1, sep) + " x " + FormatFixed(SheetWidthMm(input, result), 0, sep) +
-           " мм";
+// Puts the pieces into `out` in place of its text; the string keeps its storage.
+template <typename... Pieces> void assign(std::string& out, const Pieces&... pieces) {
+    out.clear();
+    (out.append(std::string_view(pieces)), ...);
 }
 
-std::string massText(long double mass, char sep) {
-    return "( " + FormatFixed(mass, 3, sep) + " кг )";
+void assignFixed(std::string& out, long double value, int decimals, char sep) {
+    out.assign(detail::fixedText(value, decimals, sep).view());
 }
 
-std::string join(std::string_view a, std::string_view b, std::string_view c = {}) {
-    std::string out;
-    out.reserve(a.size() + b.size() + c.size());
-    out.append(a).append(b).append(c);
-    return out;
+void assignMassText(std::string& out, long double mass, char sep) {
+    assign(out, "( ", detail::fixedText(mass, 3, sep).view(), " кг )");
 }
 
 } // namespace
 
-SchemeLabels detail::FormatGeometryLabels(const ElbowInput& input, const ElbowResult& result, char sep) {
+void detail::writeGeometryLabels(const ElbowInput& input, const ElbowResult& result, char sep, SchemeLabels& labels) {
     detail::FloatingPointScope scope;
-    SchemeLabels labels;
     for (std::size_t i = 0; i < kSchemeLabelCount; ++i)
         labels[i].name = kSchemeLabelNames[i];
     const auto text = [&labels](std::size_t i) -> std::string& { return labels[i].text; };
     for (std::size_t i = 0; i < kOrdinateCount; ++i)
-        text(kOrdinate0 + i) = FormatFixed(result.MarkingOrdinates[i], 1, sep);
+        assignFixed(text(kOrdinate0 + i), result.MarkingOrdinates[i], 1, sep);
     for (std::size_t i = 1; i < kOrdinateCount; ++i) // Label25 ... Label36 repeat Label23 ... Label12
         text(kCopy1 + i - 1) = text(kOrdinate0 + i);
     const long double length = result.DevelopmentLengthMm;
-    text(kLength) = FormatFixed(length, 1, sep);
-    text(kHalfLength) = FormatFixed(length / 2, 2, sep);
-    text(kStep) = FormatFixed(MarkingStepMm(result), 3, sep);
+    assignFixed(text(kLength), length, 1, sep);
+    assignFixed(text(kHalfLength), length / 2, 2, sep);
+    assignFixed(text(kStep), MarkingStepMm(result), 3, sep);
     text(kLongSideCopy) = text(kLongSide);
     text(kShortSideCopy) = text(kShortSide);
     text(kAxisCopy) = text(kAxis);
-    text(kDiameter) = FormatFixed(input.DiameterMm, 2, sep);
-    text(kSheet) = sheetText(input, result, sep);
-    return labels;
+    assignFixed(text(kDiameter), input.DiameterMm, 2, sep);
+    const FixedText thickness = fixedText(input.WallThicknessMm, 1, sep);
+    const FixedText sheetLength = fixedText(result.DevelopmentLengthMm, 1, sep);
+    const FixedText width = fixedText(SheetWidthMm(input, result), 0, sep);
+    assign(text(kSheet), "Лист ", thickness.view(), " x ", sheetLength.view(), " x ", width.view(), " мм");
+}
+
+void detail::writeMassLabel(const ElbowResult& result, char sep, std::string& text) {
+    assignMassText(text, result.SheetMassKg, sep);
+}
+
+void detail::writeReportLines(const ElbowTexts& texts, std::string_view mainTitle, const SchemeLabels& labels,
+                              const ElbowInput& input, const ElbowResult& result, char sep, ReportLines& lines) {
+    auto line = lines.begin();
+    assign(*line++, " - Расчет участка трубопровода -");
+    assign(*line++, mainTitle);
+    assign(*line++, "--- Исходные данные ---");
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        assign(*line++, kInputCaptions[i], " = ", texts[i]);
+    assign(*line++, "--- Расчет ---");
+    assign(*line++, "Длина развертки полусегмента = ", fixedText(result.DevelopmentLengthMm, 2, sep).view(), " мм");
+    assign(*line++, "Шаг разметки = ", labels[kStep].text, " мм");
+    assign(*line++, "Координаты разметки:");
+    for (std::size_t i = 0; i < kOrdinateCount; ++i) // short side first: Label12, Label13, ..., Label24
+        *line++ = labels[kShortSide - i].text;
+    assign(*line++, "--- Расход мматериалов ---");
+    assign(*line++, kMaterialHeading);
+    *line++ = labels[kSheet].text;
+    *line++ = labels[kMass].text;
+    std::array<char, 16> sheets;
+    const auto count = std::to_chars(sheets.data(), sheets.data() + sheets.size(), SheetsPerSection(input));
+    assign(*line++, "Количество листов на участок: ", std::string_view(sheets.data(), count.ptr), " шт.");
+    assignMassText(*line++, SectionMassKg(input, result), sep);
 }
 
 SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char sep) {
-    SchemeLabels labels = detail::FormatGeometryLabels(input, result, sep);
-    labels[kMass].text = FormatMassLabel(result, sep);
+    SchemeLabels labels;
+    detail::writeGeometryLabels(input, result, sep, labels);
+    detail::writeMassLabel(result, sep, labels[kMass].text);
     return labels;
 }
 
 std::string FormatMassLabel(const ElbowResult& result, char sep) {
-    return massText(result.SheetMassKg, sep);
+    std::string text;
+    detail::writeMassLabel(result, sep, text);
+    return text;
 }
 
 ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const ElbowInput& input,
@@ -103,24 +135,7 @@ ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle
 ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const SchemeLabels& labels,
                              const ElbowInput& input, const ElbowResult& result, char sep) {
     ReportLines lines;
-    auto line = lines.begin();
-    *line++ = " - Расчет участка трубопровода -";
-    *line++ = std::string(mainTitle);
-    *line++ = "--- Исходные данные ---";
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        *line++ = join(kInputCaptions[i], " = ", texts[i]);
-    *line++ = "--- Расчет ---";
-    *line++ = join("Длина развертки полусегмента = ", FormatFixed(result.DevelopmentLengthMm, 2, sep), " мм");
-    *line++ = join("Шаг разметки = ", labels[kStep].text, " мм");
-    *line++ = "Координаты разметки:";
-    for (std::size_t i = 0; i < kOrdinateCount; ++i) // short side first: Label12, Label13, ..., Label24
-        *line++ = labels[kShortSide - i].text;
-    *line++ = "--- Расход мматериалов ---";
-    *line++ = kMaterialHeading;
-    *line++ = labels[kSheet].text;
-    *line++ = labels[kMass].text;
-    *line++ = join("Количество листов на участок: ", std::to_string(SheetsPerSection(input)), " шт.");
-    *line++ = massText(SectionMassKg(input, result), sep);
+    detail::writeReportLines(texts, mainTitle, labels, input, result, sep, lines);
     return lines;
 }
 

@@ -41,11 +41,6 @@ SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& resu
 // The sheet mass label alone ("( 2,050 кг )"), as FormatSchemeLabels gives it.
 std::string FormatMassLabel(const ElbowResult& result, char decimalSeparator);
 
-namespace detail {
-// Every label but the mass label, which is left empty: what the calculation shows before it computes the mass.
-SchemeLabels FormatGeometryLabels(const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
-} // namespace detail
-
 // The 32 report lines. `texts` are the six box texts as they stand, `mainTitle` the main window's text.
 ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const ElbowInput& input,
                              const ElbowResult& result, char decimalSeparator);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ private slots:
     void separatorIsTheGivenOne();
     void fastPathAgreesWithTheExactOne_data();
     void fastPathAgreesWithTheExactOne();
+    void decimalsOutsideTheRange_data();
+    void decimalsOutsideTheRange();
 };
 
 namespace {
@@ -275,6 +278,28 @@ void TestFormat::fastPathAgreesWithTheExactOne() {
                                                           : randomSample(random);
     QVERIFY(values.size() > 10000);
     QCOMPARE(firstDisagreement(values), QByteArray());
+}
+
+void TestFormat::decimalsOutsideTheRange_data() {
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("below 0") << -1;
+    QTest::newRow("above 18") << 19;
+    QTest::newRow("far above") << 1000;
+}
+
+// The text of a value has room for 0 to 18 decimals; any other count is refused, by both formatters.
+void TestFormat::decimalsOutsideTheRange() {
+    QFETCH(int, decimals);
+    const QByteArray message = "the decimals of a fixed-point text must be 0 to 18";
+    for (const auto format : {FormatFixed, detail::FormatFixedExact})
+        for (const long double value : {1.5L, 0.0L, 1e30L, std::numeric_limits<long double>::infinity()}) {
+            try {
+                format(value, decimals, ',');
+                QFAIL("no error");
+            } catch (const std::invalid_argument& e) {
+                QCOMPARE(QByteArray(e.what()), message);
+            }
+        }
 }
 
 QTEST_APPLESS_MAIN(TestFormat)
