@@ -3,6 +3,7 @@
 #include "drawing.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -63,6 +64,25 @@ bool clipToRect(QPointF& p, QPointF& q, const QRectF& rect) {
 
 bool isFinite(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The row or column of device pixels that an aliased one-pixel line at device coordinate `at` covers: the raster
+// engine cuts the coordinate to 1/64 of a pixel towards zero and takes the pixel that holds it.
+int linePixel(double at) {
+    return static_cast<int>(at * 64) >> 6;
+}
+
+// The opaque colour that `colour` gives painted over `background` on the painter's device, blended as the device
+// blends it.
+QColor blendedOver(const QColor& colour, const QColor& background, const QPainter& painter) {
+    const QPaintDevice* device = painter.paintEngine()->paintDevice();
+    const QImage::Format format = device && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(device)->format()
+                                      : QImage::Format_RGB32;
+    QImage pixel(1, 1, format);
+    pixel.fill(background);
+    QPainter(&pixel).fillRect(0, 0, 1, 1, colour);
+    return pixel.pixelColor(0, 0);
 }
 
 } // namespace
@@ -169,24 +189,35 @@ void DrawingView::paintGrid(QPainter& painter) const {
     minor.setAlphaF(std::clamp((spacing - kMinGridSpacing) / 40, 0.5, 1.0));
     const Point bottomLeft = toDrawing(QPointF(0, height()));
     const Point topRight = toDrawing(QPointF(width(), 0));
+    // Each line is a rectangle one device pixel wide (on a scaled screen too), on the pixels that a cosmetic line
+    // would cover. A long translucent line is many short spans, which the raster engine blends on its pool of
+    // threads; a rectangle is one fill when opaque and one span a row otherwise. The vertical lines come first, over
+    // the bare background, so they are opaque in the colour that the translucent one gives there; the horizontal
+    // ones blend over them.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect device = toDevice.mapRect(QRectF(rect())).toAlignedRect();
+    const QColor minorVertical = blendedOver(minor, kBackground, painter);
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted());
     const auto drawLines = [&](double from, double to, bool vertical) {
         const double first = std::floor(from / step);
         const int count = static_cast<int>(std::min((to - from) / step + 2, 10000.0));
         for (int i = 0; i < count; ++i) {
             const double index = first + i;
-            painter.setPen(QPen(std::fmod(index, 10) == 0 ? kMajorGrid : minor, 0));
+            const bool major = std::fmod(index, 10) == 0;
             const double at = index * step;
             if (vertical) {
-                const double x = toScreen({at, 0}).x();
-                painter.drawLine(QLineF(x, 0, x, height()));
+                const int x = linePixel(toDevice.map(QPointF(toScreen({at, 0}).x(), 0)).x());
+                painter.fillRect(QRect(x, device.top(), 1, device.height()), major ? kMajorGrid : minorVertical);
             } else {
-                const double y = toScreen({0, at}).y();
-                painter.drawLine(QLineF(0, y, width(), y));
+                const int y = linePixel(toDevice.map(QPointF(0, toScreen({0, at}).y())).y());
+                painter.fillRect(QRect(device.left(), y, device.width(), 1), major ? kMajorGrid : minor);
             }
         }
     };
     drawLines(bottomLeft.x, topRight.x, true);
     drawLines(bottomLeft.y, topRight.y, false);
+    painter.restore();
 }
 
 void DrawingView::paintAxes(QPainter& painter) const {

@@ -58,14 +58,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
-    void fit();
-    void setView(double scale, Point centre);
+    // The layers of the picture, in the order paintEvent paints them over the background.
     void paintGrid(QPainter& painter) const;
     void paintAxes(QPainter& painter) const;
     void paintPolylines(QPainter& painter) const;
     void paintMarks(QPainter& painter) const;
     void paintAxisIcon(QPainter& painter) const;
+
+private:
+    void fit();
+    void setView(double scale, Point centre);
     // The segment in pixels, cut to the widget (with a margin); none when no part of it shows.
     std::optional<QLineF> visibleSegment(Point a, Point b) const;
 

@@ -104,6 +104,28 @@ QString tableText(const Polyline& vertices) {
     return text;
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Delivers what the event loop has waiting, paints included.
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -140,6 +162,8 @@ private slots:
     void exportPdfWritesTheDrawing();
     void listIsUpdatedOncePerText_data();
     void listIsUpdatedOncePerText();
+    void viewIsPaintedOncePerText_data();
+    void viewIsPaintedOncePerText();
     void saveProposesDocumentsOrHome_data();
     void saveProposesDocumentsOrHome();
     void closingAsksAboutUnsavedDrawings_data();
@@ -620,6 +644,43 @@ void TestHostWindow::listIsUpdatedOncePerText() {
     QCOMPARE(chooser->currentIndex(), std::max(count - 1, 0));
     QCOMPARE(chooser->isEnabled(), count > 1);
     QCOMPARE(m_window->vertexTable()->model()->rowCount(), count > 0 ? int(drawing.polylines().back().size()) : 0);
+}
+
+void TestHostWindow::viewIsPaintedOncePerText_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<int>("paints");
+    std::string fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty += "_pline 1,2 3,4 5,6  ";
+    QTest::newRow("the outline") << kDefaultOutlineCommand << 1;
+    QTest::newRow("the zoom to extents") << kZoomExtentsCommand << 1;
+    QTest::newRow("the regeneration") << kRegenerateCommand << 1;
+    QTest::newRow("the three in one text") << kDefaultOutlineCommand + kZoomExtentsCommand + kRegenerateCommand << 1;
+    QTest::newRow("50 polylines") << fifty << 1;
+    QTest::newRow("two, then a refused input") << std::string("_pline 1,2 3,4  _pline 5,6 7,8  _circle ") << 1;
+    QTest::newRow("a polyline begun") << std::string("_pline 1,2 3,4 ") << 0;
+    QTest::newRow("a refused input") << std::string("_circle ") << 0;
+    QTest::newRow("empty inputs") << std::string("\r\r  ") << 0;
+}
+
+void TestHostWindow::viewIsPaintedOncePerText() {
+    QFETCH(std::string, text);
+    QFETCH(int, paints);
+    Drawing& drawing = m_drawings->at(0);
+    drawing.sendCommand("_pline 0,0 9,9  ");
+    DrawingView* view = m_window->viewOf(&drawing);
+    settle();
+    const PaintCounter painted(view);
+    try {
+        drawing.sendCommand(text);
+    } catch (const CommandRejected&) {
+    }
+    settle();
+    QCOMPARE(painted.count, paints);
+    // Painted again when asked, so that the count above counts what the event loop does.
+    view->update();
+    settle();
+    QCOMPARE(painted.count, paints + 1);
 }
 
 void TestHostWindow::saveProposesDocumentsOrHome_data() {
