@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Start-up time of the program to its first shown main window, against a bare Qt Widgets program that shows one
-# empty main window, on the offscreen platform. The two run alternately, so that both see the same machine load.
-# Each run is timed from its start to the end of its process, twice over: with the normal end (windows and Qt torn
-# down) and with the process ended right after the first paint. Prints the medians and the ratios.
-# Usage: bench/startup.sh [RUNS] (default 30); builds the two programs in build/release first.
+# Start-up time of the program to its first shown main window, on the offscreen platform, against two bare Qt
+# Widgets programs that show one main window: an empty one, which never starts the font system, and the fair
+# yardstick, one with a menu bar, a tool bar of one button and a status bar with a text. The three run alternately,
+# so that all see the same machine load. Each run is timed from its start to the end of its process, twice over:
+# with the normal end (windows and Qt torn down) and with the process ended right after the first paint. Prints the
+# medians and the ratios.
+# With --instructions, each program instead runs once under callgrind, ended at the first paint, and the counts of
+# instructions it executed are compared.
+# Usage: bench/startup.sh [--instructions] [RUNS] (default 30); builds the programs first, in build/release or in
+# the release build folder that SEGMENTOR_BUILD_DIR names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+instructions=false
+if [[ ${1:-} == --instructions ]]; then
+    instructions=true
+    shift
+fi
 runs=${1:-30}
-[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/startup.sh [RUNS]" >&2; exit 2; }
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/startup.sh [--instructions] [RUNS]" >&2; exit 2; }
 warmup=3
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target segmentor-startup minimal-startup >/dev/null
-segmentor=build/release/bench/segmentor-startup
-minimal=build/release/bench/minimal-startup
+build=${SEGMENTOR_BUILD_DIR:-build/release}
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" --target segmentor-startup minimal-startup >/dev/null
+segmentor=("$build/bench/segmentor-startup")
+empty=("$build/bench/minimal-startup")
+bars=("$build/bench/minimal-startup" --bars)
 
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/segmentor-startup.XXXXXX")
@@ -23,14 +35,38 @@ times=$XDG_RUNTIME_DIR/times
 mkdir "$times"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
+# The instructions that one run to the first paint executes, as callgrind counts them.
+instructionCount() {
+    local out=$XDG_RUNTIME_DIR/callgrind.out
+    SEGMENTOR_STARTUP_EXIT=immediate valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 ||
+        { echo "$1 failed under callgrind" >&2; exit 1; }
+    awk '/^summary:/ { print $2 }' "$out"
+}
+
+if $instructions; then
+    s=$(instructionCount "${segmentor[@]}")
+    e=$(instructionCount "${empty[@]}")
+    b=$(instructionCount "${bars[@]}")
+    awk -v s="$s" -v e="$e" -v b="$b" 'BEGIN {
+        printf "instructions to the first paint\n"
+        printf "segmentor-startup            %8.1f M\n", s / 1e6
+        printf "minimal-startup              %8.1f M\n", e / 1e6
+        printf "minimal-startup --bars       %8.1f M\n", b / 1e6
+        printf "segmentor/minimal            %8.2f\n", s / e
+        printf "segmentor/minimal --bars     %8.2f\n", s / b
+    }'
+    exit 0
+fi
+
 # Runs a program once, ended the way the first argument says (normal or immediate), and appends its wall time in
-# microseconds to the file named by the third argument.
+# microseconds to the file named by the second argument; the program and its arguments follow.
 run() {
-    local start end
+    local mode=$1 file=$2 start end
+    shift 2
     start=$EPOCHREALTIME
-    SEGMENTOR_STARTUP_EXIT=$1 "$2" >/dev/null 2>&1 || { echo "$2 failed" >&2; exit 1; }
+    SEGMENTOR_STARTUP_EXIT=$mode "$@" >/dev/null 2>&1 || { echo "$1 failed" >&2; exit 1; }
     end=$EPOCHREALTIME
-    echo $((${end/./} - ${start/./})) >>"$3"
+    echo $((${end/./} - ${start/./})) >>"$file"
 }
 
 median() {
@@ -39,20 +75,22 @@ median() {
 
 for ((i = 0; i < warmup + runs; ++i)); do
     for mode in normal immediate; do
-        run $mode "$segmentor" "$times/segmentor.$mode"
-        run $mode "$minimal" "$times/minimal.$mode"
+        run $mode "$times/segmentor.$mode" "${segmentor[@]}"
+        run $mode "$times/empty.$mode" "${empty[@]}"
+        run $mode "$times/bars.$mode" "${bars[@]}"
     done
     # The first rounds only warm the caches.
     if ((i + 1 == warmup)); then rm -f "$times"/*; fi
 done
 
-s_normal=$(median "$times/segmentor.normal")
-m_normal=$(median "$times/minimal.normal")
-s_immediate=$(median "$times/segmentor.immediate")
-m_immediate=$(median "$times/minimal.immediate")
-awk -v n="$runs" -v sn="$s_normal" -v mn="$m_normal" -v si="$s_immediate" -v mi="$m_immediate" 'BEGIN {
-    printf "medians of %d runs each     whole run   ended at the first paint\n", n
-    printf "segmentor-startup        %8.1f ms   %8.1f ms\n", sn / 1000, si / 1000
-    printf "minimal-startup          %8.1f ms   %8.1f ms\n", mn / 1000, mi / 1000
-    printf "segmentor/minimal        %8.2f      %8.2f      (goal: at most 1.3)\n", sn / mn, si / mi
+awk -v n="$runs" \
+    -v sn="$(median "$times/segmentor.normal")" -v si="$(median "$times/segmentor.immediate")" \
+    -v en="$(median "$times/empty.normal")" -v ei="$(median "$times/empty.immediate")" \
+    -v bn="$(median "$times/bars.normal")" -v bi="$(median "$times/bars.immediate")" 'BEGIN {
+    printf "medians of %d runs each         whole run   ended at the first paint\n", n
+    printf "segmentor-startup            %8.1f ms   %8.1f ms\n", sn / 1000, si / 1000
+    printf "minimal-startup              %8.1f ms   %8.1f ms\n", en / 1000, ei / 1000
+    printf "minimal-startup --bars       %8.1f ms   %8.1f ms\n", bn / 1000, bi / 1000
+    printf "segmentor/minimal            %8.2f      %8.2f\n", sn / en, si / ei
+    printf "segmentor/minimal --bars     %8.2f      %8.2f      (goal: at most 1.05)\n", sn / bn, si / bi
 }'

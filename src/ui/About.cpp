@@ -4,10 +4,10 @@
 #include "application.h"
 #include "layout.h"
 #include "pictures.h"
+#include "services.h"
 #include "ui/version.h"
 #include "widgets.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
 
 namespace segmentor::ui {
 
@@ -35,26 +29,6 @@ const QColor kMaroon{128, 0, 0};
 
 consteval const layout::Place& at(std::string_view name) {
     return layout::placeOf(layout::kAboutBox, name);
-}
-
-#ifdef Q_OS_WIN
-// The shell opens the address with its registered program (default verb, shown normally), owned by `owner`.
-bool openWithDesktop(const QWidget* owner, const QUrl& address) {
-    const QString text = address.toString();
-    HWND window = HWND(nativeTopLevel(owner));
-    const auto result = ShellExecuteW(IsWindow(window) ? window : nullptr, nullptr,
-                                      reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr, SW_SHOWNORMAL);
-    // The shell reports success by a value above 32.
-    return reinterpret_cast<INT_PTR>(result) > 32;
-}
-#else
-bool openWithDesktop(const QWidget*, const QUrl& address) {
-    return QDesktopServices::openUrl(address);
-}
-#endif
-
-UrlOpener desktopOpener(const QWidget* owner) {
-    return [owner](const QUrl& address) { return openWithDesktop(owner, address); };
 }
 
 // A read-only box that shows one of the makers' addresses; a click on it opens that address.
@@ -76,18 +50,14 @@ void startIfStopped(QTimer* timer) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), opener_(desktopOpener(this)) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), blinkColour_(kTeal) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(uiFont(11));
     fillWith(this, kBoxColour);
     move(kDesignedPlace);
     resize(kOuterSize);
-
-    createPanel();
-    createContacts();
-    createProgramLines();
-    createButtonAndTimers();
+    createTimers();
     FormCreate();
 }
 
@@ -99,8 +69,19 @@ QUrl TAboutBox::mailAddress() {
     return QUrl(QStringLiteral("mailto:") + QString::fromUtf8(version::kEmail));
 }
 
-void TAboutBox::setUrlOpener(UrlOpener opener) {
-    opener_ = opener ? std::move(opener) : desktopOpener(this);
+void TAboutBox::createWidgets() {
+    if (Panel1)
+        return;
+    createPanel();
+    createContacts();
+    createProgramLines();
+    createButton();
+}
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible)
+        createWidgets(); // before the box is shown, so that its widgets show with it
+    QDialog::setVisible(visible);
 }
 
 void TAboutBox::createPanel() {
@@ -120,7 +101,7 @@ void TAboutBox::createPanel() {
                   QStringLiteral("   Заказ приложений по Вашим индивидуальным заданиям - на эл.почту или на сайте."),
                   uiFont(11, true), kNavy, kCream);
     Label13 = makeLabel(Panel1, at("Label13"), QStringLiteral("С п а с и б о    з а    В а ш е    в р е м я"),
-                        uiFont(16, true), kTeal, kCream);
+                        uiFont(16, true), blinkColour_, kCream);
 }
 
 void TAboutBox::createContacts() {
@@ -136,19 +117,19 @@ void TAboutBox::createContacts() {
         box->installEventFilter(this);
 }
 
-// The title, version and date lines; their values are filled in by FormCreate.
+// The title, version and date lines, with the values that FormCreate copied.
 void TAboutBox::createProgramLines() {
     const QFont plain = uiFont(11);
     const QFont bold = uiFont(11, true);
     Label6 = makeLabel(Panel1, at("Label6"), QStringLiteral("Модуль:  "), plain, kBlack, kCream);
-    Label34 = makeLabel(Panel1, at("Label34"), QString(), bold, kBlack, kCream);
+    Label34 = makeLabel(Panel1, at("Label34"), title_, bold, kBlack, kCream);
     Version = makeLabel(Panel1, at("Version"), QStringLiteral("Версия:"), plain, kBlack, kCream);
-    Label2 = makeLabel(Panel1, at("Label2"), QString(), bold, kBlack, kCream);
+    Label2 = makeLabel(Panel1, at("Label2"), version_, bold, kBlack, kCream);
     Label16 = makeLabel(Panel1, at("Label16"), QStringLiteral("Дата:"), plain, kBlack, kCream);
-    Label8 = makeLabel(Panel1, at("Label8"), QString(), bold, kBlack, kCream);
+    Label8 = makeLabel(Panel1, at("Label8"), date_, bold, kBlack, kCream);
 }
 
-void TAboutBox::createButtonAndTimers() {
+void TAboutBox::createButton() {
     // On the window, over the panel's lower right corner.
     OKButton = new QPushButton(QStringLiteral("Закрыть"), this);
     putAt(OKButton, at("OKButton"));
@@ -156,7 +137,10 @@ void TAboutBox::createButtonAndTimers() {
     OKButton->setCursor(Qt::ForbiddenCursor);
     OKButton->setToolTip(QStringLiteral("Закрыть окно"));
     connectHandler(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
 
+// Both blink timers run from the box's creation at start-up, whether the box is ever shown or not.
+void TAboutBox::createTimers() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new QTimer(this);
@@ -171,34 +155,36 @@ void TAboutBox::createButtonAndTimers() {
 
 void TAboutBox::FormCreate() {
     // Copied once: later changes of the main window's title or labels do not reach the box.
-    const auto copy = [](QLabel* label, const QString& text) {
-        label->setText(text);
-        label->adjustSize();
-    };
-    copy(Label34, MainForm->windowTitle());
-    copy(Label2, MainForm->Label1->text());
-    copy(Label8, MainForm->Label2->text());
+    title_ = MainForm->windowTitle();
+    version_ = MainForm->Label1->text();
+    date_ = MainForm->Label2->text();
 }
 
 void TAboutBox::Timer1Timer() {
     Timer1->stop();
     startIfStopped(Timer2);
-    setTextColour(Label13, kTeal);
+    showBlinkColour(kTeal);
 }
 
 void TAboutBox::Timer2Timer() {
     Timer2->stop();
     startIfStopped(Timer1);
-    setTextColour(Label13, kMaroon);
+    showBlinkColour(kMaroon);
+}
+
+void TAboutBox::showBlinkColour(const QColor& colour) {
+    blinkColour_ = colour;
+    if (Label13)
+        setTextColour(Label13, colour);
 }
 
 // A failed open is silent: the box stays as it was.
 void TAboutBox::Edit1Click() {
-    opener_(webSite());
+    services().openUrl(this, webSite());
 }
 
 void TAboutBox::Edit2Click() {
-    opener_(mailAddress());
+    services().openUrl(this, mailAddress());
 }
 
 void TAboutBox::OKButtonClick() {

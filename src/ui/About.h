@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QUrl>
-
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -15,11 +14,11 @@ namespace segmentor::ui {
 
 class PictureBox;
 
-// Opens an address with the desktop's handler (the web browser, the mail program); false when it could not.
-using UrlOpener = std::function<bool(const QUrl& address)>;
-
 // The About box "О программе", shown modally: the program's title, version and date as the main window had them when
 // the box was created at start-up, the makers' contacts and a thank-you line that blinks for the whole run.
+// The box, its copies of those texts and its blink timers are made at start-up; its widgets, whose labels load and
+// measure fonts that nothing else at start-up needs, only when it is first shown (or by createWidgets). Until then
+// the widget members are null.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -34,28 +33,31 @@ public:
     static QUrl webSite();
     static QUrl mailAddress();
 
-    // Replaces the opener of the contact addresses (tests record the addresses); an empty one restores the desktop's.
-    void setUrlOpener(UrlOpener opener);
+    // Makes the widgets now, as the first showing would: with the texts copied at start-up and the thank-you line in
+    // the colour that the blinking has reached. Once; later calls do nothing.
+    void createWidgets();
 
-    QFrame* Panel1;
-    PictureBox* ProgramIcon;
-    QLabel* Label1; // the name of the makers' software suite
-    QLabel* Comments;
-    QLabel* Label5; // the author
-    QLabel* Label18;
-    QLabel* Label19;
-    QLineEdit* Edit2; // e-mail address
-    QLabel* Label12;
-    QLineEdit* Edit1; // web site
-    QLabel* Label6;
-    QLabel* Label34; // the program's title
-    QLabel* Version;
-    QLabel* Label2; // the version
-    QLabel* Label16;
-    QLabel* Label8; // the release date
-    QLabel* Label4;
-    QLabel* Label13; // the blinking thank-you line
-    QPushButton* OKButton;
+    void setVisible(bool visible) override;
+
+    QFrame* Panel1 = nullptr;
+    PictureBox* ProgramIcon = nullptr;
+    QLabel* Label1 = nullptr; // the name of the makers' software suite
+    QLabel* Comments = nullptr;
+    QLabel* Label5 = nullptr; // the author
+    QLabel* Label18 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLineEdit* Edit2 = nullptr; // e-mail address
+    QLabel* Label12 = nullptr;
+    QLineEdit* Edit1 = nullptr; // web site
+    QLabel* Label6 = nullptr;
+    QLabel* Label34 = nullptr; // the program's title
+    QLabel* Version = nullptr;
+    QLabel* Label2 = nullptr; // the version
+    QLabel* Label16 = nullptr;
+    QLabel* Label8 = nullptr; // the release date
+    QLabel* Label4 = nullptr;
+    QLabel* Label13 = nullptr; // the blinking thank-you line
+    QPushButton* OKButton = nullptr;
     QTimer* Timer1;
     QTimer* Timer2;
 
@@ -73,13 +75,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createTimers();
     void createPanel();
     void createContacts();
     void createProgramLines();
-    void createButtonAndTimers();
+    void createButton();
+    void showBlinkColour(const QColor& colour);
     void fitToOuterSize();
 
-    UrlOpener opener_;
+    // The main window's title, version and date as FormCreate copied them.
+    QString title_;
+    QString version_;
+    QString date_;
+    QColor blinkColour_;  // of the thank-you line, whether it is made yet or not
     bool framed_ = false; // the client area has been fitted to the designed outer size
 };
 

@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -9,7 +10,9 @@
 
 namespace segmentor::ui {
 
-QStringList uiFontFamilies() {
+namespace {
+
+QStringList wantedFontFamilies() {
 #ifdef Q_OS_WIN
     // Qt draws no raster fonts, and "MS Sans Serif" is one on Windows: its TrueType twin of the same metrics, which
     // every Windows has. Wine has neither, and its Tahoma is drawn badly at 16 pixels, so the free face comes next.
@@ -19,6 +22,22 @@ QStringList uiFontFamilies() {
     return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
             QStringLiteral("DejaVu Sans")};
 #endif
+}
+
+} // namespace
+
+QStringList uiFontFamilies() {
+    // Qt takes the first family of the list that the system has, but for a missing first one it asks the font system
+    // for its substitutes as well, which costs about as much as loading a font: the missing ones are left out, and
+    // the same font is found. When none is there, the list stays whole and the font system's substitute decides.
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        QStringList present = wantedFontFamilies();
+        present.removeIf(
+            [&installed](const QString& family) { return !installed.contains(family, Qt::CaseInsensitive); });
+        return present.isEmpty() ? wantedFontFamilies() : present;
+    }();
+    return families;
 }
 
 QFont uiFont(int pixelSize, bool bold) {

@@ -12,7 +12,8 @@ class QLabel;
 
 namespace segmentor::ui {
 
-// The families of the windows' sans font, best first: the classic one where it exists, else a metric-close free one.
+// The families of the windows' sans font that the system has, best first: the classic one where it exists, else a
+// metric-close free one.
 QStringList uiFontFamilies();
 
 // The windows' sans font at a pixel height.

@@ -2,6 +2,7 @@
 
 #include "ui/layout.h"
 #include "ui/pictures.h"
+#include "ui/services.h"
 #include "ui/version.h"
 #include "ui/widgets.h"
 
@@ -87,23 +88,46 @@ private:
 class TstAuxWin : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramWindows> program;
+    std::unique_ptr<ServicesOverride> desktop; // records the addresses opened instead of opening them
     QList<QUrl> opened;
+    QList<const QWidget*> openedFor;
 
     TMainForm* main() const { return program->main(); }
 
-private slots:
-    void init() {
+    // The program's windows as at start-up, with the About box's widgets not made yet.
+    void startProgram() {
         program = std::make_unique<ProgramWindows>();
+        desktop = std::make_unique<ServicesOverride>();
         opened.clear();
-        AboutBox->setUrlOpener([this](const QUrl& url) {
+        openedFor.clear();
+        (*desktop)->openUrl = [this](const QWidget* owner, const QUrl& url) {
             opened << url;
+            openedFor << owner;
             return true;
-        });
+        };
         QApplication::setActiveWindow(main());
         QVERIFY(QTest::qWaitForWindowExposed(main()));
     }
-    void cleanup() {
+
+    // A start-up anew, for the tests of what waits for the About box's first showing.
+    void restartProgram() {
+        stopProgram();
+        startProgram();
+    }
+
+    void stopProgram() {
+        desktop.reset(); // before the program's own override, which it nests in
         program.reset();
+    }
+
+private slots:
+    void init() {
+        startProgram();
+        // Made as the first showing makes them, so that the tests reach them while the box is hidden.
+        AboutBox->createWidgets();
+    }
+    void cleanup() {
+        stopProgram();
         QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
     }
 
@@ -394,6 +418,81 @@ private slots:
         });
     }
 
+    void aboutBoxWidgetsWaitForItsFirstShowing() {
+        restartProgram();
+        QVERIFY(AboutBox->Timer1->isActive());
+        QVERIFY(AboutBox->Timer2->isActive());
+        QVERIFY(!AboutBox->Panel1);
+        QVERIFY(!AboutBox->Label13);
+        QVERIFY(AboutBox->findChildren<QWidget*>().isEmpty());
+
+        QList<QWidget*> made;
+        for (int round = 0; round < 2; ++round) {
+            whileAboutBoxShown(main(), [&made] {
+                QList<QWidget*> widgets;
+                for (const layout::Place& place : layout::kAboutBox) {
+                    auto* widget = AboutBox->findChild<QWidget*>(layoutName(place.name));
+                    QVERIFY2(widget && widget->isVisible(), qPrintable(layoutName(place.name)));
+                    widgets << widget;
+                }
+                if (made.isEmpty())
+                    made = widgets;
+                QCOMPARE(widgets, made); // made once
+            });
+        }
+    }
+
+    // The thank-you line blinks from start-up on, shown or not: at the first showing it has the colour that it
+    // would have had in a box whose widgets were made at start-up.
+    void blinkPhaseAtTheFirstShowing_data() {
+        QTest::addColumn<QString>("ticks"); // of the handlers, in order: "1" for Timer1, "2" for Timer2
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("no tick yet") << "" << kTeal;
+        QTest::newRow("Timer1") << "1" << kTeal;
+        QTest::newRow("Timer1, Timer2") << "12" << kMaroon;
+        QTest::newRow("Timer1, Timer2, Timer1") << "121" << kTeal;
+        QTest::newRow("Timer1, Timer2, Timer1, Timer2") << "1212" << kMaroon;
+    }
+
+    void blinkPhaseAtTheFirstShowing() {
+        QFETCH(QString, ticks);
+        QFETCH(QColor, colour);
+        restartProgram();
+        TAboutBox madeAtOnce(main());
+        madeAtOnce.createWidgets();
+        for (TAboutBox* box : {AboutBox, &madeAtOnce}) {
+            for (const QChar tick : ticks)
+                tick == QLatin1Char('1') ? box->Timer1Timer() : box->Timer2Timer();
+        }
+        QVERIFY(!AboutBox->Label13);
+        whileAboutBoxShown(main(), [&madeAtOnce, colour] {
+            QCOMPARE(textColour(AboutBox->Label13), textColour(madeAtOnce.Label13));
+            QCOMPARE(textColour(AboutBox->Label13), colour);
+            QCOMPARE(AboutBox->Timer1->isActive(), madeAtOnce.Timer1->isActive());
+            QCOMPARE(AboutBox->Timer2->isActive(), madeAtOnce.Timer2->isActive());
+        });
+        AboutBox->Timer2Timer(); // and the line goes on blinking
+        QCOMPARE(textColour(AboutBox->Label13), kMaroon);
+    }
+
+    void firstShowingShowsTheTextsCopiedAtStartUp() {
+        restartProgram();
+        program->newSection();
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Сегментор - [Участок 1]"));
+        const QString version = QStringLiteral(" V_") + QLatin1String(segmentor::version::kVersion);
+        const QString date = QLatin1String(segmentor::version::kReleaseDate);
+        QCOMPARE(main()->Label1->text(), version);
+        QCOMPARE(main()->Label2->text(), date);
+        main()->Label1->setText(QStringLiteral(" V_9.9"));
+        main()->Label2->setText(QStringLiteral("01.2099"));
+        QVERIFY(!AboutBox->Label34);
+        whileAboutBoxShown(main(), [&version, &date] {
+            QCOMPARE(AboutBox->Label34->text(), QStringLiteral("Сегментор"));
+            QCOMPARE(AboutBox->Label2->text(), version);
+            QCOMPARE(AboutBox->Label8->text(), date);
+        });
+    }
+
     void aboutBoxIsTheSameInstanceEachTime() {
         const QPointer<TAboutBox> box = AboutBox;
         for (int round = 0; round < 2; ++round) {
@@ -552,6 +651,7 @@ private slots:
             QVERIFY(AboutBox->isVisible());
         });
         QCOMPARE(opened, (QList<QUrl>{site, mail, site, mail}));
+        QCOMPARE(openedFor, QList<const QWidget*>(4, AboutBox)); // the box owns what the desktop shows
         QCOMPARE(opened[0].toString(), QString::fromUtf8(segmentor::version::kWebSite));
         QCOMPARE(opened[1].toString(), QStringLiteral("mailto:") + QString::fromUtf8(segmentor::version::kEmail));
     }
@@ -567,10 +667,10 @@ private slots:
 
     void failedOpenIsSilent() {
         int attempts = 0;
-        AboutBox->setUrlOpener([&attempts](const QUrl&) {
+        (*desktop)->openUrl = [&attempts](const QWidget*, const QUrl&) {
             ++attempts;
             return false;
-        });
+        };
         whileAboutBoxShown(main(), [this] {
             const QString site = AboutBox->Edit1->text();
             const QString mail = AboutBox->Edit2->text();
