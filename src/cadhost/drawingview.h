@@ -28,7 +28,6 @@ public:
     Drawing& drawing() const { return m_drawing; }
 
     double scale() const { return m_scale; }
-    Point centre() const { return m_centre; }
     // The spacing of the finer grid lines in millimetres: 1, 10, 100, 1000 ... (every tenth line is drawn bolder).
     double gridStep() const;
 
