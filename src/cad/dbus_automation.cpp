@@ -1,5 +1,6 @@
 #include "dbus_automation.h"
 
+#include "cadbus_qt.h"
 #include "failure_text.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ namespace segmentor::cad {
 namespace {
 
 using namespace Qt::StringLiterals;
+using bus::toQString;
 
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
@@ -38,10 +40,6 @@ const char* const kMemberNotFound = "Member not found";
 
 // How often a launch asks whether the application object has come into being.
 constexpr unsigned long kPollIntervalMs = 20;
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A failure's text as the error box shows it; `fallback` stands in for a text that has nothing else.
 std::string cleaned(const QString& text, const std::string& fallback) {

@@ -10,12 +10,6 @@
 
 namespace segmentor::cad {
 
-// The longest that one call to the bus or to a server may take.
-inline constexpr int kCallTimeoutMs = 3000;
-// The longest that a launch may take in all, from asking the bus to start the server until its application object
-// answers.
-inline constexpr int kLaunchTimeoutMs = 5000;
-
 // Automation over the D-Bus session bus. A program identifier names a well-known bus name (`servers`); an instance
 // runs while that name has an owner. An object is a path at the unique name of the owner that was attached or
 // launched, so a server started later in its place is never taken for it. Members are found by introspecting the
@@ -32,7 +26,7 @@ inline constexpr int kLaunchTimeoutMs = 5000;
 // calling thread without running its event loop.
 class DBusAutomation final : public Automation {
 public:
-    explicit DBusAutomation(int callTimeoutMs = kCallTimeoutMs, int launchTimeoutMs = kLaunchTimeoutMs,
+    explicit DBusAutomation(int callTimeoutMs = bus::kCallTimeoutMs, int launchTimeoutMs = bus::kLaunchTimeoutMs,
                             std::span<const bus::Server> servers = bus::kServers);
     DBusAutomation(const DBusAutomation&) = delete;
     DBusAutomation& operator=(const DBusAutomation&) = delete;

@@ -2,12 +2,25 @@
 
 #include "commands.h"
 
+#include <algorithm>
+
 namespace segmentor::cad {
 
 namespace {
 
+// The calculator asks for the window's property in lower case, as it always has; the servers see the name as asked
+// and look it up whatever its case.
+constexpr std::string_view kVisibleAsAsked = "visible";
+
+constexpr char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+static_assert(std::ranges::equal(kVisibleAsAsked, member::kVisible,
+                                 [](char a, char b) { return lowerCase(a) == lowerCase(b); }),
+              "the sketch asks for the Visible property");
+
 void sendToActiveDocument(AutomationObject& application, const std::string& text) {
-    application.getObject("ActiveDocument")->callWithString("SendCommand", text);
+    application.getObject(member::kActiveDocument)->callWithString(member::kSendCommand, text);
 }
 
 } // namespace
@@ -24,7 +37,7 @@ void LaunchCad(Automation& automation) {
 void DrawOutline(Automation& automation, const ElbowResult& result, int budgetMs) {
     const DeadlineScope deadline(automation, budgetMs);
     const auto application = automation.attach(kCadProgId);
-    application->setBool("visible", true);
+    application->setBool(kVisibleAsAsked, true);
     for (const std::string& text : BuildSketchCommands(result))
         sendToActiveDocument(*application, text);
 }

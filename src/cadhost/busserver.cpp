@@ -4,6 +4,7 @@
 #include "hostwindow.h"
 
 #include "cad/cadbus.h"
+#include "cad/cadbus_qt.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -16,12 +17,10 @@
 namespace segmentor::cadhost {
 
 namespace bus = cad::bus;
+namespace member = cad::member;
+using bus::toQString;
 
 namespace {
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
 
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
@@ -30,7 +29,7 @@ BusError standardError(const char* name, const QString& message) {
 }
 
 BusError hostError(const char* name, const QString& message) {
-    return {text(bus::kErrorPrefix) + QLatin1String(name), message};
+    return {toQString(bus::kErrorPrefix) + QLatin1String(name), message};
 }
 
 void requireSignature(const QDBusMessage& message, const char* signature) {
@@ -44,15 +43,17 @@ void requireSignature(const QDBusMessage& message, const char* signature) {
                                              .arg(message.member(), message.signature(), message.interface()));
 }
 
-constexpr HostObject::PropertySpec kApplicationProperties[] = {{"ActiveDocument", "o", false}, {"Visible", "b", true}};
-constexpr HostObject::PropertySpec kDocumentProperties[] = {{"Name", "s", false}};
+constexpr HostObject::PropertySpec kApplicationProperties[] = {{member::kActiveDocument, "o", false},
+                                                               {member::kVisible, "b", true}};
+constexpr HostObject::PropertySpec kDocumentProperties[] = {{member::kName, "s", false}};
 
-const QString kDocumentMethodsXml = QStringLiteral("    <method name=\"SendCommand\">\n"
+const QString kDocumentMethodsXml = QStringLiteral("    <method name=\"%1\">\n"
                                                    "      <arg name=\"text\" type=\"s\" direction=\"in\"/>\n"
                                                    "    </method>\n"
-                                                   "    <method name=\"Polylines\">\n"
+                                                   "    <method name=\"%2\">\n"
                                                    "      <arg name=\"polylines\" type=\"aad\" direction=\"out\"/>\n"
-                                                   "    </method>\n");
+                                                   "    </method>\n")
+                                        .arg(toQString(member::kSendCommand), toQString(bus::kPolylines));
 
 using Coordinates = QList<double>;
 using CoordinateLists = QList<Coordinates>;
@@ -64,13 +65,13 @@ static_assert(kLargestPolylinesReply <= 16 * 1024 * 1024, "a drawing's Polylines
 } // namespace
 
 HostObject::HostObject(QString interface, std::span<const PropertySpec> properties, QString methodsXml)
-    : m_interface(std::move(interface)), m_properties(properties), m_methodsXml(std::move(methodsXml)) {}
+    : interface_(std::move(interface)), properties_(properties), methodsXml_(std::move(methodsXml)) {}
 
 QString HostObject::introspect(const QString&) const {
-    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(m_interface) + m_methodsXml;
-    for (const PropertySpec& property : m_properties)
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(interface_) + methodsXml_;
+    for (const PropertySpec& property : properties_)
         xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
-                   .arg(QLatin1String(property.name), QLatin1String(property.signature),
+                   .arg(toQString(property.name), QLatin1String(property.signature),
                         property.writable ? QStringLiteral("readwrite") : QStringLiteral("read"));
     return xml + QStringLiteral("  </interface>\n");
 }
@@ -79,7 +80,7 @@ bool HostObject::handleMessage(const QDBusMessage& message, const QDBusConnectio
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     const QString interface = message.interface();
-    if (interface != kPropertiesInterface && interface != m_interface && !interface.isEmpty())
+    if (interface != kPropertiesInterface && interface != interface_ && !interface.isEmpty())
         return false; // introspection and the other standard interfaces
     connection.send(reply(message));
     return true;
@@ -91,7 +92,7 @@ QDBusMessage HostObject::reply(const QDBusMessage& message) {
     } catch (const BusError& error) {
         return message.createErrorReply(error.name, error.message);
     } catch (const CommandRejected& rejected) {
-        return message.createErrorReply(text(bus::kErrorPrefix) + QStringLiteral("CommandRejected"),
+        return message.createErrorReply(toQString(bus::kErrorPrefix) + QStringLiteral("CommandRejected"),
                                         QString::fromUtf8(rejected.what()));
     } catch (const std::exception& error) {
         return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
@@ -104,7 +105,7 @@ QDBusMessage HostObject::propertiesCall(const QDBusMessage& message) {
     if (message.member() == QLatin1String("Get")) {
         requireSignature(message, "ss");
         const PropertySpec& property = findProperty(arguments[0].toString(), arguments[1].toString());
-        return message.createReply(QVariant::fromValue(QDBusVariant(readProperty(QLatin1String(property.name)))));
+        return message.createReply(QVariant::fromValue(QDBusVariant(readProperty(toQString(property.name)))));
     }
     if (message.member() == QLatin1String("Set")) {
         requireSignature(message, "ssv");
@@ -112,17 +113,17 @@ QDBusMessage HostObject::propertiesCall(const QDBusMessage& message) {
         if (!property.writable)
             throw standardError(
                 "PropertyReadOnly",
-                QStringLiteral("Свойство «%1» доступно только для чтения").arg(QLatin1String(property.name)));
-        writeProperty(QLatin1String(property.name), arguments[2].value<QDBusVariant>().variant());
+                QStringLiteral("Свойство «%1» доступно только для чтения").arg(toQString(property.name)));
+        writeProperty(toQString(property.name), arguments[2].value<QDBusVariant>().variant());
         return message.createReply();
     }
     if (message.member() == QLatin1String("GetAll")) {
         requireSignature(message, "s");
         QVariantMap values;
-        if (arguments[0].toString() == m_interface) {
-            for (const PropertySpec& property : m_properties) {
+        if (arguments[0].toString() == interface_) {
+            for (const PropertySpec& property : properties_) {
                 try {
-                    values.insert(QLatin1String(property.name), readProperty(QLatin1String(property.name)));
+                    values.insert(toQString(property.name), readProperty(toQString(property.name)));
                 } catch (const BusError&) {
                     // A property without a value now (no active drawing) is left out.
                 }
@@ -134,9 +135,9 @@ QDBusMessage HostObject::propertiesCall(const QDBusMessage& message) {
 }
 
 const HostObject::PropertySpec& HostObject::findProperty(const QString& interface, const QString& name) const {
-    if (interface == m_interface || interface.isEmpty()) {
-        for (const PropertySpec& property : m_properties)
-            if (name == QLatin1String(property.name))
+    if (interface == interface_ || interface.isEmpty()) {
+        for (const PropertySpec& property : properties_)
+            if (name == toQString(property.name))
                 return property;
     }
     throw standardError("UnknownProperty", QStringLiteral("Нет свойства «%1» в интерфейсе «%2»").arg(name, interface));
@@ -147,13 +148,13 @@ void HostObject::writeProperty(const QString& name, const QVariant&) {
 }
 
 ApplicationObject::ApplicationObject(Drawings& drawings, QWidget* window)
-    : HostObject(text(bus::kApplicationInterface), kApplicationProperties, QString()), m_drawings(drawings),
-      m_window(window) {}
+    : HostObject(toQString(bus::kApplicationInterface), kApplicationProperties, QString()), drawings_(drawings),
+      window_(window) {}
 
 QVariant ApplicationObject::readProperty(const QString& name) const {
-    if (name == QLatin1String("Visible"))
-        return m_window && m_window->isVisible();
-    const Drawing* active = m_drawings.active();
+    if (name == toQString(member::kVisible))
+        return window_ && window_->isVisible();
+    const Drawing* active = drawings_.active();
     if (!active)
         throw hostError("NoDocument", QStringLiteral("Нет открытого чертежа"));
     return QVariant::fromValue(QDBusObjectPath(documentPath(*active)));
@@ -161,14 +162,15 @@ QVariant ApplicationObject::readProperty(const QString& name) const {
 
 void ApplicationObject::writeProperty(const QString&, const QVariant& value) {
     if (value.typeId() != QMetaType::Bool)
-        throw standardError("InvalidArgs", QStringLiteral("Свойству Visible нужно логическое значение"));
-    if (!m_window)
+        throw standardError("InvalidArgs",
+                            QStringLiteral("Свойству %1 нужно логическое значение").arg(toQString(member::kVisible)));
+    if (!window_)
         return;
     if (!value.toBool()) {
-        m_window->hide();
+        window_->hide();
         return;
     }
-    showWithoutTakingFocus(*m_window);
+    showWithoutTakingFocus(*window_);
 }
 
 QDBusMessage ApplicationObject::call(const QDBusMessage& message) {
@@ -176,22 +178,22 @@ QDBusMessage ApplicationObject::call(const QDBusMessage& message) {
 }
 
 DocumentObject::DocumentObject(Drawing& drawing)
-    : HostObject(text(bus::kDocumentInterface), kDocumentProperties, kDocumentMethodsXml), m_drawing(drawing) {}
+    : HostObject(toQString(bus::kDocumentInterface), kDocumentProperties, kDocumentMethodsXml), drawing_(drawing) {}
 
 QVariant DocumentObject::readProperty(const QString&) const {
-    return m_drawing.name();
+    return drawing_.name();
 }
 
 QDBusMessage DocumentObject::call(const QDBusMessage& message) {
-    if (message.member() == QLatin1String("SendCommand")) {
+    if (message.member() == toQString(member::kSendCommand)) {
         requireSignature(message, "s");
-        m_drawing.sendCommand(message.arguments().constFirst().toString().toStdString());
+        drawing_.sendCommand(message.arguments().constFirst().toString().toStdString());
         return message.createReply();
     }
-    if (message.member() == QLatin1String("Polylines")) {
+    if (message.member() == toQString(bus::kPolylines)) {
         requireSignature(message, "");
         CoordinateLists lists;
-        for (const Polyline& polyline : m_drawing.polylines()) {
+        for (const Polyline& polyline : drawing_.polylines()) {
             Coordinates& coordinates = lists.emplace_back();
             for (const Point& p : polyline)
                 coordinates << p.x << p.y;
@@ -202,18 +204,18 @@ QDBusMessage DocumentObject::call(const QDBusMessage& message) {
 }
 
 QString documentPath(const Drawing& drawing) {
-    return text(bus::kDocumentPathPrefix) + QString::number(drawing.number());
+    return toQString(bus::kDocumentPathPrefix) + QString::number(drawing.number());
 }
 
 BusServer::BusServer(const QDBusConnection& connection, Drawings& drawings, QWidget* window)
-    : m_connection(connection), m_drawings(drawings), m_application(drawings, window) {
+    : connection_(connection), drawings_(drawings), application_(drawings, window) {
     qDBusRegisterMetaType<CoordinateLists>();
     connect(&drawings, &Drawings::added, this, &BusServer::registerDocument);
     connect(&drawings, &Drawings::closing, this, &BusServer::unregisterDocument);
     // The library tells of the lost connection by this local signal; QtDBus connects bus signals by name only.
-    m_connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                         QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
-                         SLOT(connectionLost()));
+    connection_.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                        QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                        SLOT(connectionLost()));
 }
 
 void BusServer::connectionLost() {
@@ -221,24 +223,24 @@ void BusServer::connectionLost() {
 }
 
 BusServer::~BusServer() {
-    m_connection.unregisterObject(text(bus::kApplicationPath));
-    for (const auto& [drawing, document] : m_documents)
-        m_connection.unregisterObject(documentPath(*drawing));
+    connection_.unregisterObject(toQString(bus::kApplicationPath));
+    for (const auto& [drawing, document] : documents_)
+        connection_.unregisterObject(documentPath(*drawing));
 }
 
 bool BusServer::registerObjects() {
-    if (!m_connection.registerVirtualObject(text(bus::kApplicationPath), &m_application))
+    if (!connection_.registerVirtualObject(toQString(bus::kApplicationPath), &application_))
         return false;
-    for (int i = 0; i < m_drawings.count(); ++i)
-        if (!registerDocument(&m_drawings.at(i)))
+    for (int i = 0; i < drawings_.count(); ++i)
+        if (!registerDocument(&drawings_.at(i)))
             return false;
     return true;
 }
 
 BusServer::NameClaim BusServer::claimName(QString* error) {
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        m_connection.interface()->registerService(text(bus::kServiceName), QDBusConnectionInterface::DontQueueService,
-                                                  QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = connection_.interface()->registerService(
+        toQString(bus::kServiceName), QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
         *error = reply.error().message();
         return NameClaim::Failed;
@@ -248,22 +250,23 @@ BusServer::NameClaim BusServer::claimName(QString* error) {
 
 bool BusServer::registerDocument(Drawing* drawing) {
     auto document = std::make_unique<DocumentObject>(*drawing);
-    if (!m_connection.registerVirtualObject(documentPath(*drawing), document.get()))
+    if (!connection_.registerVirtualObject(documentPath(*drawing), document.get()))
         return false;
-    m_documents[drawing] = std::move(document);
+    documents_[drawing] = std::move(document);
     return true;
 }
 
 void BusServer::unregisterDocument(Drawing* drawing) {
-    m_connection.unregisterObject(documentPath(*drawing));
-    m_documents.erase(drawing);
+    connection_.unregisterObject(documentPath(*drawing));
+    documents_.erase(drawing);
 }
 
 bool showRunningHost(const QDBusConnection& connection, QString* error) {
-    QDBusMessage call = QDBusMessage::createMethodCall(text(bus::kServiceName), text(bus::kApplicationPath),
+    QDBusMessage call = QDBusMessage::createMethodCall(toQString(bus::kServiceName), toQString(bus::kApplicationPath),
                                                        kPropertiesInterface, QStringLiteral("Set"));
-    call << text(bus::kApplicationInterface) << QStringLiteral("Visible") << QVariant::fromValue(QDBusVariant(true));
-    const QDBusMessage reply = connection.call(call, QDBus::Block, 3000);
+    call << toQString(bus::kApplicationInterface) << toQString(member::kVisible)
+         << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply = connection.call(call, QDBus::Block, bus::kCallTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         *error = reply.errorMessage();
         return false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 
 class QWidget;
 
@@ -22,7 +23,7 @@ class Drawings;
 class HostObject : public QDBusVirtualObject {
 public:
     struct PropertySpec {
-        const char* name;
+        std::string_view name;
         const char* signature;
         bool writable;
     };
@@ -44,9 +45,9 @@ private:
     QDBusMessage propertiesCall(const QDBusMessage& message);
     const PropertySpec& findProperty(const QString& interface, const QString& name) const;
 
-    QString m_interface;
-    std::span<const PropertySpec> m_properties;
-    QString m_methodsXml;
+    QString interface_;
+    std::span<const PropertySpec> properties_;
+    QString methodsXml_;
 };
 
 // A D-Bus error to send back: its name and a message.
@@ -55,7 +56,7 @@ struct BusError {
     QString message;
 };
 
-// The application object: ActiveDocument and Visible.
+// The application object: its active document and whether the window is shown.
 class ApplicationObject : public HostObject {
 public:
     ApplicationObject(Drawings& drawings, QWidget* window);
@@ -66,11 +67,11 @@ protected:
     QDBusMessage call(const QDBusMessage& message) override;
 
 private:
-    Drawings& m_drawings;
-    QPointer<QWidget> m_window;
+    Drawings& drawings_;
+    QPointer<QWidget> window_;
 };
 
-// The document object of one drawing: SendCommand, Polylines and Name.
+// The document object of one drawing: the command input, the polylines and the name.
 class DocumentObject : public HostObject {
 public:
     explicit DocumentObject(Drawing& drawing);
@@ -80,7 +81,7 @@ protected:
     QDBusMessage call(const QDBusMessage& message) override;
 
 private:
-    Drawing& m_drawing;
+    Drawing& drawing_;
 };
 
 // The object path of a drawing's document.
@@ -112,10 +113,10 @@ private:
     bool registerDocument(Drawing* drawing);
     void unregisterDocument(Drawing* drawing);
 
-    QDBusConnection m_connection;
-    Drawings& m_drawings;
-    ApplicationObject m_application;
-    std::map<const Drawing*, std::unique_ptr<DocumentObject>> m_documents;
+    QDBusConnection connection_;
+    Drawings& drawings_;
+    ApplicationObject application_;
+    std::map<const Drawing*, std::unique_ptr<DocumentObject>> documents_;
 };
 
 // Asks the host that owns the well-known name to show its window; false with the reason when it does not answer.

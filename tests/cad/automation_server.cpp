@@ -12,6 +12,7 @@
 //   abort     aborts at once, as a program that finds no display does;
 //   display   as the CAD host when DISPLAY is what SEGMENTOR_TEST_DISPLAY says; otherwise aborts.
 #include "cad/cadbus.h"
+#include "cad/cadbus_qt.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -27,12 +28,11 @@
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace bus = segmentor::cad::bus;
+using bus::toQString;
 
 QString documentPath(int number) {
-    return fromView(segmentor::cad::bus::kDocumentPathPrefix) + QString::number(number);
+    return toQString(bus::kDocumentPathPrefix) + QString::number(number);
 }
 
 constexpr auto kExports = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
@@ -58,7 +58,7 @@ private:
 
 class Document : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.segmentor.CadHost.Document")
+    Q_CLASSINFO("D-Bus Interface", SEGMENTOR_DOCUMENT_INTERFACE)
     Q_PROPERTY(QString Name READ name)
 
 public:
@@ -89,7 +89,7 @@ private:
 
 class Application : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.segmentor.CadHost.Application")
+    Q_CLASSINFO("D-Bus Interface", SEGMENTOR_APPLICATION_INTERFACE)
     Q_PROPERTY(QDBusObjectPath ActiveDocument READ activeDocument)
     Q_PROPERTY(bool Visible READ visible WRITE setVisible)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -98,7 +98,7 @@ public:
     explicit Application(QDBusConnection bus) : bus_(std::move(bus)) {}
 
     void publish() {
-        bus_.registerObject(fromView(segmentor::cad::bus::kApplicationPath), this, kExports);
+        bus_.registerObject(toQString(bus::kApplicationPath), this, kExports);
         NewDocument();
     }
 
@@ -139,7 +139,7 @@ int main(int argc, char* argv[]) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     Application application(bus);
     const auto publish = [&application] { application.publish(); };
-    const auto takeName = [&bus] { bus.registerService(fromView(segmentor::cad::bus::kServiceName)); };
+    const auto takeName = [&bus] { bus.registerService(toQString(bus::kServiceName)); };
     if (mode == "late") {
         takeName();
         QTimer::singleShot(300, publish);

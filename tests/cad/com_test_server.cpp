@@ -30,6 +30,8 @@
 //                                        (hexadecimal and decimal);
 //   deferred|<description>               the same with scode E_FAIL, the description filled in only when asked for.
 // A hang lasts until the event "SegmentorComTestServer.<process id>.release" is set, once for each hang.
+#include "cad/cadprogram.h"
+
 #include <windows.h>
 
 #include <objbase.h>
@@ -49,7 +51,14 @@ namespace {
 // {35F11CFC-CFFA-42F9-AA3A-654EBC506E03}
 const CLSID kClassId = {0x35f11cfc, 0xcffa, 0x42f9, {0xaa, 0x3a, 0x65, 0x4e, 0xbc, 0x50, 0x6e, 0x03}};
 const wchar_t kClassIdText[] = L"{35F11CFC-CFFA-42F9-AA3A-654EBC506E03}";
-const wchar_t kProgId[] = L"AutoCAD.Application";
+namespace member = segmentor::cad::member;
+
+// A name of the CAD program's (plain ASCII) as COM's wide string.
+std::wstring wide(std::string_view name) {
+    return std::wstring(name.begin(), name.end());
+}
+
+const std::wstring kProgId = wide(segmentor::cad::kCadProgId);
 const wchar_t kClassesKey[] = L"Software\\Classes\\";
 
 // A thread message that tells the main loop that the last client has gone.
@@ -138,7 +147,7 @@ void connectionsChanged(long count) {
 }
 
 struct Member {
-    const wchar_t* name;
+    std::wstring name;
     DISPID id;
 };
 
@@ -181,9 +190,9 @@ public:
         log(L"resolve " + escaped(names[0]));
         for (UINT i = 0; i < count; ++i)
             ids[i] = DISPID_UNKNOWN;
-        for (const Member& member : members_) {
-            if (lstrcmpiW(member.name, names[0]) == 0)
-                ids[0] = member.id;
+        for (const Member& known : members_) {
+            if (lstrcmpiW(known.name.c_str(), names[0]) == 0)
+                ids[0] = known.id;
         }
         return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
     }
@@ -200,10 +209,10 @@ public:
     }
 
 protected:
-    const wchar_t* nameOf(DISPID id) const {
-        for (const Member& member : members_) {
-            if (member.id == id)
-                return member.name;
+    std::wstring nameOf(DISPID id) const {
+        for (const Member& known : members_) {
+            if (known.id == id)
+                return known.name;
         }
         return L"?";
     }
@@ -255,7 +264,7 @@ constexpr DISPID kName = 2;
 
 class Document final : public Object {
 public:
-    Document() : Object({{L"SendCommand", kSendCommand}, {L"Name", kName}}) {}
+    Document() : Object({{wide(member::kSendCommand), kSendCommand}, {wide(member::kName), kName}}) {}
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO* exception, UINT* wrongArgument) override {
@@ -265,7 +274,7 @@ public:
                 return DISP_E_MEMBERNOTFOUND;
             if (arguments->cArgs != 0)
                 return DISP_E_BADPARAMCOUNT;
-            log(L"get Name");
+            log(L"get " + nameOf(kName));
             if (result != nullptr) {
                 V_VT(result) = VT_BSTR;
                 V_BSTR(result) = SysAllocString(L"Drawing1.dwg");
@@ -286,7 +295,7 @@ public:
         }
         const std::wstring command(V_BSTR(&text), SysStringLen(V_BSTR(&text)));
         VariantClear(&text);
-        log(L"call SendCommand " + escaped(command));
+        log(L"call " + nameOf(kSendCommand) + L" " + escaped(command));
         return act(command, exception);
     }
 
@@ -309,7 +318,7 @@ constexpr DISPID kVisible = 2;
 
 class Application final : public Object {
 public:
-    Application() : Object({{L"ActiveDocument", kActiveDocument}, {L"Visible", kVisible}}) {}
+    Application() : Object({{wide(member::kActiveDocument), kActiveDocument}, {wide(member::kVisible), kVisible}}) {}
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO*, UINT* wrongArgument) override {
@@ -324,7 +333,7 @@ public:
             return DISP_E_MEMBERNOTFOUND;
         if (arguments->cArgs != 0)
             return DISP_E_BADPARAMCOUNT;
-        log(L"get Visible");
+        log(L"get " + nameOf(kVisible));
         if (result != nullptr) {
             V_VT(result) = VT_BOOL;
             V_BOOL(result) = visible_ ? VARIANT_TRUE : VARIANT_FALSE;
@@ -344,7 +353,7 @@ private:
             return DISP_E_MEMBERNOTFOUND;
         if (arguments.cArgs != 0)
             return DISP_E_BADPARAMCOUNT;
-        log(L"get ActiveDocument");
+        log(L"get " + nameOf(kActiveDocument));
         if (gHangDocument)
             hang();
         if (result != nullptr) {
@@ -365,7 +374,7 @@ private:
             return DISP_E_TYPEMISMATCH;
         }
         visible_ = V_BOOL(&value) != VARIANT_FALSE;
-        log(L"put Visible " + std::to_wstring(V_BOOL(&value)));
+        log(L"put " + nameOf(kVisible) + L" " + std::to_wstring(V_BOOL(&value)));
         return S_OK;
     }
 
@@ -414,7 +423,7 @@ std::wstring classKey() {
 int registerServer(const std::wstring& folder) {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring progIdKey = std::wstring(kClassesKey) + kProgId;
+    const std::wstring progIdKey = kClassesKey + kProgId;
     const bool done = setValue(progIdKey, L"Segmentor test server") && setValue(progIdKey + L"\\CLSID", kClassIdText) &&
                       setValue(classKey(), L"Segmentor test server") && setValue(classKey() + L"\\ProgID", kProgId) &&
                       setValue(classKey() + L"\\LocalServer32", L"\"" + std::wstring(path) + L"\" \"" + folder + L"\"");
@@ -422,7 +431,7 @@ int registerServer(const std::wstring& folder) {
 }
 
 int unregisterServer() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(kClassesKey) + kProgId).c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + kProgId).c_str());
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, classKey().c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 // The D-Bus automation against the test server (automation_server.cpp), on a session bus of this test's own whose
 // service folder starts that server for the CAD host's bus name.
+#include "cad/cadbus_qt.h"
 #include "cad/dbus_automation.h"
 #include "cad/sketch.h"
 
@@ -17,6 +18,7 @@
 #include <csignal>
 
 using namespace segmentor::cad;
+using segmentor::cad::bus::toQString;
 using segmentor::cad::test::addSlowServerRows;
 using segmentor::cad::test::checkStepEndsInTime;
 using segmentor::cad::test::errorOf;
@@ -24,11 +26,7 @@ using segmentor::cad::test::useMember;
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-const QString kServiceName = fromView(bus::kServiceName);
+const QString kServiceName = toQString(bus::kServiceName);
 constexpr std::string_view kProgId = "AutoCAD.Application";
 
 // The CAD program's identifier and one whose bus name no service file provides.
@@ -76,19 +74,19 @@ bool stopServer() {
 }
 
 QString documentPath(int number) {
-    return fromView(bus::kDocumentPathPrefix) + QString::number(number);
+    return toQString(bus::kDocumentPathPrefix) + QString::number(number);
 }
 
 QStringList received(int document) {
     const QDBusMessage reply = sessionBus().call(QDBusMessage::createMethodCall(
-        kServiceName, documentPath(document), fromView(bus::kDocumentInterface), "Received"));
+        kServiceName, documentPath(document), toQString(bus::kDocumentInterface), "Received"));
     return reply.arguments().value(0).toStringList();
 }
 
 bool visible() {
-    QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, fromView(bus::kApplicationPath),
+    QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, toQString(bus::kApplicationPath),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"), "Get");
-    message << fromView(bus::kApplicationInterface) << QStringLiteral("Visible");
+    message << toQString(bus::kApplicationInterface) << toQString(member::kVisible);
     return sessionBus().call(message).arguments().value(0).value<QDBusVariant>().variant().toBool();
 }
 
@@ -305,7 +303,7 @@ private slots:
         QFETCH(int, deadlineMs);
         QFETCH(QString, error);
         QVERIFY(startServer());
-        DBusAutomation automation(timeoutMs == 0 ? kCallTimeoutMs : timeoutMs);
+        DBusAutomation automation(timeoutMs == 0 ? bus::kCallTimeoutMs : timeoutMs);
         const auto application = attached(automation);
         QVERIFY(application);
         const auto document = application->getObject("ActiveDocument");
@@ -316,7 +314,7 @@ private slots:
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }), error);
         const int waitedMs = int(clock.elapsed());
         const int expectedMs =
-            std::min(timeoutMs == 0 ? kCallTimeoutMs : timeoutMs, deadlineMs == 0 ? INT_MAX : deadlineMs);
+            std::min(timeoutMs == 0 ? bus::kCallTimeoutMs : timeoutMs, deadlineMs == 0 ? INT_MAX : deadlineMs);
         automation.setDeadline(CallDeadline());
         // Qt's timers of the bus connection are coarse: they may fire up to 5 % early.
         QVERIFY2(waitedMs >= expectedMs * 9 / 10 && waitedMs < expectedMs + 2000,
@@ -415,7 +413,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, error);
         QVERIFY(setServerMode(mode));
-        DBusAutomation automation(kCallTimeoutMs, 1000, kTestServers);
+        DBusAutomation automation(bus::kCallTimeoutMs, 1000, kTestServers);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(errorOf([&] { automation.launch(progId.toStdString()); }), error);

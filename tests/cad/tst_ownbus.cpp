@@ -2,6 +2,7 @@
 // test server (automation_server.cpp) for the CAD host's bus name and names a program that does not exist for
 // another: across a restart of the bus at the same address, as a session manager does it, and a launch that the bus
 // cannot carry out.
+#include "cad/cadbus_qt.h"
 #include "cad/dbus_automation.h"
 
 #include "automation_support.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace segmentor::cad;
+using segmentor::cad::bus::toQString;
 using segmentor::cad::test::errorOf;
 
 namespace {
@@ -22,10 +24,6 @@ constexpr std::string_view kMissingProgram = "/nonexistent/segmentor-cad";
 
 // The CAD program's identifier, and one whose service names a program that is not there.
 constexpr bus::Server kServers[] = {{kProgId, bus::kServiceName}, {"Broken.Application", "org.segmentor.Test.Broken"}};
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -65,7 +63,7 @@ private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("services")));
-        const QByteArray service = "[D-BUS Service]\nName=" + fromView(bus::kServiceName).toUtf8() + "\nExec=\"" +
+        const QByteArray service = "[D-BUS Service]\nName=" + toQString(bus::kServiceName).toUtf8() + "\nExec=\"" +
                                    SEGMENTOR_TEST_SERVER + "\"\n";
         QVERIFY(writeFile(path("services/server.service"), service));
         QVERIFY(writeFile(path("services/broken.service"), "[D-BUS Service]\nName=org.segmentor.Test.Broken\nExec=" +
@@ -96,7 +94,7 @@ private slots:
 
     // A service whose program cannot be run: the launch says so with the system's reason.
     void programThatCannotBeRun() {
-        DBusAutomation automation(kCallTimeoutMs, kLaunchTimeoutMs, kServers);
+        DBusAutomation automation(bus::kCallTimeoutMs, bus::kLaunchTimeoutMs, kServers);
         QCOMPARE(errorOf([&] { automation.launch("Broken.Application"); }),
                  u"The CAD program could not be started: No such file or directory");
     }

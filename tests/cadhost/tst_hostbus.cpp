@@ -4,6 +4,7 @@
 #include "outline.h"
 
 #include "cad/cadbus.h"
+#include "cad/cadbus_qt.h"
 #include "cadhost/busserver.h"
 #include "cadhost/drawing.h"
 
@@ -23,17 +24,15 @@
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
 namespace bus = segmentor::cad::bus;
+namespace member = segmentor::cad::member;
+using bus::toQString;
 
 namespace {
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 QString hostError(const char* name) {
-    return text(bus::kErrorPrefix) + QLatin1String(name);
+    return toQString(bus::kErrorPrefix) + QLatin1String(name);
 }
 
 QString standardError(const char* name) {
@@ -45,7 +44,7 @@ QDBusMessage callOn(const QDBusConnection& connection, const QString& service, c
                     const QString& interface, const QString& member, const QVariantList& arguments = {}) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, member);
     call.setArguments(arguments);
-    return connection.call(call, QDBus::Block, 3000);
+    return connection.call(call, QDBus::Block, bus::kCallTimeoutMs);
 }
 
 QVariant valueOf(const QDBusMessage& reply) {
@@ -101,44 +100,45 @@ private:
     void stopHost();
     QDBusMessage call(const QString& path, const QString& interface, const QString& member,
                       const QVariantList& arguments = {}) const {
-        return callOn(m_bus, text(bus::kServiceName), path, interface, member, arguments);
+        return callOn(bus_, toQString(bus::kServiceName), path, interface, member, arguments);
     }
     QDBusMessage get(const QString& path, const QString& interface, const QString& property) const {
         return call(path, kProperties, QStringLiteral("Get"), {interface, property});
     }
     QString activeDocument() const {
-        return valueOf(
-                   get(text(bus::kApplicationPath), text(bus::kApplicationInterface), QStringLiteral("ActiveDocument")))
+        return valueOf(get(toQString(bus::kApplicationPath), toQString(bus::kApplicationInterface),
+                           toQString(member::kActiveDocument)))
             .value<QDBusObjectPath>()
             .path();
     }
     void sendCommand(const QString& path, const std::string& command) const {
-        const QDBusMessage reply =
-            call(path, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {QString::fromStdString(command)});
+        const QDBusMessage reply = call(path, toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
+                                        {QString::fromStdString(command)});
         QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, describe(reply));
     }
     bool hostVisible() const {
-        return valueOf(get(text(bus::kApplicationPath), text(bus::kApplicationInterface), QStringLiteral("Visible")))
+        return valueOf(get(toQString(bus::kApplicationPath), toQString(bus::kApplicationInterface),
+                           toQString(member::kVisible)))
             .toBool();
     }
 
-    QDBusConnection m_bus = QDBusConnection::sessionBus();
-    QProcess m_host;
+    QDBusConnection bus_ = QDBusConnection::sessionBus();
+    QProcess host_;
 };
 
 void TestHostBus::initTestCase() {
-    QVERIFY2(m_bus.isConnected(), "no session bus: the test runs under dbus-run-session");
+    QVERIFY2(bus_.isConnected(), "no session bus: the test runs under dbus-run-session");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_host.setProcessEnvironment(environment);
-    m_host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host_.setProcessEnvironment(environment);
+    host_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 void TestHostBus::init() {
     // Started as the bus starts it for the calculator.
-    m_host.start(QStringLiteral(SEGMENTOR_CAD), {QStringLiteral("--automation")});
-    QVERIFY(m_host.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.interface()->isServiceRegistered(text(bus::kServiceName)), 5000);
+    host_.start(QStringLiteral(SEGMENTOR_CAD), {QStringLiteral("--automation")});
+    QVERIFY(host_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(bus_.interface()->isServiceRegistered(toQString(bus::kServiceName)), 5000);
 }
 
 void TestHostBus::cleanup() {
@@ -146,20 +146,20 @@ void TestHostBus::cleanup() {
 }
 
 void TestHostBus::stopHost() {
-    if (m_host.state() != QProcess::NotRunning) {
-        m_host.terminate();
-        QVERIFY(m_host.waitForFinished());
+    if (host_.state() != QProcess::NotRunning) {
+        host_.terminate();
+        QVERIFY(host_.waitForFinished());
     }
-    QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
+    QTRY_VERIFY(!bus_.interface()->isServiceRegistered(toQString(bus::kServiceName)));
 }
 
 void TestHostBus::startsHiddenWithOneEmptyDrawing() {
     const QString document = activeDocument();
-    QCOMPARE(document, text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
-    QCOMPARE(valueOf(get(document, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
+    QCOMPARE(document, toQString(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+    QCOMPARE(valueOf(get(document, toQString(bus::kDocumentInterface), toQString(member::kName))).toString(),
              QStringLiteral("Чертеж1"));
     QVERIFY(!hostVisible());
-    const QDBusMessage polylines = call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"));
+    const QDBusMessage polylines = call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines));
     QCOMPARE(polylines.signature(), QStringLiteral("aad"));
     QVERIFY(polylinesOf(polylines).empty());
 }
@@ -168,13 +168,13 @@ void TestHostBus::introspectionNamesTheMembers_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("members");
     QTest::newRow("application")
-        << text(bus::kApplicationPath)
-        << QStringList{QStringLiteral("<interface name=\"%1\">").arg(text(bus::kApplicationInterface)),
+        << toQString(bus::kApplicationPath)
+        << QStringList{QStringLiteral("<interface name=\"%1\">").arg(toQString(bus::kApplicationInterface)),
                        QStringLiteral("<property name=\"ActiveDocument\" type=\"o\" access=\"read\"/>"),
                        QStringLiteral("<property name=\"Visible\" type=\"b\" access=\"readwrite\"/>")};
-    QTest::newRow("document") << text(bus::kDocumentPathPrefix) + QStringLiteral("1")
+    QTest::newRow("document") << toQString(bus::kDocumentPathPrefix) + QStringLiteral("1")
                               << QStringList{
-                                     QStringLiteral("<interface name=\"%1\">").arg(text(bus::kDocumentInterface)),
+                                     QStringLiteral("<interface name=\"%1\">").arg(toQString(bus::kDocumentInterface)),
                                      QStringLiteral("<method name=\"SendCommand\">"),
                                      QStringLiteral("<arg name=\"text\" type=\"s\" direction=\"in\"/>"),
                                      QStringLiteral("<method name=\"Polylines\">"),
@@ -197,7 +197,7 @@ void TestHostBus::outlineIsDrawnInTheActiveDrawing() {
     for (const std::string& command : {kDefaultOutlineCommand, kZoomExtentsCommand, kRegenerateCommand})
         sendCommand(document, command);
     const std::vector<Polyline> polylines =
-        polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines")));
+        polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines)));
     QCOMPARE(polylines.size(), std::size_t(1));
     QCOMPARE(polylines[0], kDefaultOutline);
 }
@@ -206,13 +206,13 @@ void TestHostBus::newDrawingBecomesTheActiveDocument() {
     const QString first = activeDocument();
     sendCommand(first, "_qnew\r");
     const QString second = activeDocument();
-    QCOMPARE(second, text(bus::kDocumentPathPrefix) + QStringLiteral("2"));
-    QCOMPARE(valueOf(get(second, text(bus::kDocumentInterface), QStringLiteral("Name"))).toString(),
+    QCOMPARE(second, toQString(bus::kDocumentPathPrefix) + QStringLiteral("2"));
+    QCOMPARE(valueOf(get(second, toQString(bus::kDocumentInterface), toQString(member::kName))).toString(),
              QStringLiteral("Чертеж2"));
     sendCommand(second, kDefaultOutlineCommand);
-    QCOMPARE(polylinesOf(call(second, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+    QCOMPARE(polylinesOf(call(second, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
              std::size_t(1));
-    QVERIFY(polylinesOf(call(first, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).empty());
+    QVERIFY(polylinesOf(call(first, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).empty());
 }
 
 void TestHostBus::rejectedInputIsAHostError_data() {
@@ -229,21 +229,22 @@ void TestHostBus::rejectedInputIsAHostError() {
     QFETCH(QString, command);
     QFETCH(QString, message);
     const QString document = activeDocument();
-    const QDBusMessage reply = call(document, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {command});
+    const QDBusMessage reply =
+        call(document, toQString(bus::kDocumentInterface), toQString(member::kSendCommand), {command});
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(reply.errorName(), hostError("CommandRejected"));
     QCOMPARE(reply.errorMessage(), message);
     // The command line is back at its prompt.
     sendCommand(document, kDefaultOutlineCommand);
-    QCOMPARE(polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+    QCOMPARE(polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
              std::size_t(1));
 }
 
 void TestHostBus::visibleShowsAndHidesTheWindow() {
     const auto setVisible = [this](bool visible) {
-        return call(
-            text(bus::kApplicationPath), kProperties, QStringLiteral("Set"),
-            {text(bus::kApplicationInterface), QStringLiteral("Visible"), QVariant::fromValue(QDBusVariant(visible))});
+        return call(toQString(bus::kApplicationPath), kProperties, QStringLiteral("Set"),
+                    {toQString(bus::kApplicationInterface), toQString(member::kVisible),
+                     QVariant::fromValue(QDBusVariant(visible))});
     };
     QCOMPARE(setVisible(true).type(), QDBusMessage::ReplyMessage);
     QVERIFY(hostVisible());
@@ -257,9 +258,9 @@ void TestHostBus::malformedCallsAreRefused_data() {
     QTest::addColumn<QString>("member");
     QTest::addColumn<QVariantList>("arguments");
     QTest::addColumn<QString>("error");
-    const QString application = text(bus::kApplicationPath);
-    const QString document = text(bus::kDocumentPathPrefix) + QStringLiteral("1");
-    const QString applicationInterface = text(bus::kApplicationInterface);
+    const QString application = toQString(bus::kApplicationPath);
+    const QString document = toQString(bus::kDocumentPathPrefix) + QStringLiteral("1");
+    const QString applicationInterface = toQString(bus::kApplicationInterface);
     QTest::newRow("write ActiveDocument")
         << application << kProperties << "Set"
         << QVariantList{applicationInterface, "ActiveDocument",
@@ -275,12 +276,12 @@ void TestHostBus::malformedCallsAreRefused_data() {
     QTest::newRow("property of another interface")
         << document << kProperties << "Get" << QVariantList{applicationInterface, "Name"}
         << standardError("UnknownProperty");
-    QTest::newRow("unknown method") << document << text(bus::kDocumentInterface) << "Close" << QVariantList{}
+    QTest::newRow("unknown method") << document << toQString(bus::kDocumentInterface) << "Close" << QVariantList{}
                                     << standardError("UnknownMethod");
-    QTest::newRow("SendCommand with a number") << document << text(bus::kDocumentInterface) << "SendCommand"
+    QTest::newRow("SendCommand with a number") << document << toQString(bus::kDocumentInterface) << "SendCommand"
                                                << QVariantList{42} << standardError("InvalidArgs");
-    QTest::newRow("no such document") << text(bus::kDocumentPathPrefix) + QStringLiteral("2")
-                                      << text(bus::kDocumentInterface) << "SendCommand"
+    QTest::newRow("no such document") << toQString(bus::kDocumentPathPrefix) + QStringLiteral("2")
+                                      << toQString(bus::kDocumentInterface) << "SendCommand"
                                       << QVariantList{QStringLiteral("_qnew\r")} << standardError("UnknownObject");
 }
 
@@ -295,7 +296,7 @@ void TestHostBus::malformedCallsAreRefused() {
     QCOMPARE(reply.errorName(), error);
     QVERIFY(!reply.errorMessage().isEmpty());
     // The host goes on serving.
-    QCOMPARE(activeDocument(), text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+    QCOMPARE(activeDocument(), toQString(bus::kDocumentPathPrefix) + QStringLiteral("1"));
 }
 
 void TestHostBus::secondStart_data() {
@@ -312,7 +313,7 @@ void TestHostBus::secondStart() {
     QFETCH(bool, shown);
     sendCommand(activeDocument(), kDefaultOutlineCommand);
     QProcess second;
-    second.setProcessEnvironment(m_host.processEnvironment());
+    second.setProcessEnvironment(host_.processEnvironment());
     second.start(QStringLiteral(SEGMENTOR_CAD), arguments);
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -320,8 +321,8 @@ void TestHostBus::secondStart() {
     QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("другой экземпляр")));
     QCOMPARE(hostVisible(), shown);
     // The running host, with its drawing, still serves the name.
-    QCOMPARE(m_host.state(), QProcess::Running);
-    QCOMPARE(polylinesOf(call(activeDocument(), text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(),
+    QCOMPARE(host_.state(), QProcess::Running);
+    QCOMPARE(polylinesOf(call(activeDocument(), toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
              std::size_t(1));
 }
 
@@ -332,28 +333,28 @@ void TestHostBus::noDocumentWhenEveryDrawingIsClosed() {
     drawings.create();
     drawings.create();
     QWidget window;
-    BusServer server(m_bus, drawings, &window);
+    BusServer server(bus_, drawings, &window);
     QVERIFY(server.registerObjects());
     const QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
     const auto callHere = [&](const QString& path, const QString& interface, const QString& member,
                               const QVariantList& arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(m_bus.baseService(), path, interface, member);
+        QDBusMessage message = QDBusMessage::createMethodCall(bus_.baseService(), path, interface, member);
         message.setArguments(arguments);
-        QDBusPendingCall pending = client.asyncCall(message, 3000);
+        QDBusPendingCall pending = client.asyncCall(message, bus::kCallTimeoutMs);
         // An unanswered call gives an invalid reply, which the comparisons below refuse.
         if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 5000))
             qWarning("%s: no reply within 5 seconds", qPrintable(member));
         return pending.reply();
     };
     const auto getActive = [&] {
-        return callHere(text(bus::kApplicationPath), kProperties, QStringLiteral("Get"),
-                        {text(bus::kApplicationInterface), QStringLiteral("ActiveDocument")});
+        return callHere(toQString(bus::kApplicationPath), kProperties, QStringLiteral("Get"),
+                        {toQString(bus::kApplicationInterface), toQString(member::kActiveDocument)});
     };
-    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), text(bus::kDocumentPathPrefix) + "2");
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + "2");
     drawings.close(drawings.at(1));
-    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), text(bus::kDocumentPathPrefix) + "1");
-    const QDBusMessage closed =
-        callHere(text(bus::kDocumentPathPrefix) + "2", text(bus::kDocumentInterface), QStringLiteral("Polylines"), {});
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + "1");
+    const QDBusMessage closed = callHere(toQString(bus::kDocumentPathPrefix) + "2", toQString(bus::kDocumentInterface),
+                                         toQString(bus::kPolylines), {});
     QCOMPARE(closed.errorName(), standardError("UnknownObject"));
     drawings.close(drawings.at(0));
     const QDBusMessage none = getActive();
@@ -361,9 +362,9 @@ void TestHostBus::noDocumentWhenEveryDrawingIsClosed() {
     QCOMPARE(none.errorName(), hostError("NoDocument"));
     QCOMPARE(none.errorMessage(), QStringLiteral("Нет открытого чертежа"));
     // Every readable property but the missing one.
-    const QDBusMessage all = callHere(text(bus::kApplicationPath), kProperties, QStringLiteral("GetAll"),
-                                      {text(bus::kApplicationInterface)});
-    QCOMPARE(qdbus_cast<QVariantMap>(all.arguments().value(0)).keys(), QStringList{QStringLiteral("Visible")});
+    const QDBusMessage all = callHere(toQString(bus::kApplicationPath), kProperties, QStringLiteral("GetAll"),
+                                      {toQString(bus::kApplicationInterface)});
+    QCOMPARE(qdbus_cast<QVariantMap>(all.arguments().value(0)).keys(), QStringList{toQString(member::kVisible)});
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
 }
 
@@ -386,15 +387,15 @@ void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
     QDBusConnection ownBus = QDBusConnection::connectToBus(address, QStringLiteral("own"));
     QVERIFY(ownBus.isConnected());
     QProcess host;
-    QProcessEnvironment environment = m_host.processEnvironment();
+    QProcessEnvironment environment = host_.processEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
     host.setProcessEnvironment(environment);
     host.start(QStringLiteral(SEGMENTOR_CAD), arguments);
-    QTRY_VERIFY_WITH_TIMEOUT(ownBus.interface()->isServiceRegistered(text(bus::kServiceName)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ownBus.interface()->isServiceRegistered(toQString(bus::kServiceName)), 5000);
     // An unsaved drawing: a hidden host, which nobody can show any more, still ends without asking.
-    const QDBusMessage drawn =
-        callOn(ownBus, text(bus::kServiceName), text(bus::kDocumentPathPrefix) + "1", text(bus::kDocumentInterface),
-               QStringLiteral("SendCommand"), {QString::fromStdString(kDefaultOutlineCommand)});
+    const QDBusMessage drawn = callOn(ownBus, toQString(bus::kServiceName), toQString(bus::kDocumentPathPrefix) + "1",
+                                      toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
+                                      {QString::fromStdString(kDefaultOutlineCommand)});
     QVERIFY2(drawn.type() == QDBusMessage::ReplyMessage, describe(drawn));
     QDBusConnection::disconnectFromBus(QStringLiteral("own"));
     daemon.terminate();
@@ -413,15 +414,15 @@ void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
 void TestHostBus::busStartsTheHostHidden() {
     // No host runs, as when the calculator finds none; the bus starts one from the test's service folder.
     stopHost();
-    const QDBusReply<void> started = m_bus.interface()->startService(text(bus::kServiceName));
+    const QDBusReply<void> started = bus_.interface()->startService(toQString(bus::kServiceName));
     QVERIFY2(started.isValid(), qPrintable(started.error().message()));
-    QVERIFY(m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
-    QCOMPARE(activeDocument(), text(bus::kDocumentPathPrefix) + QStringLiteral("1"));
+    QVERIFY(bus_.interface()->isServiceRegistered(toQString(bus::kServiceName)));
+    QCOMPARE(activeDocument(), toQString(bus::kDocumentPathPrefix) + QStringLiteral("1"));
     QVERIFY(!hostVisible());
-    const QDBusReply<uint> pid = m_bus.interface()->servicePid(text(bus::kServiceName));
+    const QDBusReply<uint> pid = bus_.interface()->servicePid(toQString(bus::kServiceName));
     QVERIFY(pid.isValid());
     QCOMPARE(::kill(static_cast<pid_t>(pid.value()), SIGTERM), 0);
-    QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(text(bus::kServiceName)));
+    QTRY_VERIFY(!bus_.interface()->isServiceRegistered(toQString(bus::kServiceName)));
 }
 
 void TestHostBus::drawingAtItsBoundIsServed() {
@@ -433,19 +434,20 @@ void TestHostBus::drawingAtItsBoundIsServed() {
     const std::size_t polylines = Drawing::kMaxVertices / CommandLine::kMaxPolylineVertices;
     for (std::size_t i = 0; i < polylines; ++i)
         sendCommand(document, "_pline\r" + points + "\r");
-    const QDBusMessage all = call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"));
+    const QDBusMessage all = call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines));
     QVERIFY2(all.type() == QDBusMessage::ReplyMessage, describe(all));
     const std::vector<Polyline> served = polylinesOf(all);
     QCOMPARE(served.size(), polylines);
     for (const Polyline& polyline : served)
         QCOMPARE(polyline.size(), CommandLine::kMaxPolylineVertices);
     // One vertex more is refused; the host keeps its drawing and goes on serving.
-    const QDBusMessage beyond =
-        call(document, text(bus::kDocumentInterface), QStringLiteral("SendCommand"), {QStringLiteral("_pline 1,2 ")});
+    const QDBusMessage beyond = call(document, toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
+                                     {QStringLiteral("_pline 1,2 ")});
     QCOMPARE(beyond.errorName(), hostError("CommandRejected"));
     QCOMPARE(beyond.errorMessage(), QStringLiteral("В чертеже может быть не более 1000000 вершин"));
-    QCOMPARE(m_host.state(), QProcess::Running);
-    QCOMPARE(polylinesOf(call(document, text(bus::kDocumentInterface), QStringLiteral("Polylines"))).size(), polylines);
+    QCOMPARE(host_.state(), QProcess::Running);
+    QCOMPARE(polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
+             polylines);
 }
 
 void TestHostBus::withoutADisplayTheHostSaysSo_data() {
@@ -459,7 +461,7 @@ void TestHostBus::withoutADisplayTheHostSaysSo() {
     QFETCH(QString, display);
     QFETCH(QString, shown);
     // As a session bus started before the desktop starts the host: the window system's plugin, and no display.
-    QProcessEnvironment environment = m_host.processEnvironment();
+    QProcessEnvironment environment = host_.processEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("DISPLAY"));
