@@ -2,7 +2,6 @@
 // test server (automation_server.cpp) for the CAD host's bus name and names a program that does not exist for
 // another: across a restart of the bus at the same address, as a session manager does it, and a launch that the bus
 // cannot carry out.
-#include "cad/cadbus_qt.h"
 #include "cad/dbus_automation.h"
 
 #include "automation_support.h"
@@ -14,7 +13,6 @@
 #include <QtTest>
 
 using namespace segmentor::cad;
-using segmentor::cad::bus::toQString;
 using segmentor::cad::test::errorOf;
 
 namespace {
@@ -63,9 +61,7 @@ private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("services")));
-        const QByteArray service = "[D-BUS Service]\nName=" + toQString(bus::kServiceName).toUtf8() + "\nExec=\"" +
-                                   SEGMENTOR_TEST_SERVER + "\"\n";
-        QVERIFY(writeFile(path("services/server.service"), service));
+        QVERIFY(QFile::copy(QStringLiteral(SEGMENTOR_TEST_SERVICE), path(QStringLiteral("services/server.service"))));
         QVERIFY(writeFile(path("services/broken.service"), "[D-BUS Service]\nName=org.segmentor.Test.Broken\nExec=" +
                                                                QByteArray(kMissingProgram.data()) + "\n"));
         const QByteArray config =
