@@ -3,7 +3,8 @@
 //   report_1MB         the default report repeated to 1 MiB;
 //   report_capacity    the same to the report box's capacity;
 //   short_capacity     lines of two letters to the capacity: many more lines for the same bytes;
-//   one_line_capacity  one line without a break to the capacity.
+//   one_line_capacity  one line without a break to the capacity;
+//   breaks_capacity    empty lines to the capacity, the most lines that a file within it can have.
 //   BM_Open/...             Open as the user does it: a new maximized section window with the text, laid out and
 //                           painted;
 //   BM_ReadAndDecode/...    only reading the file and decoding its text.
@@ -26,6 +27,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,7 +40,8 @@ struct Sample {
     QString path = {};
     qint64 bytes = 0;
 };
-std::array<Sample, 4> samples{{{"report_1MB"}, {"report_capacity"}, {"short_capacity"}, {"one_line_capacity"}}};
+std::array<Sample, 5> samples{
+    {{"report_1MB"}, {"report_capacity"}, {"short_capacity"}, {"one_line_capacity"}, {"breaks_capacity"}}};
 
 // `unit` repeated up to `size` bytes, cut there.
 QByteArray repeated(const QByteArray& unit, qint64 size) {
@@ -63,7 +66,8 @@ QByteArray defaultReport() {
 bool makeSamples(const QTemporaryDir& folder) {
     const QByteArray report = defaultReport();
     const QByteArray contents[] = {repeated(report, 1 << 20), repeated(report, kReportCapacity),
-                                   repeated("ab\r\n", kReportCapacity), repeated("x", kReportCapacity)};
+                                   repeated("ab\r\n", kReportCapacity), repeated("x", kReportCapacity),
+                                   repeated("\r\n", kReportCapacity)};
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i].path = folder.filePath(QLatin1String(samples[i].name));
         samples[i].bytes = contents[i].size();
@@ -88,7 +92,7 @@ void BM_Open(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * sample.bytes);
 }
-BENCHMARK(BM_Open)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Open)->DenseRange(0, int(samples.size()) - 1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_ReadAndDecode(benchmark::State& state) {
     const Sample& sample = samples[std::size_t(state.range(0))];
@@ -97,7 +101,17 @@ void BM_ReadAndDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(readReportFile(sample.path));
     state.SetBytesProcessed(state.iterations() * sample.bytes);
 }
-BENCHMARK(BM_ReadAndDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecode)->DenseRange(0, int(samples.size()) - 1)->Unit(benchmark::kMillisecond);
+
+// The open times of the files at the capacity against the goal of a second.
+void printSummary(const TimingReporter& reporter) {
+    std::printf("\nopening a file at the capacity, to the shown window (goal: at most 1000 ms)\n");
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto found = reporter.nanoseconds.find("BM_Open/" + std::to_string(i) + "/min_time:2.000");
+        if (found != reporter.nanoseconds.end() && std::string_view(samples[i].name).ends_with("capacity"))
+            std::printf("  %-20s %8.0f ms\n", samples[i].name, found->second / 1e6);
+    }
+}
 
 } // namespace
 
@@ -119,6 +133,7 @@ int main(int argc, char** argv) {
 
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
     benchmark::Shutdown();
     windows.exitOnErrors();
     return 0;

@@ -410,7 +410,7 @@ TMDIChild* TMainForm::OpenSectionWindow(const QString& caption) {
     updateTitle();
     // A file of that name fills the report box; an error leaves the window open with its designed text.
     if (nameExists(caption))
-        child->Memo1->setPlainText(readReportFile(caption));
+        showReportText(child->Memo1, readReportFile(caption));
     return child;
 }
 

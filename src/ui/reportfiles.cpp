@@ -11,11 +11,17 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QStyleHints>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <stdexcept>
@@ -62,7 +68,108 @@ bool hideCompletionLists(const QFileDialog* dialog) {
     return hidden;
 }
 
+// Whether a block ends at text[i] where QTextCursor::insertText puts the text in: at an LF, a CR (but for one before
+// an LF, whose break it is part of), a paragraph separator and the marks of a frame's beginning and end.
+bool breaksAt(const QString& text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'\r')
+        return i + 1 == text.size() || text[i + 1] != QLatin1Char('\n');
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+qsizetype lineCount(const QString& text) {
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        lines += breaksAt(text, i);
+    return lines;
+}
+
+// The text with every line break but each `perBlock`th one made a line separator.
+QString joinedLines(const QString& text, qsizetype perBlock) {
+    QString joined;
+    joined.reserve(text.size());
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (breaksAt(text, i))
+            joined += ++lines % perBlock ? QChar(QChar::LineSeparator) : QChar(QLatin1Char('\n'));
+        else if (!(text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')))
+            joined += text[i];
+    }
+    return joined;
+}
+
+// Makes a triple click select one line of a block that holds several, as it selects a block that is one line: the
+// line and the break after it. Qt's own triple click selects the block; this corrects the selection right after.
+class LineTripleClick : public QObject {
+public:
+    explicit LineTripleClick(QPlainTextEdit* box) : QObject(box), box_(box) {
+        setObjectName(QStringLiteral("LineTripleClick"));
+        box->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (forwarding_)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            doubleClick_.start();
+            doubleClickAt_ = static_cast<QMouseEvent*>(event)->position();
+        } else if (event->type() == QEvent::MouseButtonPress && isTripleClick(static_cast<QMouseEvent*>(event))) {
+            doubleClick_.invalidate();
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QScopedValueRollback forwarding(forwarding_, true);
+            QCoreApplication::sendEvent(watched, event);
+            selectLineAt(at);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool isTripleClick(const QMouseEvent* press) const {
+        return press->button() == Qt::LeftButton && doubleClick_.isValid() &&
+               doubleClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+               (press->position() - doubleClickAt_).manhattanLength() <
+                   QGuiApplication::styleHints()->startDragDistance();
+    }
+
+    void selectLineAt(QPoint at) {
+        const QTextCursor clicked = box_->cursorForPosition(at);
+        const QTextBlock block = clicked.block();
+        const QString text = block.text();
+        if (!text.contains(QChar::LineSeparator))
+            return; // Qt's selection of the block is the line's
+        const int column = clicked.positionInBlock();
+        const qsizetype start = column == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, column - 1) + 1;
+        qsizetype end = text.indexOf(QChar::LineSeparator, column);
+        if (end < 0)
+            end = text.size();
+        QTextCursor line(box_->document());
+        line.setPosition(block.position() + int(start));
+        // With the break after it, as Qt selects a block; the document's last line has none.
+        line.setPosition(std::min(block.position() + int(end) + 1, box_->document()->characterCount() - 1),
+                         QTextCursor::KeepAnchor);
+        box_->setTextCursor(line);
+    }
+
+    QPlainTextEdit* box_;
+    QElapsedTimer doubleClick_;
+    QPointF doubleClickAt_;
+    bool forwarding_ = false; // the press goes to the box itself
+};
+
 } // namespace
+
+void showReportText(QPlainTextEdit* box, const QString& text) {
+    const qsizetype perBlock = (lineCount(text) + kMostReportBlocks - 1) / kMostReportBlocks;
+    if (perBlock == 1) {
+        box->setPlainText(text);
+        return;
+    }
+    box->setPlainText(joinedLines(text, perBlock));
+    if (!box->findChild<QObject*>(QStringLiteral("LineTripleClick"), Qt::FindDirectChildrenOnly))
+        new LineTripleClick(box);
+}
 
 QString reportText(const QPlainTextEdit* box) {
     QString text = box->document()->toRawText();

@@ -15,6 +15,15 @@ inline constexpr qint64 kReportCapacity = 4 * 1024 * 1024;
 // would turn them into spaces, and an opened file would no longer save byte for byte).
 QString reportText(const QPlainTextEdit* box);
 
+// The most blocks that the report box's document is given for one text. Qt inserts a block in about 3 µs, so a text
+// of more lines has several lines to a block, joined by line separators (U+2028): the box shows each as a line,
+// reportText saves each as a line, and a triple click selects one of them as it does a block.
+inline constexpr qsizetype kMostReportBlocks = 131072;
+
+// Shows the text in the report box as its setPlainText does (the cursor at the start, nothing to undo), with
+// several lines to a block where the text has more than kMostReportBlocks lines.
+void showReportText(QPlainTextEdit* box, const QString& text);
+
 // The text of a report file for the report box. Reads at most the capacity and one byte more, without waiting for
 // a source that has nothing to give (a pipe, a terminal), so nothing can hold the window or fill the memory.
 // Throws "Cannot open file "%s". %s" or "Text exceeds memo capacity".

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTextDocumentFragment>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -492,6 +493,79 @@ private slots:
         TMDIChild* opened = openFile(path(QStringLiteral("full.txt")));
         QVERIFY(program->errors.isEmpty());
         QCOMPARE(opened->Memo1->document()->blockCount(), int(kReportCapacity / 42) + 1);
+    }
+
+    // More lines than the report box takes blocks, and one line without a break: shown and saved as they are.
+    void largeFilesSaveByteForByte_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("lines");
+        QByteArray numbered;
+        const int many = int(2 * kMostReportBlocks + 5);
+        for (int line = 0; line < many; ++line)
+            numbered += "line " + QByteArray::number(line) + "\r\n";
+        QTest::newRow("numbered lines") << numbered << many + 1;
+        QTest::newRow("empty lines") << QByteArray(2 * (kMostReportBlocks + 1), '\n') << int(2 * kMostReportBlocks + 3);
+        QTest::newRow("one line") << QByteArray(1 << 20, 'x') << 1;
+    }
+
+    void largeFilesSaveByteForByte() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, lines);
+        writeBytes(path(QStringLiteral("large.txt")), bytes);
+        TMDIChild* opened = openFile(path(QStringLiteral("large.txt")));
+        QVERIFY(program->errors.isEmpty());
+        QVERIFY(opened->Memo1->document()->blockCount() <= kMostReportBlocks);
+        const QString shown = reportText(opened->Memo1);
+        QCOMPARE(shown.count(QLatin1Char('\n')) + 1, lines);
+        QCOMPARE(shown, QString::fromLatin1(bytes)
+                            .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
+                            .replace(QLatin1String("\r\r\n"), QLatin1String("\r\n"))
+                            .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        save(opened, path(QStringLiteral("again.txt")));
+        QVERIFY(program->errors.isEmpty());
+        QCOMPARE(readBytes(path(QStringLiteral("again.txt"))),
+                 QByteArray(bytes).replace("\r\n", "\n").replace('\n', "\r\n"));
+    }
+
+    // A triple click selects the line under the mouse and the break after it, whether the box holds each line as a
+    // block or several lines to a block.
+    void tripleClickSelectsOneLine_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("a line a block") << 5 << 2;
+        QTest::newRow("first line of a block of several") << int(kMostReportBlocks + 5) << 3000;
+        QTest::newRow("inside a block of several") << int(kMostReportBlocks + 5) << 3001;
+        QTest::newRow("last line of the text") << int(kMostReportBlocks + 5) << int(kMostReportBlocks + 4);
+    }
+
+    void tripleClickSelectsOneLine() {
+        QFETCH(int, lines);
+        QFETCH(int, clicked);
+        QByteArray bytes;
+        int start = 0; // of the clicked line in the document
+        for (int line = 0; line < lines; ++line) {
+            const QByteArray text = "line " + QByteArray::number(line);
+            if (line < clicked)
+                start += int(text.size()) + 1;
+            bytes += text + (line + 1 < lines ? "\r\n" : "");
+        }
+        writeBytes(path(QStringLiteral("lines.txt")), bytes);
+        QPlainTextEdit* box = openFile(path(QStringLiteral("lines.txt")))->Memo1;
+        QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+        QTextCursor cursor(box->document());
+        cursor.setPosition(start + 2);
+        box->setTextCursor(cursor);
+        box->centerCursor(); // the clicks then leave the view where it is
+        const QPoint at = box->cursorRect().center();
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+
+        const QString line = QStringLiteral("line %1").arg(clicked);
+        const bool last = clicked + 1 == lines;
+        const QTextCursor selected = box->textCursor();
+        QCOMPARE(selected.selectionStart(), start);
+        QCOMPARE(selected.selectionEnd(), start + int(line.size()) + (last ? 0 : 1));
+        QCOMPARE(QTextDocumentFragment(selected).toPlainText(), last ? line : line + QLatin1Char('\n'));
     }
 
     // A source that never ends, or one that has nothing to give yet, neither fills the memory nor holds the window.
