@@ -108,13 +108,13 @@ void CommandLine::send(std::string_view text) {
             throw CommandRejected("Текст команды длиннее " + std::to_string(kMaxTextLength) + " символов");
         for (const char c : text) {
             if (isEnter(c)) {
-                const std::string input = std::move(m_input);
-                m_input.clear();
+                const std::string input = std::move(input_);
+                input_.clear();
                 enter(input);
-            } else if (m_input.size() == kMaxInputLength) {
+            } else if (input_.size() == kMaxInputLength) {
                 throw CommandRejected("Ввод длиннее " + std::to_string(kMaxInputLength) + " символов");
             } else {
-                m_input += c;
+                input_ += c;
             }
         }
     } catch (const CommandRejected&) {
@@ -124,7 +124,7 @@ void CommandLine::send(std::string_view text) {
 }
 
 void CommandLine::enter(std::string_view input) {
-    switch (m_prompt) {
+    switch (prompt_) {
     case Prompt::Command:
         command(input);
         break;
@@ -142,16 +142,16 @@ void CommandLine::command(std::string_view input) {
         return;
     const std::string name = upperAscii(withoutPrefixes(input));
     if (name == "QNEW") {
-        m_drawings.create();
+        drawings_.create();
     } else if (name == "PLINE") {
-        if (m_drawing.polylines().size() == Drawing::kMaxPolylines)
+        if (drawing_.polylines().size() == Drawing::kMaxPolylines)
             throw CommandRejected("В чертеже может быть не более " + std::to_string(Drawing::kMaxPolylines) +
                                   " полилиний");
-        m_prompt = Prompt::PolylinePoint;
+        prompt_ = Prompt::PolylinePoint;
     } else if (name == "ZOOM") {
-        m_prompt = Prompt::ZoomOption;
+        prompt_ = Prompt::ZoomOption;
     } else if (name == "REGENALL") {
-        m_drawing.regenerate();
+        drawing_.regenerate();
     } else {
         throw CommandRejected("Неизвестная команда " + quoted(name.empty() ? input : name));
     }
@@ -159,18 +159,18 @@ void CommandLine::command(std::string_view input) {
 
 void CommandLine::polylinePoint(std::string_view input) {
     if (!input.empty()) {
-        if (m_points.size() == kMaxPolylineVertices)
+        if (points_.size() == kMaxPolylineVertices)
             throw CommandRejected("В полилинии может быть не более " + std::to_string(kMaxPolylineVertices) +
                                   " вершин");
-        if (m_drawing.vertexCount() + m_points.size() == Drawing::kMaxVertices)
+        if (drawing_.vertexCount() + points_.size() == Drawing::kMaxVertices)
             throw CommandRejected("В чертеже может быть не более " + std::to_string(Drawing::kMaxVertices) + " вершин");
-        m_points.push_back(parsePoint(input));
+        points_.push_back(parsePoint(input));
         return;
     }
-    Polyline points = std::move(m_points);
+    Polyline points = std::move(points_);
     reset();
     if (points.size() >= 2)
-        m_drawing.addPolyline(std::move(points));
+        drawing_.addPolyline(std::move(points));
 }
 
 void CommandLine::zoomOption(std::string_view input) {
@@ -181,13 +181,13 @@ void CommandLine::zoomOption(std::string_view input) {
         throw CommandRejected("Неподдерживаемый параметр ZOOM " + quoted(input) +
                               ": поддерживается только E (границы)");
     reset();
-    m_drawing.zoomExtents();
+    drawing_.zoomExtents();
 }
 
 void CommandLine::reset() {
-    m_prompt = Prompt::Command;
-    m_input.clear();
-    m_points.clear();
+    prompt_ = Prompt::Command;
+    input_.clear();
+    points_.clear();
 }
 
 } // namespace segmentor::cadhost

@@ -43,15 +43,15 @@ public:
     static constexpr std::size_t kMaxTextLength = 1000000;
     static constexpr std::size_t kMaxPolylineVertices = 100000;
 
-    CommandLine(Drawings& drawings, Drawing& drawing) : m_drawings(drawings), m_drawing(drawing) {}
+    CommandLine(Drawings& drawings, Drawing& drawing) : drawings_(drawings), drawing_(drawing) {}
 
     void send(std::string_view text);
 
-    Prompt prompt() const { return m_prompt; }
+    Prompt prompt() const { return prompt_; }
     // The text typed since the last Enter.
-    const std::string& pendingInput() const { return m_input; }
+    const std::string& pendingInput() const { return input_; }
     // The points of the polyline being entered.
-    const Polyline& pendingPoints() const { return m_points; }
+    const Polyline& pendingPoints() const { return points_; }
 
 private:
     void enter(std::string_view input);
@@ -60,11 +60,11 @@ private:
     void zoomOption(std::string_view input);
     void reset();
 
-    Drawings& m_drawings;
-    Drawing& m_drawing;
-    Prompt m_prompt = Prompt::Command;
-    std::string m_input;
-    Polyline m_points;
+    Drawings& drawings_;
+    Drawing& drawing_;
+    Prompt prompt_ = Prompt::Command;
+    std::string input_;
+    Polyline points_;
 };
 
 } // namespace segmentor::cadhost

@@ -5,22 +5,22 @@
 
 namespace segmentor::cadhost {
 
-Drawing::Drawing(Drawings& drawings, int number) : m_number(number), m_commandLine(drawings, *this) {}
+Drawing::Drawing(Drawings& drawings, int number) : number_(number), commandLine_(drawings, *this) {}
 
 QString Drawing::name() const {
-    return QStringLiteral("Чертеж%1").arg(m_number);
+    return QStringLiteral("Чертеж%1").arg(number_);
 }
 
 void Drawing::addPolyline(Polyline polyline) {
-    m_vertexCount += polyline.size();
-    m_polylines.push_back(std::move(polyline));
-    m_changedSinceSave = true;
+    vertexCount_ += polyline.size();
+    polylines_.push_back(std::move(polyline));
+    changedSinceSave_ = true;
 }
 
 void Drawing::sendCommand(std::string_view text) {
-    const std::size_t before = m_polylines.size();
+    const std::size_t before = polylines_.size();
     try {
-        m_commandLine.send(text);
+        commandLine_.send(text);
     } catch (const CommandRejected&) {
         announceAddedSince(before);
         throw;
@@ -29,20 +29,20 @@ void Drawing::sendCommand(std::string_view text) {
 }
 
 void Drawing::announceAddedSince(std::size_t count) {
-    if (m_polylines.size() > count)
+    if (polylines_.size() > count)
         emit polylinesAdded();
 }
 
 void Drawing::markSaved(const QString& path) {
-    m_savedPath = path;
-    m_changedSinceSave = false;
+    savedPath_ = path;
+    changedSinceSave_ = false;
 }
 
 Drawing& Drawings::create() {
     if (count() == kMaxOpen)
         throw CommandRejected("Открыто слишком много чертежей (можно не более " + std::to_string(kMaxOpen) + ")");
-    m_drawings.push_back(std::make_unique<Drawing>(*this, ++m_lastNumber));
-    Drawing& drawing = *m_drawings.back();
+    drawings_.push_back(std::make_unique<Drawing>(*this, ++lastNumber_));
+    Drawing& drawing = *drawings_.back();
     emit added(&drawing);
     setActive(&drawing);
     return drawing;
@@ -53,23 +53,23 @@ void Drawings::close(Drawing& drawing) {
     if (index < 0)
         return;
     emit closing(&drawing);
-    std::unique_ptr<Drawing> closed = std::move(m_drawings[index]);
-    m_drawings.erase(m_drawings.begin() + index);
-    if (m_active == &drawing)
-        setActive(m_drawings.empty() ? nullptr : m_drawings[std::min(index, count() - 1)].get());
+    std::unique_ptr<Drawing> closed = std::move(drawings_[index]);
+    drawings_.erase(drawings_.begin() + index);
+    if (active_ == &drawing)
+        setActive(drawings_.empty() ? nullptr : drawings_[std::min(index, count() - 1)].get());
 }
 
 void Drawings::setActive(Drawing* drawing) {
-    if (drawing == m_active)
+    if (drawing == active_)
         return;
-    m_active = drawing;
+    active_ = drawing;
     emit activeChanged(drawing);
 }
 
 int Drawings::indexOf(const Drawing* drawing) const {
-    const auto found = std::find_if(m_drawings.begin(), m_drawings.end(),
+    const auto found = std::find_if(drawings_.begin(), drawings_.end(),
                                     [drawing](const std::unique_ptr<Drawing>& d) { return d.get() == drawing; });
-    return found == m_drawings.end() ? -1 : static_cast<int>(found - m_drawings.begin());
+    return found == drawings_.end() ? -1 : static_cast<int>(found - drawings_.begin());
 }
 
 } // namespace segmentor::cadhost

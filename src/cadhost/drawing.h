@@ -27,18 +27,18 @@ public:
     Drawing(Drawings& drawings, int number);
 
     // The number that names the drawing ("Чертеж" and the number) and its document object; never reused.
-    int number() const { return m_number; }
+    int number() const { return number_; }
     QString name() const;
 
-    const std::vector<Polyline>& polylines() const { return m_polylines; }
-    std::size_t vertexCount() const { return m_vertexCount; }
+    const std::vector<Polyline>& polylines() const { return polylines_; }
+    std::size_t vertexCount() const { return vertexCount_; }
     // Called by the command line, which keeps to the bounds above.
     void addPolyline(Polyline polyline);
 
     // Command-line input for this drawing; throws CommandRejected. Sends polylinesAdded once when the text added
     // any, also when a later part of it was refused.
     void sendCommand(std::string_view text);
-    const CommandLine& commandLine() const { return m_commandLine; }
+    const CommandLine& commandLine() const { return commandLine_; }
 
     // Asks the views of the drawing to show all of it, or to draw it again.
     void zoomExtents() { emit zoomExtentsRequested(); }
@@ -46,8 +46,8 @@ public:
 
     // The file the drawing was last saved to (empty before the first save), and whether polylines were added since
     // it was saved or made.
-    const QString& savedPath() const { return m_savedPath; }
-    bool changedSinceSave() const { return m_changedSinceSave; }
+    const QString& savedPath() const { return savedPath_; }
+    bool changedSinceSave() const { return changedSinceSave_; }
     void markSaved(const QString& path);
 
 signals:
@@ -56,14 +56,14 @@ signals:
     void regenerateRequested();
 
 private:
-    int m_number;
     void announceAddedSince(std::size_t count);
 
-    std::vector<Polyline> m_polylines;
-    std::size_t m_vertexCount = 0;
-    CommandLine m_commandLine;
-    QString m_savedPath;
-    bool m_changedSinceSave = false;
+    int number_;
+    std::vector<Polyline> polylines_;
+    std::size_t vertexCount_ = 0;
+    CommandLine commandLine_;
+    QString savedPath_;
+    bool changedSinceSave_ = false;
 };
 
 // The open drawings, in the order they were made, and the active one among them.
@@ -80,11 +80,11 @@ public:
     // Closes the drawing; the one after it (else the one before) becomes active when it was active.
     void close(Drawing& drawing);
 
-    Drawing* active() const { return m_active; }
+    Drawing* active() const { return active_; }
     void setActive(Drawing* drawing);
 
-    int count() const { return static_cast<int>(m_drawings.size()); }
-    Drawing& at(int index) const { return *m_drawings.at(index); }
+    int count() const { return static_cast<int>(drawings_.size()); }
+    Drawing& at(int index) const { return *drawings_.at(index); }
     int indexOf(const Drawing* drawing) const;
 
 signals:
@@ -94,9 +94,9 @@ signals:
     void activeChanged(segmentor::cadhost::Drawing* drawing);
 
 private:
-    std::vector<std::unique_ptr<Drawing>> m_drawings;
-    Drawing* m_active = nullptr;
-    int m_lastNumber = 0;
+    std::vector<std::unique_ptr<Drawing>> drawings_;
+    Drawing* active_ = nullptr;
+    int lastNumber_ = 0;
 };
 
 } // namespace segmentor::cadhost

@@ -87,7 +87,7 @@ QColor blendedOver(const QColor& colour, const QColor& background, const QPainte
 
 } // namespace
 
-DrawingView::DrawingView(Drawing& drawing, QWidget* parent) : QWidget(parent), m_drawing(drawing) {
+DrawingView::DrawingView(Drawing& drawing, QWidget* parent) : QWidget(parent), drawing_(drawing) {
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -102,42 +102,42 @@ DrawingView::DrawingView(Drawing& drawing, QWidget* parent) : QWidget(parent), m
 double DrawingView::gridStep() const {
     // The exponent is rounded up past a rounding error's worth, so that a scale of 10 pixels per millimetre reached
     // by zooming (9.999999999999998) keeps the 1 mm lines.
-    const double exponent = std::ceil(std::log10(kMinGridSpacing / m_scale) - 1e-9);
+    const double exponent = std::ceil(std::log10(kMinGridSpacing / scale_) - 1e-9);
     return std::max(1.0, std::pow(10.0, exponent));
 }
 
 QPointF DrawingView::toScreen(Point p) const {
-    return {width() / 2.0 + (p.x - m_centre.x) * m_scale, height() / 2.0 - (p.y - m_centre.y) * m_scale};
+    return {width() / 2.0 + (p.x - centre_.x) * scale_, height() / 2.0 - (p.y - centre_.y) * scale_};
 }
 
 Point DrawingView::toDrawing(QPointF pixel) const {
-    return {m_centre.x + (pixel.x() - width() / 2.0) / m_scale, m_centre.y - (pixel.y() - height() / 2.0) / m_scale};
+    return {centre_.x + (pixel.x() - width() / 2.0) / scale_, centre_.y - (pixel.y() - height() / 2.0) / scale_};
 }
 
 void DrawingView::zoomExtents() {
-    m_showsExtents = true;
+    showsExtents_ = true;
     fit();
 }
 
 void DrawingView::zoomAt(QPointF pixel, double factor) {
     const Point fixed = toDrawing(pixel);
-    const double scale = std::clamp(m_scale * factor, kMinScale, kMaxScale);
-    m_showsExtents = false;
+    const double scale = std::clamp(scale_ * factor, kMinScale, kMaxScale);
+    showsExtents_ = false;
     setView(scale, {fixed.x - (pixel.x() - width() / 2.0) / scale, fixed.y + (pixel.y() - height() / 2.0) / scale});
 }
 
 void DrawingView::panBy(QPointF pixels) {
-    m_showsExtents = false;
-    setView(m_scale, {m_centre.x - pixels.x() / m_scale, m_centre.y + pixels.y() / m_scale});
+    showsExtents_ = false;
+    setView(scale_, {centre_.x - pixels.x() / scale_, centre_.y + pixels.y() / scale_});
 }
 
 void DrawingView::setMarkedVertices(Polyline vertices) {
-    m_marks = std::move(vertices);
+    marks_ = std::move(vertices);
     update();
 }
 
 void DrawingView::fit() {
-    const Extents extents = extentsOf(m_drawing.polylines()).value_or(kEmptySheet);
+    const Extents extents = extentsOf(drawing_.polylines()).value_or(kEmptySheet);
     const double usableWidth = std::max(1.0, width() * (1 - 2 * kMargin));
     const double usableHeight = std::max(1.0, height() * (1 - 2 * kMargin));
     // A drawing without width or height (a point, a straight line along an axis) is fitted by its other side, and a
@@ -153,8 +153,8 @@ void DrawingView::fit() {
 }
 
 void DrawingView::setView(double scale, Point centre) {
-    m_scale = scale;
-    m_centre = {std::clamp(centre.x, -kMaxCentre, kMaxCentre), std::clamp(centre.y, -kMaxCentre, kMaxCentre)};
+    scale_ = scale;
+    centre_ = {std::clamp(centre.x, -kMaxCentre, kMaxCentre), std::clamp(centre.y, -kMaxCentre, kMaxCentre)};
     update();
     emit viewChanged();
 }
@@ -183,7 +183,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
 
 void DrawingView::paintGrid(QPainter& painter) const {
     const double step = gridStep();
-    const double spacing = step * m_scale;
+    const double spacing = step * scale_;
     // The finer lines fade in as they move apart, so that a dense grid stays in the background.
     QColor minor = kMinorGrid;
     minor.setAlphaF(std::clamp((spacing - kMinGridSpacing) / 40, 0.5, 1.0));
@@ -234,7 +234,7 @@ void DrawingView::paintAxes(QPainter& painter) const {
 
 void DrawingView::paintPolylines(QPainter& painter) const {
     painter.setPen(QPen(kPolyline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const Polyline& polyline : m_drawing.polylines()) {
+    for (const Polyline& polyline : drawing_.polylines()) {
         for (std::size_t i = 1; i < polyline.size(); ++i)
             if (const std::optional<QLineF> segment = visibleSegment(polyline[i - 1], polyline[i]))
                 painter.drawLine(*segment);
@@ -245,7 +245,7 @@ void DrawingView::paintMarks(QPainter& painter) const {
     painter.setPen(QPen(kMark, 1.5));
     painter.setBrush(Qt::NoBrush);
     const QRectF area = rect();
-    for (const Point& vertex : m_marks) {
+    for (const Point& vertex : marks_) {
         const QPointF at = toScreen(vertex);
         if (area.contains(at))
             painter.drawRect(QRectF(at - QPointF(4, 4), QSizeF(8, 8)));
@@ -268,7 +268,7 @@ void DrawingView::paintAxisIcon(QPainter& painter) const {
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
-    if (m_showsExtents)
+    if (showsExtents_)
         fit();
 }
 
@@ -282,22 +282,22 @@ void DrawingView::wheelEvent(QWheelEvent* event) {
 void DrawingView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return QWidget::mousePressEvent(event);
-    m_dragFrom = event->position();
+    dragFrom_ = event->position();
     setCursor(Qt::ClosedHandCursor);
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragFrom) {
-        panBy(event->position() - *m_dragFrom);
-        m_dragFrom = event->position();
+    if (dragFrom_) {
+        panBy(event->position() - *dragFrom_);
+        dragFrom_ = event->position();
     }
     emit cursorMoved(toDrawing(event->position()));
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_dragFrom || (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+    if (!dragFrom_ || (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
         return QWidget::mouseReleaseEvent(event);
-    m_dragFrom.reset();
+    dragFrom_.reset();
     setCursor(Qt::CrossCursor);
 }
 

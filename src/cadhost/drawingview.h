@@ -25,9 +25,9 @@ public:
 
     explicit DrawingView(Drawing& drawing, QWidget* parent = nullptr);
 
-    Drawing& drawing() const { return m_drawing; }
+    Drawing& drawing() const { return drawing_; }
 
-    double scale() const { return m_scale; }
+    double scale() const { return scale_; }
     // The spacing of the finer grid lines in millimetres: 1, 10, 100, 1000 ... (every tenth line is drawn bolder).
     double gridStep() const;
 
@@ -70,12 +70,12 @@ private:
     // The segment in pixels, cut to the widget (with a margin); none when no part of it shows.
     std::optional<QLineF> visibleSegment(Point a, Point b) const;
 
-    Drawing& m_drawing;
-    double m_scale = 1;
-    Point m_centre;
-    bool m_showsExtents = true;
-    std::optional<QPointF> m_dragFrom;
-    Polyline m_marks;
+    Drawing& drawing_;
+    double scale_ = 1;
+    Point centre_;
+    bool showsExtents_ = true;
+    std::optional<QPointF> dragFrom_;
+    Polyline marks_;
 };
 
 } // namespace segmentor::cadhost

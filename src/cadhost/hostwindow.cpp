@@ -147,8 +147,8 @@ void showWithoutTakingFocus(QWidget& window) {
 
 HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
     : QMainWindow(parent),
-      m_drawings(drawings), m_desktop{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox,
-                                      askSaveChangesInBox, askPdfPathInDialog,         askPrinterInDialog} {
+      drawings_(drawings), desktop_{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox,
+                                    askSaveChangesInBox, askPdfPathInDialog,         askPrinterInDialog} {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
     if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
         setGeometry(placementOn(screen()->availableGeometry()));
@@ -163,86 +163,86 @@ HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
 }
 
 void HostWindow::buildPanels() {
-    m_tabs = new QTabWidget;
-    m_tabs->setDocumentMode(true);
-    m_tabs->setTabsClosable(true);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &HostWindow::tabChanged);
-    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &HostWindow::closeTab);
+    tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true);
+    tabs_->setTabsClosable(true);
+    connect(tabs_, &QTabWidget::currentChanged, this, &HostWindow::tabChanged);
+    connect(tabs_, &QTabWidget::tabCloseRequested, this, &HostWindow::closeTab);
 
-    m_empty = new QLabel(QStringLiteral("Нет открытых чертежей.\nНовый чертёж: меню «Файл», «Новый чертёж» (Ctrl+N)."));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setEnabled(false);
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(m_tabs);
-    m_stack->addWidget(m_empty);
+    empty_ = new QLabel(QStringLiteral("Нет открытых чертежей.\nНовый чертёж: меню «Файл», «Новый чертёж» (Ctrl+N)."));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setEnabled(false);
+    stack_ = new QStackedWidget;
+    stack_->addWidget(tabs_);
+    stack_->addWidget(empty_);
 
     auto* heading = new QLabel(QStringLiteral("Вершины полилинии"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    m_polylines = new QComboBox;
-    connect(m_polylines, &QComboBox::currentIndexChanged, this, &HostWindow::showPolyline);
-    m_table = new VertexTable;
-    connect(m_table, &VertexTable::selectedVerticesChanged, this, &HostWindow::markSelection);
+    polylines_ = new QComboBox;
+    connect(polylines_, &QComboBox::currentIndexChanged, this, &HostWindow::showPolyline);
+    table_ = new VertexTable;
+    connect(table_, &VertexTable::selectedVerticesChanged, this, &HostWindow::markSelection);
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(heading);
-    layout->addWidget(m_polylines);
-    layout->addWidget(m_table);
+    layout->addWidget(polylines_);
+    layout->addWidget(table_);
     panel->setMinimumWidth(240);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(m_stack);
+    splitter->addWidget(stack_);
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 1);
     splitter->setCollapsible(0, false);
     splitter->setSizes({900, 280});
     setCentralWidget(splitter);
 
-    m_cursor = new QLabel;
-    m_grid = new QLabel;
-    m_cursor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X 000000,000   Y 000000,000 мм")));
-    statusBar()->addPermanentWidget(m_cursor);
-    statusBar()->addPermanentWidget(m_grid);
+    cursor_ = new QLabel;
+    grid_ = new QLabel;
+    cursor_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X 000000,000   Y 000000,000 мм")));
+    statusBar()->addPermanentWidget(cursor_);
+    statusBar()->addPermanentWidget(grid_);
 }
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    m_new = file->addAction(QStringLiteral("&Новый чертёж"), QKeySequence::New, this, &HostWindow::newDrawing);
+    new_ = file->addAction(QStringLiteral("&Новый чертёж"), QKeySequence::New, this, &HostWindow::newDrawing);
     // The one way to save, so it takes the save key (the standard save-as key is missing on plain X11).
-    m_save = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                             &HostWindow::saveActiveAs);
-    m_open = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
-    m_exportPdf = file->addAction(QStringLiteral("&Экспорт в PDF…"), this, &HostWindow::exportActivePdf);
-    m_print = file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &HostWindow::printActive);
+    save_ = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                            &HostWindow::saveActiveAs);
+    open_ = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
+    exportPdf_ = file->addAction(QStringLiteral("&Экспорт в PDF…"), this, &HostWindow::exportActivePdf);
+    print_ = file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &HostWindow::printActive);
     file->addSeparator();
-    m_close =
+    close_ =
         file->addAction(QStringLiteral("&Закрыть чертёж"), QKeySequence::Close, this, &HostWindow::closeActiveDrawing);
     file->addSeparator();
     file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    m_copy = edit->addAction(QStringLiteral("&Копировать вершины"), QKeySequence::Copy, m_table,
-                             &VertexTable::copySelection);
-    m_selectAll = edit->addAction(QStringLiteral("Выделить &все вершины"), QKeySequence::SelectAll, m_table,
-                                  &QAbstractItemView::selectAll);
-    m_table->addActions({m_copy, m_selectAll});
+    copy_ =
+        edit->addAction(QStringLiteral("&Копировать вершины"), QKeySequence::Copy, table_, &VertexTable::copySelection);
+    selectAll_ = edit->addAction(QStringLiteral("Выделить &все вершины"), QKeySequence::SelectAll, table_,
+                                 &QAbstractItemView::selectAll);
+    table_->addActions({copy_, selectAll_});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
-    m_extents = view->addAction(QStringLiteral("Показать чертёж &целиком"), QKeySequence(Qt::Key_Home), this, [this] {
-        if (DrawingView* current = viewOf(m_drawings.active()))
+    extents_ = view->addAction(QStringLiteral("Показать чертёж &целиком"), QKeySequence(Qt::Key_Home), this, [this] {
+        if (DrawingView* current = viewOf(drawings_.active()))
             current->zoomExtents();
     });
 }
 
 DrawingView* HostWindow::viewAt(int index) const {
     // None while a tab is being removed: its page has left the tabs before its tab has.
-    return qobject_cast<DrawingView*>(m_tabs->widget(index));
+    return qobject_cast<DrawingView*>(tabs_->widget(index));
 }
 
 DrawingView* HostWindow::viewOf(const Drawing* drawing) const {
-    for (int i = 0; i < m_tabs->count(); ++i) {
+    for (int i = 0; i < tabs_->count(); ++i) {
         DrawingView* view = viewAt(i);
         if (view && &view->drawing() == drawing)
             return view;
@@ -253,12 +253,12 @@ DrawingView* HostWindow::viewOf(const Drawing* drawing) const {
 void HostWindow::addView(Drawing* drawing) {
     auto* view = new DrawingView(*drawing);
     connect(view, &DrawingView::cursorMoved, this, &HostWindow::showCursor);
-    connect(view, &DrawingView::cursorLeft, m_cursor, &QLabel::clear);
+    connect(view, &DrawingView::cursorLeft, cursor_, &QLabel::clear);
     connect(view, &DrawingView::viewChanged, this, &HostWindow::showGrid);
     connect(drawing, &Drawing::polylinesAdded, this, [this, drawing] { listAddedPolylines(drawing); });
-    const QSignalBlocker quiet(m_tabs);
-    m_tabs->addTab(view, drawing->name());
-    m_stack->setCurrentWidget(m_tabs);
+    const QSignalBlocker quiet(tabs_);
+    tabs_->addTab(view, drawing->name());
+    stack_->setCurrentWidget(tabs_);
 }
 
 void HostWindow::removeView(Drawing* drawing) {
@@ -267,28 +267,28 @@ void HostWindow::removeView(Drawing* drawing) {
         return;
     {
         // The drawings choose the next active one themselves.
-        const QSignalBlocker quiet(m_tabs);
-        m_tabs->removeTab(m_tabs->indexOf(view));
+        const QSignalBlocker quiet(tabs_);
+        tabs_->removeTab(tabs_->indexOf(view));
     }
     delete view;
-    if (m_tabs->count() == 0)
-        m_stack->setCurrentWidget(m_empty);
+    if (tabs_->count() == 0)
+        stack_->setCurrentWidget(empty_);
 }
 
 void HostWindow::showActive(Drawing* drawing) {
     if (DrawingView* view = viewOf(drawing)) {
-        const QSignalBlocker quiet(m_tabs);
-        m_tabs->setCurrentWidget(view);
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentWidget(view);
     }
     setWindowTitle(drawing ? QStringLiteral("%1 — %2").arg(kTitle, drawing->name()) : kTitle);
-    m_cursor->clear();
+    cursor_->clear();
     refreshPolylines();
     showGrid();
 }
 
 void HostWindow::tabChanged(int index) {
     if (DrawingView* view = viewAt(index))
-        m_drawings.setActive(&view->drawing());
+        drawings_.setActive(&view->drawing());
 }
 
 void HostWindow::closeTab(int index) {
@@ -298,123 +298,123 @@ void HostWindow::closeTab(int index) {
 
 void HostWindow::newDrawing() {
     try {
-        m_drawings.create();
+        drawings_.create();
     } catch (const std::exception& error) {
-        m_desktop.showError(this, QString::fromUtf8(error.what()));
+        desktop_.showError(this, QString::fromUtf8(error.what()));
     }
 }
 
 void HostWindow::closeActiveDrawing() {
-    if (Drawing* active = m_drawings.active())
+    if (Drawing* active = drawings_.active())
         closeDrawing(*active);
 }
 
 // The user closes one drawing: asked first when it has changed since it was saved.
 void HostWindow::closeDrawing(Drawing& drawing) {
     if (mayDiscard({&drawing}))
-        m_drawings.close(drawing);
+        drawings_.close(drawing);
 }
 
 void HostWindow::refreshPolylines() {
     {
-        const QSignalBlocker quiet(m_polylines);
-        m_polylines->clear();
-        m_polylines->addItem(QStringLiteral("Нет полилиний"));
-        m_listedPolylines = 0;
+        const QSignalBlocker quiet(polylines_);
+        polylines_->clear();
+        polylines_->addItem(QStringLiteral("Нет полилиний"));
+        listedPolylines_ = 0;
     }
-    listAddedPolylines(m_drawings.active());
+    listAddedPolylines(drawings_.active());
 }
 
 // Adds the active drawing's polylines that the list does not hold yet, all at once, and shows the newest; the cost
 // does not depend on how many the list holds already.
 void HostWindow::listAddedPolylines(const Drawing* drawing) {
-    if (drawing != m_drawings.active())
+    if (drawing != drawings_.active())
         return;
     const int count = drawing ? static_cast<int>(drawing->polylines().size()) : 0;
     {
-        const QSignalBlocker quiet(m_polylines);
-        if (count > m_listedPolylines) {
+        const QSignalBlocker quiet(polylines_);
+        if (count > listedPolylines_) {
             QStringList captions;
-            captions.reserve(count - m_listedPolylines);
-            for (int i = m_listedPolylines; i < count; ++i)
+            captions.reserve(count - listedPolylines_);
+            for (int i = listedPolylines_; i < count; ++i)
                 captions << polylineCaption(i, drawing->polylines()[std::size_t(i)].size());
-            if (m_listedPolylines == 0)
-                m_polylines->clear(); // the placeholder
-            m_polylines->addItems(captions);
-            m_listedPolylines = count;
+            if (listedPolylines_ == 0)
+                polylines_->clear(); // the placeholder
+            polylines_->addItems(captions);
+            listedPolylines_ = count;
         }
-        m_polylines->setEnabled(count > 1);
-        m_polylines->setCurrentIndex(std::max(count - 1, 0));
+        polylines_->setEnabled(count > 1);
+        polylines_->setCurrentIndex(std::max(count - 1, 0));
     }
     showPolyline(count - 1);
     emit polylineListUpdated();
 }
 
 void HostWindow::showPolyline(int index) {
-    m_table->vertexModel()->show(m_drawings.active(), index);
+    table_->vertexModel()->show(drawings_.active(), index);
     refreshActions();
 }
 
 void HostWindow::markSelection() {
-    if (DrawingView* view = viewOf(m_drawings.active()))
-        view->setMarkedVertices(m_table->selectedVertices());
+    if (DrawingView* view = viewOf(drawings_.active()))
+        view->setMarkedVertices(table_->selectedVertices());
 }
 
 void HostWindow::showCursor(Point position) {
     // The cursor moves only over the view of the current tab, the active drawing's.
-    const DrawingView* view = viewOf(m_drawings.active());
+    const DrawingView* view = viewOf(drawings_.active());
     const double scale = view ? view->scale() : 1;
-    m_cursor->setText(
+    cursor_->setText(
         QStringLiteral("X %1   Y %2 мм").arg(cursorCoordinate(position.x, scale), cursorCoordinate(position.y, scale)));
 }
 
 void HostWindow::showGrid() {
-    const DrawingView* view = viewOf(m_drawings.active());
-    m_grid->setText(view ? QStringLiteral("Сетка %1 мм").arg(millimetres(view->gridStep())) : QString());
+    const DrawingView* view = viewOf(drawings_.active());
+    grid_->setText(view ? QStringLiteral("Сетка %1 мм").arg(millimetres(view->gridStep())) : QString());
 }
 
 void HostWindow::refreshActions() {
-    const bool open = m_drawings.active() != nullptr;
-    m_save->setEnabled(open);
-    m_open->setEnabled(open);
-    m_close->setEnabled(open);
-    m_print->setEnabled(open);
-    m_exportPdf->setEnabled(open);
-    m_extents->setEnabled(open);
-    const bool vertices = m_table->vertexModel()->rowCount() > 0;
-    m_copy->setEnabled(vertices);
-    m_selectAll->setEnabled(vertices);
+    const bool open = drawings_.active() != nullptr;
+    save_->setEnabled(open);
+    open_->setEnabled(open);
+    close_->setEnabled(open);
+    print_->setEnabled(open);
+    exportPdf_->setEnabled(open);
+    extents_->setEnabled(open);
+    const bool vertices = table_->vertexModel()->rowCount() > 0;
+    copy_->setEnabled(vertices);
+    selectAll_->setEnabled(vertices);
 }
 
 bool HostWindow::saveActiveAs() {
-    Drawing* drawing = m_drawings.active();
+    Drawing* drawing = drawings_.active();
     if (!drawing)
         return false;
-    const QString path = m_desktop.askSavePath(this, proposedPath(*drawing));
+    const QString path = desktop_.askSavePath(this, proposedPath(*drawing));
     return !path.isEmpty() && save(*drawing, path);
 }
 
 void HostWindow::openActiveInDxfProgram() {
-    Drawing* drawing = m_drawings.active();
+    Drawing* drawing = drawings_.active();
     if (!drawing)
         return;
     const QString& saved = drawing->savedPath();
     const bool saveNeeded = saved.isEmpty() || drawing->changedSinceSave() || !QFileInfo::exists(saved);
     if (saveNeeded && !(saved.isEmpty() ? saveActiveAs() : save(*drawing, saved)))
         return;
-    if (!m_desktop.openFile(QUrl::fromLocalFile(drawing->savedPath())))
-        m_desktop.showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
-                                                 "программа для чертежей DXF.")
-                                      .arg(QDir::toNativeSeparators(drawing->savedPath())));
+    if (!desktop_.openFile(QUrl::fromLocalFile(drawing->savedPath())))
+        desktop_.showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
+                                                "программа для чертежей DXF.")
+                                     .arg(QDir::toNativeSeparators(drawing->savedPath())));
 }
 
 bool HostWindow::printActive() {
-    Drawing* drawing = m_drawings.active();
+    Drawing* drawing = drawings_.active();
     if (!drawing)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(drawing->name());
-    if (!m_desktop.askPrinter(this, printer))
+    if (!desktop_.askPrinter(this, printer))
         return false;
     // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
     printer.setFullPage(true);
@@ -422,18 +422,18 @@ bool HostWindow::printActive() {
     try {
         print::paintDocument(printer, printedDrawing(*drawing), {letter ? print::Paper::Letter : print::Paper::A4});
     } catch (const print::PrintError& error) {
-        m_desktop.showError(this, printFailure(error));
+        desktop_.showError(this, printFailure(error));
         return false;
     }
     return true;
 }
 
 bool HostWindow::exportActivePdf() {
-    Drawing* drawing = m_drawings.active();
+    Drawing* drawing = drawings_.active();
     if (!drawing)
         return false;
     const QFileInfo dxf(proposedPath(*drawing));
-    const QString path = m_desktop.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
+    const QString path = desktop_.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
     if (path.isEmpty())
         return false;
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
@@ -441,11 +441,11 @@ bool HostWindow::exportActivePdf() {
         print::writePdf(path, printedDrawing(*drawing), {inches ? print::Paper::Letter : print::Paper::A4},
                         drawing->name());
     } catch (const print::PrintError& error) {
-        m_desktop.showError(this, printFailure(error));
+        desktop_.showError(this, printFailure(error));
         return false;
     } catch (const FileError& error) {
-        m_desktop.showError(this, QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        desktop_.showError(this, QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
         return false;
     }
     statusBar()->showMessage(QStringLiteral("Экспортировано: %1").arg(QDir::toNativeSeparators(path)), 8000);
@@ -456,11 +456,11 @@ bool HostWindow::save(Drawing& drawing, const QString& path) {
     try {
         writeDxf(path, drawing.polylines());
     } catch (const std::exception& error) {
-        m_desktop.showError(this, QString::fromUtf8(error.what()));
+        desktop_.showError(this, QString::fromUtf8(error.what()));
         return false;
     }
     drawing.markSaved(path);
-    m_saveFolder = QFileInfo(path).absolutePath();
+    saveFolder_ = QFileInfo(path).absolutePath();
     statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)), 8000);
     return true;
 }
@@ -468,8 +468,8 @@ bool HostWindow::save(Drawing& drawing, const QString& path) {
 void HostWindow::closeEvent(QCloseEvent* event) {
     // As the window closes the program ends, with every drawing.
     std::vector<Drawing*> all;
-    for (int i = 0; i < m_drawings.count(); ++i)
-        all.push_back(&m_drawings.at(i));
+    for (int i = 0; i < drawings_.count(); ++i)
+        all.push_back(&drawings_.at(i));
     if (!mayDiscard(all)) {
         event->ignore();
         return;
@@ -490,7 +490,7 @@ bool HostWindow::mayDiscard(const std::vector<Drawing*>& drawings) {
     }
     if (changed.empty())
         return true;
-    switch (m_desktop.askSaveChanges(this, names)) {
+    switch (desktop_.askSaveChanges(this, names)) {
     case QuitAnswer::Save:
         return saveAll(changed);
     case QuitAnswer::Discard:
@@ -505,7 +505,7 @@ bool HostWindow::mayDiscard(const std::vector<Drawing*>& drawings) {
 // first that is cancelled or fails.
 bool HostWindow::saveAll(const std::vector<Drawing*>& drawings) {
     for (Drawing* drawing : drawings) {
-        m_drawings.setActive(drawing);
+        drawings_.setActive(drawing);
         if (!(drawing->savedPath().isEmpty() ? saveActiveAs() : save(*drawing, drawing->savedPath())))
             return false;
     }
@@ -516,7 +516,7 @@ QString HostWindow::proposedPath(const Drawing& drawing) const {
     if (!drawing.savedPath().isEmpty())
         return drawing.savedPath();
     // Before the first save, the folder that the calculator's report save starts in, as it is at the time.
-    const QString folder = m_saveFolder.isEmpty() ? ui::documentsOrHome() : m_saveFolder;
+    const QString folder = saveFolder_.isEmpty() ? ui::documentsOrHome() : saveFolder_;
     return QDir(folder).filePath(drawing.name() + QStringLiteral(".dxf"));
 }
 

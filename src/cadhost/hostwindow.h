@@ -57,22 +57,22 @@ public:
 
     explicit HostWindow(Drawings& drawings, QWidget* parent = nullptr);
 
-    void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
+    void setDesktop(Desktop desktop) { desktop_ = std::move(desktop); }
 
-    QTabWidget* tabs() const { return m_tabs; }
-    VertexTable* vertexTable() const { return m_table; }
-    QComboBox* polylineChooser() const { return m_polylines; }
+    QTabWidget* tabs() const { return tabs_; }
+    VertexTable* vertexTable() const { return table_; }
+    QComboBox* polylineChooser() const { return polylines_; }
     DrawingView* viewOf(const Drawing* drawing) const;
-    QLabel* cursorLabel() const { return m_cursor; }
-    QLabel* gridLabel() const { return m_grid; }
+    QLabel* cursorLabel() const { return cursor_; }
+    QLabel* gridLabel() const { return grid_; }
 
-    QAction* newAction() const { return m_new; }
-    QAction* saveAction() const { return m_save; }
-    QAction* openAction() const { return m_open; }
-    QAction* closeAction() const { return m_close; }
-    QAction* copyAction() const { return m_copy; }
-    QAction* printAction() const { return m_print; }
-    QAction* exportPdfAction() const { return m_exportPdf; }
+    QAction* newAction() const { return new_; }
+    QAction* saveAction() const { return save_; }
+    QAction* openAction() const { return open_; }
+    QAction* closeAction() const { return close_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* printAction() const { return print_; }
+    QAction* exportPdfAction() const { return exportPdf_; }
 
     // Saves the active drawing to a file the user chooses; false when cancelled or failed (the failure shown).
     bool saveActiveAs();
@@ -115,27 +115,27 @@ private:
     bool save(Drawing& drawing, const QString& path);
     QString proposedPath(const Drawing& drawing) const;
 
-    Drawings& m_drawings;
-    Desktop m_desktop;
-    QString m_saveFolder;
-    QStackedWidget* m_stack = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    QLabel* m_empty = nullptr;
-    QComboBox* m_polylines = nullptr;
+    Drawings& drawings_;
+    Desktop desktop_;
+    QString saveFolder_;
+    QStackedWidget* stack_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QLabel* empty_ = nullptr;
+    QComboBox* polylines_ = nullptr;
     // How many of the active drawing's polylines the list holds (it holds a placeholder when none).
-    int m_listedPolylines = 0;
-    VertexTable* m_table = nullptr;
-    QLabel* m_cursor = nullptr;
-    QLabel* m_grid = nullptr;
-    QAction* m_new = nullptr;
-    QAction* m_save = nullptr;
-    QAction* m_open = nullptr;
-    QAction* m_close = nullptr;
-    QAction* m_print = nullptr;
-    QAction* m_exportPdf = nullptr;
-    QAction* m_extents = nullptr;
-    QAction* m_copy = nullptr;
-    QAction* m_selectAll = nullptr;
+    int listedPolylines_ = 0;
+    VertexTable* table_ = nullptr;
+    QLabel* cursor_ = nullptr;
+    QLabel* grid_ = nullptr;
+    QAction* new_ = nullptr;
+    QAction* save_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* close_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* exportPdf_ = nullptr;
+    QAction* extents_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* selectAll_ = nullptr;
 };
 
 } // namespace segmentor::cadhost

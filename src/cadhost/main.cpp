@@ -35,16 +35,16 @@ QString displayVariable(const char* name) {
 // ends with status 1; otherwise they are passed on afterwards.
 class DisplayGuard {
 public:
-    DisplayGuard() { s_previous = qInstallMessageHandler(&DisplayGuard::handle); }
+    DisplayGuard() { previous_ = qInstallMessageHandler(&DisplayGuard::handle); }
     DisplayGuard(const DisplayGuard&) = delete;
     DisplayGuard& operator=(const DisplayGuard&) = delete;
     ~DisplayGuard() {
-        qInstallMessageHandler(s_previous);
-        for (const Held& held : s_held) {
+        qInstallMessageHandler(previous_);
+        for (const Held& held : held_) {
             const QMessageLogContext context(nullptr, 0, nullptr, held.category);
-            s_previous(held.type, context, held.message);
+            previous_(held.type, context, held.message);
         }
-        s_held.clear();
+        held_.clear();
     }
 
 private:
@@ -61,11 +61,11 @@ private:
             // Ending here is the one way past Qt's abort(); nothing has been made that needs ending.
             std::_Exit(1);
         }
-        s_held.push_back({type, context.category, message});
+        held_.push_back({type, context.category, message});
     }
 
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline std::vector<Held> s_held;
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
 };
 
 // Serves the drawings on the bus; the exit code when the program should end at once, or -1 to run.

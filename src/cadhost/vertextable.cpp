@@ -27,15 +27,15 @@ QString millimetres(double value, const QLocale& locale) {
 
 void VertexModel::show(Drawing* drawing, int index) {
     beginResetModel();
-    m_drawing = drawing;
-    m_index = index;
+    drawing_ = drawing;
+    index_ = index;
     endResetModel();
 }
 
 const Polyline& VertexModel::vertices() const {
-    if (!m_drawing || m_index < 0 || m_index >= static_cast<int>(m_drawing->polylines().size()))
+    if (!drawing_ || index_ < 0 || index_ >= static_cast<int>(drawing_->polylines().size()))
         return kNoVertices;
-    return m_drawing->polylines()[m_index];
+    return drawing_->polylines()[index_];
 }
 
 int VertexModel::rowCount(const QModelIndex& parent) const {
@@ -65,8 +65,8 @@ QVariant VertexModel::headerData(int section, Qt::Orientation orientation, int r
     return section == 0 ? QStringLiteral("X, мм") : QStringLiteral("Y, мм");
 }
 
-VertexTable::VertexTable(QWidget* parent) : QTableView(parent), m_model(new VertexModel(this)) {
-    setModel(m_model);
+VertexTable::VertexTable(QWidget* parent) : QTableView(parent), model_(new VertexModel(this)) {
+    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,7 +78,7 @@ VertexTable::VertexTable(QWidget* parent) : QTableView(parent), m_model(new Vert
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &VertexTable::selectedVerticesChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &VertexTable::selectedVerticesChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, &VertexTable::selectedVerticesChanged);
 }
 
 QString VertexTable::selectionText() const {
@@ -88,14 +88,14 @@ QString VertexTable::selectionText() const {
     for (const QModelIndex& index : selected)
         cells[index.row()].insert(index.column());
     if (selected.isEmpty()) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int row = 0; row < model_->rowCount(); ++row)
             cells[row] = {0, 1};
     }
     QString text;
     for (const auto& [row, columns] : cells) {
         QStringList line;
         for (const int column : columns)
-            line << m_model->index(row, column).data().toString();
+            line << model_->index(row, column).data().toString();
         text += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
@@ -111,7 +111,7 @@ Polyline VertexTable::selectedVertices() const {
         rows.insert(index.row());
     Polyline vertices;
     for (const int row : rows)
-        vertices.push_back(m_model->vertices()[row]);
+        vertices.push_back(model_->vertices()[row]);
     return vertices;
 }
 

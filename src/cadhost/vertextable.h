@@ -31,8 +31,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QPointer<Drawing> m_drawing;
-    int m_index = -1;
+    QPointer<Drawing> drawing_;
+    int index_ = -1;
 };
 
 // The vertex table: rows and cells can be selected, and Ctrl+C copies the selection as text.
@@ -41,7 +41,7 @@ class VertexTable : public QTableView {
 public:
     explicit VertexTable(QWidget* parent = nullptr);
 
-    VertexModel* vertexModel() const { return m_model; }
+    VertexModel* vertexModel() const { return model_; }
     // The selected cells as tab-separated text, a line (ended by "\n") for each row that has a selected cell, in
     // table order; every row and column when nothing is selected.
     QString selectionText() const;
@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    VertexModel* m_model;
+    VertexModel* model_;
 };
 
 } // namespace segmentor::cadhost

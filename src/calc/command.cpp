@@ -1,7 +1,7 @@
 #include "command.h"
 
+#include "detail/fpenv.h"
 #include "detail/report.h"
-#include "fpenv.h"
 #include "geometry.h"
 #include "material.h"
 

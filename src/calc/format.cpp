@@ -1,7 +1,7 @@
 #include "format.h"
 
 #include "detail/format.h"
-#include "fpenv.h"
+#include "detail/fpenv.h"
 
 #include <algorithm>
 #include <array>

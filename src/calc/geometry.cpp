@@ -1,8 +1,8 @@
 #include "geometry.h"
 
-#include "arith.h"
-#include "fpenv.h"
-#include "trig.h"
+#include "detail/arith.h"
+#include "detail/fpenv.h"
+#include "detail/trig.h"
 
 namespace segmentor {
 

@@ -1,7 +1,7 @@
 #include "material.h"
 
-#include "arith.h"
-#include "fpenv.h"
+#include "detail/arith.h"
+#include "detail/fpenv.h"
 
 namespace segmentor {
 

@@ -1,7 +1,7 @@
 #include "outline.h"
 
-#include "fpenv.h"
-#include "trig.h"
+#include "detail/fpenv.h"
+#include "detail/trig.h"
 
 #include <cstdint>
 #include <cstdlib>

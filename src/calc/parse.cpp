@@ -1,8 +1,8 @@
 #include "parse.h"
 
-#include "arith.h"
+#include "detail/arith.h"
+#include "detail/fpenv.h"
 #include "error.h"
-#include "fpenv.h"
 
 #include <algorithm>
 #include <array>
@@ -275,11 +275,6 @@ std::int32_t ParseInteger(std::string_view text) {
 long double ParseReal(std::string_view text, char decimalSeparator) {
     detail::FloatingPointScope scope;
     return detail::settled(parseReal(text, decimalSeparator));
-}
-
-double StoreReal(long double value) {
-    detail::FloatingPointScope scope;
-    return detail::store(value);
 }
 
 void ParseElbowInput(const ElbowTexts& texts, char decimalSeparator, ElbowInput& input) {

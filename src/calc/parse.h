@@ -23,10 +23,6 @@ std::int32_t ParseInteger(std::string_view text);
 // Throws CalcError "'text' is not a valid floating point value".
 long double ParseReal(std::string_view text, char decimalSeparator);
 
-// Rounds an extended value to the 8-byte real that is stored; throws CalcError "Floating point overflow" when it
-// does not fit.
-double StoreReal(long double value);
-
 // Converts the six texts into `input`, storing each field before the next text is read, so a failure leaves the
 // earlier fields new and the later ones as they were.
 void ParseElbowInput(const ElbowTexts& texts, char decimalSeparator, ElbowInput& input);

@@ -1,8 +1,8 @@
 #include "report.h"
 
 #include "detail/format.h"
+#include "detail/fpenv.h"
 #include "detail/report.h"
-#include "fpenv.h"
 #include "geometry.h"
 #include "material.h"
 

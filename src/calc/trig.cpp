@@ -1,7 +1,7 @@
-#include "trig.h"
+#include "detail/trig.h"
 
+#include "detail/fpenv.h"
 #include "error.h"
-#include "fpenv.h"
 
 #include <cmath>
 

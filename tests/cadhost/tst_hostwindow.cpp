@@ -83,17 +83,17 @@ QSettings hostSettings() {
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ~ScopedVariable() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
 
 private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
+    const char* name_;
+    bool had_;
+    QByteArray old_;
 };
 
 // The table's text as the user reads it, a line for each row, its cells separated by tabs.
@@ -176,9 +176,9 @@ private slots:
     void showingForAClientLeavesTheFocus();
 
 private:
-    std::unique_ptr<Drawings> m_drawings;
-    std::unique_ptr<HostWindow> m_window;
-    DesktopLog m_log;
+    std::unique_ptr<Drawings> drawings_;
+    std::unique_ptr<HostWindow> window_;
+    DesktopLog log_;
 };
 
 void TestHostWindow::initTestCase() {
@@ -187,78 +187,78 @@ void TestHostWindow::initTestCase() {
 
 void TestHostWindow::init() {
     hostSettings().clear();
-    m_drawings = std::make_unique<Drawings>();
-    m_drawings->create();
-    m_window = std::make_unique<HostWindow>(*m_drawings);
-    m_log = {};
-    m_window->setDesktop(desktopFor(m_log));
-    m_window->resize(1000, 700);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    drawings_ = std::make_unique<Drawings>();
+    drawings_->create();
+    window_ = std::make_unique<HostWindow>(*drawings_);
+    log_ = {};
+    window_->setDesktop(desktopFor(log_));
+    window_->resize(1000, 700);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 void TestHostWindow::cleanup() {
-    m_window.reset();
-    m_drawings.reset();
+    window_.reset();
+    drawings_.reset();
 }
 
 void TestHostWindow::tabsFollowTheDrawings() {
-    QTabWidget* tabs = m_window->tabs();
+    QTabWidget* tabs = window_->tabs();
     QCOMPARE(tabs->count(), 1);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Чертеж1"));
-    Drawing& first = m_drawings->at(0);
+    Drawing& first = drawings_->at(0);
     first.sendCommand("_qnew\r");
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(1), QStringLiteral("Чертеж2"));
     QCOMPARE(tabs->currentIndex(), 1);
-    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Чертеж2")));
+    QVERIFY(window_->windowTitle().endsWith(QStringLiteral("Чертеж2")));
     // Choosing a tab makes its drawing the active one, and the other way round.
     tabs->setCurrentIndex(0);
-    QCOMPARE(m_drawings->active(), &first);
-    QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Чертеж1")));
-    m_drawings->setActive(&m_drawings->at(1));
+    QCOMPARE(drawings_->active(), &first);
+    QVERIFY(window_->windowTitle().endsWith(QStringLiteral("Чертеж1")));
+    drawings_->setActive(&drawings_->at(1));
     QCOMPARE(tabs->currentIndex(), 1);
-    m_window->newAction()->trigger();
+    window_->newAction()->trigger();
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж3"));
-    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Чертеж3"));
+    QCOMPARE(drawings_->active()->name(), QStringLiteral("Чертеж3"));
     // Each tab shows its own drawing.
     for (int i = 0; i < tabs->count(); ++i)
-        QCOMPARE(&static_cast<DrawingView*>(tabs->widget(i))->drawing(), &m_drawings->at(i));
+        QCOMPARE(&static_cast<DrawingView*>(tabs->widget(i))->drawing(), &drawings_->at(i));
 }
 
 void TestHostWindow::closingTabsLeavesAnEmptyWindow() {
-    m_drawings->create();
-    m_drawings->create();
-    m_drawings->setActive(&m_drawings->at(1));
-    QTabWidget* tabs = m_window->tabs();
+    drawings_->create();
+    drawings_->create();
+    drawings_->setActive(&drawings_->at(1));
+    QTabWidget* tabs = window_->tabs();
     // The close button of a tab closes its drawing; the next one becomes current and active.
     emit tabs->tabBar()->tabCloseRequested(1);
-    QCOMPARE(m_drawings->count(), 2);
+    QCOMPARE(drawings_->count(), 2);
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(m_drawings->active()->name(), QStringLiteral("Чертеж3"));
+    QCOMPARE(drawings_->active()->name(), QStringLiteral("Чертеж3"));
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж3"));
-    m_window->closeAction()->trigger();
+    window_->closeAction()->trigger();
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Чертеж1"));
-    m_window->closeAction()->trigger();
-    QCOMPARE(m_drawings->count(), 0);
+    window_->closeAction()->trigger();
+    QCOMPARE(drawings_->count(), 0);
     QCOMPARE(tabs->count(), 0);
     QVERIFY(!tabs->isVisible());
-    QVERIFY(!m_window->closeAction()->isEnabled());
-    QVERIFY(!m_window->saveAction()->isEnabled());
-    QVERIFY(!m_window->openAction()->isEnabled());
-    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 0);
-    m_window->newAction()->trigger();
+    QVERIFY(!window_->closeAction()->isEnabled());
+    QVERIFY(!window_->saveAction()->isEnabled());
+    QVERIFY(!window_->openAction()->isEnabled());
+    QCOMPARE(window_->vertexTable()->model()->rowCount(), 0);
+    window_->newAction()->trigger();
     QCOMPARE(tabs->count(), 1);
     QVERIFY(tabs->isVisible());
-    QVERIFY(m_window->saveAction()->isEnabled());
+    QVERIFY(window_->saveAction()->isEnabled());
 }
 
 void TestHostWindow::tableListsTheActivePolyline() {
-    VertexTable* table = m_window->vertexTable();
+    VertexTable* table = window_->vertexTable();
     QCOMPARE(table->model()->rowCount(), 0);
-    QVERIFY(!m_window->copyAction()->isEnabled());
-    Drawing& first = m_drawings->at(0);
+    QVERIFY(!window_->copyAction()->isEnabled());
+    Drawing& first = drawings_->at(0);
     first.sendCommand(kDefaultOutlineCommand);
     QCOMPARE(table->model()->rowCount(), 28);
     QCOMPARE(table->model()->columnCount(), 2);
@@ -269,24 +269,24 @@ void TestHostWindow::tableListsTheActivePolyline() {
         QCOMPARE(table->model()->index(row, 0).data().toString(), millimetres(kDefaultOutline[row].x));
         QCOMPARE(table->model()->index(row, 1).data().toString(), millimetres(kDefaultOutline[row].y));
     }
-    QVERIFY(m_window->copyAction()->isEnabled());
+    QVERIFY(window_->copyAction()->isEnabled());
     // Another drawing's table; back to the first one's.
     first.sendCommand("_qnew\r");
     QCOMPARE(table->model()->rowCount(), 0);
-    m_drawings->active()->sendCommand("_pline\r1,2\r3,4\r\r");
+    drawings_->active()->sendCommand("_pline\r1,2\r3,4\r\r");
     QCOMPARE(table->model()->rowCount(), 2);
     // A polyline drawn in a drawing that is not active leaves the table as it is.
     first.sendCommand("_pline\r5,6\r7,8\r9,10\r\r");
     QCOMPARE(table->model()->rowCount(), 2);
-    m_window->tabs()->setCurrentIndex(0);
+    window_->tabs()->setCurrentIndex(0);
     QCOMPARE(table->model()->rowCount(), 3);
 }
 
 void TestHostWindow::chooserShowsEachPolyline() {
-    QComboBox* chooser = m_window->polylineChooser();
+    QComboBox* chooser = window_->polylineChooser();
     QVERIFY(!chooser->isEnabled());
     QCOMPARE(chooser->currentText(), QStringLiteral("Нет полилиний"));
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand);
     QVERIFY(!chooser->isEnabled());
     QCOMPARE(chooser->currentText(), QStringLiteral("Полилиния 1 (вершин: 28)"));
@@ -295,9 +295,9 @@ void TestHostWindow::chooserShowsEachPolyline() {
     QCOMPARE(chooser->count(), 2);
     // The newest polyline is shown; the chooser goes back to the first.
     QCOMPARE(chooser->currentText(), QStringLiteral("Полилиния 2 (вершин: 2)"));
-    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 2);
+    QCOMPARE(window_->vertexTable()->model()->rowCount(), 2);
     chooser->setCurrentIndex(0);
-    QCOMPARE(m_window->vertexTable()->model()->rowCount(), 28);
+    QCOMPARE(window_->vertexTable()->model()->rowCount(), 28);
 }
 
 void TestHostWindow::copyGivesTabSeparatedText_data() {
@@ -313,8 +313,8 @@ void TestHostWindow::copyGivesTabSeparatedText_data() {
 void TestHostWindow::copyGivesTabSeparatedText() {
     QFETCH(QList<QPoint>, cells);
     QFETCH(QString, text);
-    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
-    VertexTable* table = m_window->vertexTable();
+    drawings_->at(0).sendCommand(kDefaultOutlineCommand);
+    VertexTable* table = window_->vertexTable();
     for (const QPoint& cell : cells)
         table->selectionModel()->select(table->model()->index(cell.x(), cell.y()), QItemSelectionModel::Select);
     QApplication::clipboard()->clear();
@@ -322,14 +322,14 @@ void TestHostWindow::copyGivesTabSeparatedText() {
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), text);
     QApplication::clipboard()->clear();
-    m_window->copyAction()->trigger();
+    window_->copyAction()->trigger();
     QCOMPARE(QApplication::clipboard()->text(), text);
 }
 
 void TestHostWindow::viewShowsTheWholeDrawing() {
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand + kRegenerateCommand);
-    DrawingView* view = m_window->viewOf(&drawing);
+    DrawingView* view = window_->viewOf(&drawing);
     QVERIFY(view->isVisible());
     const QRectF inside = QRectF(view->rect()).adjusted(10, 10, -10, -10);
     for (const Point& vertex : kDefaultOutline)
@@ -341,12 +341,12 @@ void TestHostWindow::viewShowsTheWholeDrawing() {
     QVERIFY(topLeft.y() < bottomLeft.y());
     QVERIFY(bottomLeft.y() - topLeft.y() > 0.85 * view->height());
     // The whole drawing stays in view as the window grows, until the user zooms.
-    m_window->resize(1300, 900);
+    window_->resize(1300, 900);
     QTRY_VERIFY(view->height() > 700);
     QVERIFY(view->toScreen({0, 0}).y() - view->toScreen({0, 435}).y() > 0.85 * view->height());
     view->zoomAt(QPointF(10, 10), 2);
     const double zoomed = view->scale();
-    m_window->resize(1000, 700);
+    window_->resize(1000, 700);
     QTRY_VERIFY(view->height() < 700);
     QCOMPARE(view->scale(), zoomed);
     view->zoomExtents();
@@ -368,17 +368,17 @@ void TestHostWindow::gridSpacingFollowsTheZoom_data() {
 void TestHostWindow::gridSpacingFollowsTheZoom() {
     QFETCH(double, scale);
     QFETCH(double, step);
-    DrawingView* view = m_window->viewOf(&m_drawings->at(0));
+    DrawingView* view = window_->viewOf(&drawings_->at(0));
     view->zoomAt(view->rect().center(), scale / view->scale());
     QCOMPARE(view->scale(), scale);
     QCOMPARE(view->gridStep(), step);
-    QCOMPARE(m_window->gridLabel()->text(), QStringLiteral("Сетка %1 мм").arg(millimetres(step)));
+    QCOMPARE(window_->gridLabel()->text(), QStringLiteral("Сетка %1 мм").arg(millimetres(step)));
 }
 
 void TestHostWindow::wheelZoomsAboutTheCursor() {
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
-    DrawingView* view = m_window->viewOf(&drawing);
+    DrawingView* view = window_->viewOf(&drawing);
     const QPointF cursor(120, 80);
     const Point under = view->toDrawing(cursor);
     const double before = view->scale();
@@ -395,9 +395,9 @@ void TestHostWindow::wheelZoomsAboutTheCursor() {
 }
 
 void TestHostWindow::draggingPansWithTheDrawing() {
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
-    DrawingView* view = m_window->viewOf(&drawing);
+    DrawingView* view = window_->viewOf(&drawing);
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
         const QPointF origin = view->toScreen({0, 0});
         sendMouse(view, QEvent::MouseButtonPress, {100, 100}, button, button);
@@ -416,12 +416,12 @@ void TestHostWindow::draggingPansWithTheDrawing() {
 }
 
 void TestHostWindow::statusLineShowsTheCursorInMillimetres() {
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand + kZoomExtentsCommand);
-    DrawingView* view = m_window->viewOf(&drawing);
+    DrawingView* view = window_->viewOf(&drawing);
     const QPoint pixel = view->toScreen({314, 394}).toPoint();
     sendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
-    const QStringList parts = m_window->cursorLabel()->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = window_->cursorLabel()->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QCOMPARE(parts.size(), 5);
     QCOMPARE(parts[0], QStringLiteral("X"));
     QCOMPARE(parts[2], QStringLiteral("Y"));
@@ -433,7 +433,7 @@ void TestHostWindow::statusLineShowsTheCursorInMillimetres() {
     // Tenths where a pixel is a tenth of a millimetre or less.
     view->zoomAt(pixel, 20 / view->scale());
     sendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
-    const QString tenths = m_window->cursorLabel()->text();
+    const QString tenths = window_->cursorLabel()->text();
     const QRegularExpression format(QStringLiteral("^X (\\d+[.,]\\d)   Y (\\d+[.,]\\d) мм$"));
     const QRegularExpressionMatch match = format.match(tenths);
     QVERIFY2(match.hasMatch(), qPrintable(tenths));
@@ -441,79 +441,79 @@ void TestHostWindow::statusLineShowsTheCursorInMillimetres() {
     QVERIFY(std::abs(QLocale().toDouble(match.captured(2)) - 394) <= 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
-    QVERIFY(m_window->cursorLabel()->text().isEmpty());
+    QVERIFY(window_->cursorLabel()->text().isEmpty());
 }
 
 void TestHostWindow::saveWritesTheActiveDrawing() {
     QTemporaryDir folder;
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand);
-    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
-    m_window->saveAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.size(), 1);
-    QVERIFY(m_log.proposedPaths[0].endsWith(QStringLiteral("/Чертеж1.dxf")));
-    QVERIFY(QFileInfo(m_log.answerPath).size() > 0);
-    QCOMPARE(drawing.savedPath(), m_log.answerPath);
+    log_.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    window_->saveAction()->trigger();
+    QCOMPARE(log_.proposedPaths.size(), 1);
+    QVERIFY(log_.proposedPaths[0].endsWith(QStringLiteral("/Чертеж1.dxf")));
+    QVERIFY(QFileInfo(log_.answerPath).size() > 0);
+    QCOMPARE(drawing.savedPath(), log_.answerPath);
     QVERIFY(!drawing.changedSinceSave());
-    QVERIFY(m_log.errors.isEmpty());
+    QVERIFY(log_.errors.isEmpty());
     // The next drawing is proposed in the folder of the last save.
-    m_window->newAction()->trigger();
-    m_log.answerPath.clear();
-    m_window->saveAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.value(1), folder.filePath(QStringLiteral("Чертеж2.dxf")));
-    QVERIFY(m_drawings->active()->savedPath().isEmpty());
+    window_->newAction()->trigger();
+    log_.answerPath.clear();
+    window_->saveAction()->trigger();
+    QCOMPARE(log_.proposedPaths.value(1), folder.filePath(QStringLiteral("Чертеж2.dxf")));
+    QVERIFY(drawings_->active()->savedPath().isEmpty());
 }
 
 void TestHostWindow::saveFailureIsShownAndKeepsNoPath() {
     QTemporaryDir folder;
-    m_log.answerPath = folder.filePath(QStringLiteral("missing/outline.dxf"));
-    m_window->saveAction()->trigger();
-    QCOMPARE(m_log.errors.size(), 1);
-    QVERIFY2(m_log.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «")), qPrintable(m_log.errors[0]));
-    QVERIFY(m_drawings->active()->savedPath().isEmpty());
+    log_.answerPath = folder.filePath(QStringLiteral("missing/outline.dxf"));
+    window_->saveAction()->trigger();
+    QCOMPARE(log_.errors.size(), 1);
+    QVERIFY2(log_.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «")), qPrintable(log_.errors[0]));
+    QVERIFY(drawings_->active()->savedPath().isEmpty());
 }
 
 void TestHostWindow::openSavesFirstWhenNeeded() {
     QTemporaryDir folder;
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand(kDefaultOutlineCommand);
     // Never saved, and the user cancels: nothing opens.
-    m_window->openAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.size(), 1);
-    QVERIFY(m_log.openedFiles.isEmpty());
+    window_->openAction()->trigger();
+    QCOMPARE(log_.proposedPaths.size(), 1);
+    QVERIFY(log_.openedFiles.isEmpty());
     // Saved on the way.
-    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
-    m_window->openAction()->trigger();
-    QCOMPARE(m_log.openedFiles, QList<QUrl>{QUrl::fromLocalFile(m_log.answerPath)});
-    const qint64 saved = QFileInfo(m_log.answerPath).size();
+    log_.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    window_->openAction()->trigger();
+    QCOMPARE(log_.openedFiles, QList<QUrl>{QUrl::fromLocalFile(log_.answerPath)});
+    const qint64 saved = QFileInfo(log_.answerPath).size();
     // Unchanged: opened again as it is.
-    m_window->openAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.size(), 2);
-    QCOMPARE(m_log.openedFiles.size(), 2);
+    window_->openAction()->trigger();
+    QCOMPARE(log_.proposedPaths.size(), 2);
+    QCOMPARE(log_.openedFiles.size(), 2);
     // Changed since: saved again to the same file without a question.
     drawing.sendCommand("_pline\r1,2\r3,4\r\r");
-    m_window->openAction()->trigger();
-    QCOMPARE(m_log.proposedPaths.size(), 2);
-    QCOMPARE(m_log.openedFiles.size(), 3);
-    QVERIFY(QFileInfo(m_log.answerPath).size() > saved);
+    window_->openAction()->trigger();
+    QCOMPARE(log_.proposedPaths.size(), 2);
+    QCOMPARE(log_.openedFiles.size(), 3);
+    QVERIFY(QFileInfo(log_.answerPath).size() > saved);
     // Removed meanwhile: written again.
-    QVERIFY(QFile::remove(m_log.answerPath));
-    m_window->openAction()->trigger();
-    QVERIFY(QFileInfo::exists(m_log.answerPath));
-    QCOMPARE(m_log.proposedPaths.size(), 2);
-    QVERIFY(m_log.errors.isEmpty());
+    QVERIFY(QFile::remove(log_.answerPath));
+    window_->openAction()->trigger();
+    QVERIFY(QFileInfo::exists(log_.answerPath));
+    QCOMPARE(log_.proposedPaths.size(), 2);
+    QVERIFY(log_.errors.isEmpty());
 }
 
 void TestHostWindow::openFailureIsShown() {
     QTemporaryDir folder;
-    m_log.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
-    m_log.openSucceeds = false;
-    m_window->openAction()->trigger();
-    QCOMPARE(m_log.openedFiles.size(), 1);
-    QCOMPARE(m_log.errors,
+    log_.answerPath = folder.filePath(QStringLiteral("outline.dxf"));
+    log_.openSucceeds = false;
+    window_->openAction()->trigger();
+    QCOMPARE(log_.openedFiles.size(), 1);
+    QCOMPARE(log_.errors,
              QStringList{QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена программа для "
                                         "чертежей DXF.")
-                             .arg(m_log.answerPath)});
+                             .arg(log_.answerPath)});
 }
 
 namespace {
@@ -556,18 +556,18 @@ void TestHostWindow::printGivesTheDrawingAtFullScale() {
     QFETCH(QPageSize::PageSizeId, paper);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
-    QVERIFY(!m_window->printAction()->shortcut().isEmpty());
+    drawings_->at(0).sendCommand(kDefaultOutlineCommand);
+    QVERIFY(!window_->printAction()->shortcut().isEmpty());
     // Cancelled, nothing is printed.
-    QVERIFY(!m_window->printActive());
+    QVERIFY(!window_->printActive());
     QVERIFY(!QFileInfo::exists(path));
-    m_log.choosePrinter = [&](QPrinter& printer) {
+    log_.choosePrinter = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(paper));
     };
-    m_window->printAction()->trigger();
-    QVERIFY(m_log.errors.isEmpty());
+    window_->printAction()->trigger();
+    QVERIFY(log_.errors.isEmpty());
     QFETCH(QSizeF, paperMm);
     checkOutlinePages(path, paperMm);
 }
@@ -583,22 +583,22 @@ void TestHostWindow::exportPdfWritesTheDrawing() {
     QFETCH(QString, name);
     QFETCH(bool, written);
     QTemporaryDir folder;
-    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
-    m_log.answerPdfPath = folder.filePath(name);
-    m_window->exportPdfAction()->trigger();
-    QCOMPARE(m_log.proposedPdfPaths.size(), 1);
-    QVERIFY2(m_log.proposedPdfPaths[0].endsWith(QStringLiteral("/Чертеж1.pdf")), qPrintable(m_log.proposedPdfPaths[0]));
+    drawings_->at(0).sendCommand(kDefaultOutlineCommand);
+    log_.answerPdfPath = folder.filePath(name);
+    window_->exportPdfAction()->trigger();
+    QCOMPARE(log_.proposedPdfPaths.size(), 1);
+    QVERIFY2(log_.proposedPdfPaths[0].endsWith(QStringLiteral("/Чертеж1.pdf")), qPrintable(log_.proposedPdfPaths[0]));
     if (!written) {
-        QCOMPARE(m_log.errors.size(), 1);
+        QCOMPARE(log_.errors.size(), 1);
         QVERIFY2(
-            m_log.errors[0].startsWith(
-                QStringLiteral("Не удалось сохранить файл «%1»: ").arg(QDir::toNativeSeparators(m_log.answerPdfPath))),
-            qPrintable(m_log.errors[0]));
+            log_.errors[0].startsWith(
+                QStringLiteral("Не удалось сохранить файл «%1»: ").arg(QDir::toNativeSeparators(log_.answerPdfPath))),
+            qPrintable(log_.errors[0]));
         return;
     }
-    QVERIFY(m_log.errors.isEmpty());
+    QVERIFY(log_.errors.isEmpty());
     // A4 unless the locale measures in inches; both locales of the test use millimetres.
-    checkOutlinePages(m_log.answerPdfPath, QSizeF(210, 297));
+    checkOutlinePages(log_.answerPdfPath, QSizeF(210, 297));
 }
 
 void TestHostWindow::listIsUpdatedOncePerText_data() {
@@ -622,12 +622,12 @@ void TestHostWindow::listIsUpdatedOncePerText() {
     QFETCH(std::string, text);
     QFETCH(int, added);
     QFETCH(int, updates);
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     std::string before;
     for (int i = 0; i < present; ++i)
         before += "_pline 0,0 9,9  ";
     drawing.sendCommand(before);
-    QSignalSpy updated(m_window.get(), &HostWindow::polylineListUpdated);
+    QSignalSpy updated(window_.get(), &HostWindow::polylineListUpdated);
     try {
         drawing.sendCommand(text);
     } catch (const CommandRejected&) {
@@ -635,7 +635,7 @@ void TestHostWindow::listIsUpdatedOncePerText() {
     QCOMPARE(updated.count(), updates);
     // The list reads as if it had been filled afresh.
     const int count = present + added;
-    QComboBox* chooser = m_window->polylineChooser();
+    QComboBox* chooser = window_->polylineChooser();
     QCOMPARE(chooser->count(), std::max(count, 1));
     for (int i = 0; i < count; ++i)
         QCOMPARE(
@@ -643,7 +643,7 @@ void TestHostWindow::listIsUpdatedOncePerText() {
             QStringLiteral("Полилиния %1 (вершин: %2)").arg(i + 1).arg(drawing.polylines()[std::size_t(i)].size()));
     QCOMPARE(chooser->currentIndex(), std::max(count - 1, 0));
     QCOMPARE(chooser->isEnabled(), count > 1);
-    QCOMPARE(m_window->vertexTable()->model()->rowCount(), count > 0 ? int(drawing.polylines().back().size()) : 0);
+    QCOMPARE(window_->vertexTable()->model()->rowCount(), count > 0 ? int(drawing.polylines().back().size()) : 0);
 }
 
 void TestHostWindow::viewIsPaintedOncePerText_data() {
@@ -666,9 +666,9 @@ void TestHostWindow::viewIsPaintedOncePerText_data() {
 void TestHostWindow::viewIsPaintedOncePerText() {
     QFETCH(std::string, text);
     QFETCH(int, paints);
-    Drawing& drawing = m_drawings->at(0);
+    Drawing& drawing = drawings_->at(0);
     drawing.sendCommand("_pline 0,0 9,9  ");
-    DrawingView* view = m_window->viewOf(&drawing);
+    DrawingView* view = window_->viewOf(&drawing);
     settle();
     const PaintCounter painted(view);
     try {
@@ -698,9 +698,9 @@ void TestHostWindow::saveProposesDocumentsOrHome() {
     // No user-dirs.dirs but the one under this home.
     const ScopedVariable config("XDG_CONFIG_HOME", QByteArray());
     // The window was made before: the folder is found when the user saves.
-    m_window->saveActiveAs();
+    window_->saveActiveAs();
     const QString folder = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
-    QCOMPARE(m_log.proposedPaths, QStringList{QDir(folder).filePath(QStringLiteral("Чертеж1.dxf"))});
+    QCOMPARE(log_.proposedPaths, QStringList{QDir(folder).filePath(QStringLiteral("Чертеж1.dxf"))});
 }
 
 void TestHostWindow::closingAsksAboutUnsavedDrawings_data() {
@@ -724,31 +724,31 @@ void TestHostWindow::closingAsksAboutUnsavedDrawings() {
     QFETCH(int, savePathsAsked);
     QTemporaryDir folder;
     // The first drawing was saved and changed since: it is saved again to its file without a question.
-    Drawing& first = m_drawings->at(0);
+    Drawing& first = drawings_->at(0);
     first.sendCommand(kDefaultOutlineCommand);
-    m_log.answerPath = folder.filePath(QStringLiteral("first.dxf"));
-    QVERIFY(m_window->saveActiveAs());
-    m_log.proposedPaths.clear();
+    log_.answerPath = folder.filePath(QStringLiteral("first.dxf"));
+    QVERIFY(window_->saveActiveAs());
+    log_.proposedPaths.clear();
     // The second was never saved; the third stays empty and is not asked about.
-    Drawing& second = m_drawings->create();
+    Drawing& second = drawings_->create();
     if (changed) {
         first.sendCommand("_pline 1,2 3,4  ");
         second.sendCommand(kDefaultOutlineCommand);
     }
-    m_drawings->create();
-    m_log.answerPath = pathGiven ? folder.filePath(QStringLiteral("second.dxf")) : QString();
-    m_log.saveAnswer = answer;
-    QCOMPARE(m_window->close(), closes);
-    QCOMPARE(m_window->isVisible(), !closes);
+    drawings_->create();
+    log_.answerPath = pathGiven ? folder.filePath(QStringLiteral("second.dxf")) : QString();
+    log_.saveAnswer = answer;
+    QCOMPARE(window_->close(), closes);
+    QCOMPARE(window_->isVisible(), !closes);
     const QList<QStringList> questions =
         changed ? QList<QStringList>{{QStringLiteral("Чертеж1"), QStringLiteral("Чертеж2")}} : QList<QStringList>{};
-    QCOMPARE(m_log.saveQuestions, questions);
-    QCOMPARE(m_log.proposedPaths.size(), savePathsAsked);
+    QCOMPARE(log_.saveQuestions, questions);
+    QCOMPARE(log_.proposedPaths.size(), savePathsAsked);
     const bool saved = answer == HostWindow::QuitAnswer::Save;
     QCOMPARE(first.changedSinceSave(), changed && !saved);
     QCOMPARE(second.changedSinceSave(), changed && !(saved && pathGiven));
     QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("second.dxf"))), saved && pathGiven);
-    QVERIFY(m_log.errors.isEmpty());
+    QVERIFY(log_.errors.isEmpty());
 }
 
 void TestHostWindow::closingADrawingAsksAboutIt_data() {
@@ -772,29 +772,29 @@ void TestHostWindow::closingADrawingAsksAboutIt() {
     QFETCH(bool, closes);
     QTemporaryDir folder;
     // Another changed drawing is not asked about: only the one that closes.
-    m_drawings->at(0).sendCommand(kDefaultOutlineCommand);
-    Drawing& closing = m_drawings->create();
+    drawings_->at(0).sendCommand(kDefaultOutlineCommand);
+    Drawing& closing = drawings_->create();
     if (changed)
         closing.sendCommand(kDefaultOutlineCommand);
-    m_log.answerPath = folder.filePath(QStringLiteral("closing.dxf"));
-    m_log.saveAnswer = answer;
+    log_.answerPath = folder.filePath(QStringLiteral("closing.dxf"));
+    log_.saveAnswer = answer;
     if (byTab) {
-        QTabBar* bar = m_window->tabs()->tabBar();
+        QTabBar* bar = window_->tabs()->tabBar();
         auto* button = qobject_cast<QAbstractButton*>(
-            bar->tabButton(m_window->tabs()->indexOf(m_window->viewOf(&closing)), QTabBar::RightSide));
+            bar->tabButton(window_->tabs()->indexOf(window_->viewOf(&closing)), QTabBar::RightSide));
         QVERIFY(button);
         button->click();
     } else {
-        const QList<QAction*> actions = m_window->findChildren<QAction*>();
+        const QList<QAction*> actions = window_->findChildren<QAction*>();
         const auto close = std::ranges::find_if(
             actions, [](const QAction* action) { return action->shortcut() == QKeySequence(QKeySequence::Close); });
         QVERIFY(close != actions.end());
         (*close)->trigger();
     }
-    QCOMPARE(m_log.saveQuestions, changed ? QList<QStringList>{{QStringLiteral("Чертеж2")}} : QList<QStringList>{});
-    QCOMPARE(m_drawings->count(), closes ? 1 : 2);
-    QCOMPARE(QFileInfo::exists(m_log.answerPath), answer == HostWindow::QuitAnswer::Save);
-    QVERIFY(m_log.errors.isEmpty());
+    QCOMPARE(log_.saveQuestions, changed ? QList<QStringList>{{QStringLiteral("Чертеж2")}} : QList<QStringList>{});
+    QCOMPARE(drawings_->count(), closes ? 1 : 2);
+    QCOMPARE(QFileInfo::exists(log_.answerPath), answer == HostWindow::QuitAnswer::Save);
+    QVERIFY(log_.errors.isEmpty());
 }
 
 void TestHostWindow::placementKeepsClearOfTheCalculator_data() {
@@ -820,15 +820,15 @@ void TestHostWindow::placementKeepsClearOfTheCalculator() {
 
 void TestHostWindow::windowOpensWhereItWasLeft() {
     // Never closed before: placed by the rule on its screen.
-    QCOMPARE(m_window->geometry().size().isEmpty(), false);
-    HostWindow placed(*m_drawings);
+    QCOMPARE(window_->geometry().size().isEmpty(), false);
+    HostWindow placed(*drawings_);
     QCOMPARE(placed.geometry(), placementOn(placed.screen()->availableGeometry()));
     // Closed somewhere else: opens there again.
     const QRect left(40, 50, 700, 500);
-    m_window->setGeometry(left);
-    QTRY_COMPARE(m_window->geometry(), left);
-    QVERIFY(m_window->close());
-    HostWindow again(*m_drawings);
+    window_->setGeometry(left);
+    QTRY_COMPARE(window_->geometry(), left);
+    QVERIFY(window_->close());
+    HostWindow again(*drawings_);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.geometry(), left);
@@ -838,12 +838,12 @@ void TestHostWindow::showingForAClientLeavesTheFocus() {
     // Hidden after it was minimized, as the user may have left it; then shown for a drawing step. The offscreen
     // platform makes every shown window active whatever it is asked, so what is checked here is the request: a show
     // without activation (window systems such as X11 then leave the focus where it is), neither minimized nor hidden.
-    m_window->showMinimized();
-    m_window->hide();
-    showWithoutTakingFocus(*m_window);
-    QVERIFY(m_window->isVisible());
-    QVERIFY(!m_window->isMinimized());
-    QVERIFY(m_window->testAttribute(Qt::WA_ShowWithoutActivating));
+    window_->showMinimized();
+    window_->hide();
+    showWithoutTakingFocus(*window_);
+    QVERIFY(window_->isVisible());
+    QVERIFY(!window_->isMinimized());
+    QVERIFY(window_->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 QTEST_MAIN(TestHostWindow)

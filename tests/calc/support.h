@@ -5,7 +5,7 @@
 
 #include "calc/elbow.h"
 #include "calc/error.h"
-#include "calc/fpenv.h"
+#include "calc/detail/fpenv.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

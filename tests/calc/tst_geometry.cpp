@@ -4,7 +4,7 @@
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
-#include "calc/trig.h"
+#include "calc/detail/trig.h"
 #include "support.h"
 
 #include <QByteArray>

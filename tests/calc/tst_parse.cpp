@@ -1,5 +1,7 @@
 // Input conversion: integer and real box texts, the store of a real, the six-field conversion and the key filter.
 
+#include "calc/detail/arith.h"
+#include "calc/detail/fpenv.h"
 #include "calc/elbow.h"
 #include "calc/error.h"
 #include "calc/parse.h"
@@ -54,6 +56,12 @@ QByteArray realMessage(const QByteArray& text) {
     return "'" + text + "' is not a valid floating point value";
 }
 
+// The store of an extended value into an 8-byte field, as the conversion of the six texts does it.
+double storeField(long double value) {
+    detail::FloatingPointScope scope;
+    return detail::store(value);
+}
+
 // A locale whose decimal separator is the comma, by the name this platform's C library knows it by.
 #ifdef _WIN32
 constexpr const char* kCommaLocale = "Russian";
@@ -92,9 +100,9 @@ const std::vector<EntryPointCall>& conversionCalls() {
         {"ParseReal, extended subnormal", [] { ParseReal("1e-4950", '.'); }, "<no error>"},
         {"ParseReal, below the extended range", [] { ParseReal("-1e-5000", ','); }, "<no error>"},
         {"ParseReal, beyond the extended range", [] { ParseReal("1e5000", ','); }, realMessage("1e5000")},
-        {"StoreReal, a tenth", [] { StoreReal(0.1L); }, "<no error>"},
-        {"StoreReal, below the double range", [] { StoreReal(1e-400L); }, "<no error>"},
-        {"StoreReal, beyond the double range", [] { StoreReal(1e309L); }, kOverflow},
+        {"store, a tenth", [] { storeField(0.1L); }, "<no error>"},
+        {"store, below the double range", [] { storeField(1e-400L); }, "<no error>"},
+        {"store, beyond the double range", [] { storeField(1e309L); }, kOverflow},
         {"ParseElbowInput",
          [] {
              ElbowInput in;
@@ -351,7 +359,7 @@ void TestParse::realAccepted() {
     QFETCH(int, ulps);
 
     double stored = -12345.0;
-    const auto error = calcErrorOf([&] { stored = StoreReal(ParseReal(text.toStdString(), separator)); });
+    const auto error = calcErrorOf([&] { stored = storeField(ParseReal(text.toStdString(), separator)); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     if (ulps == 0) {
         // == rather than bits: "-#" may give either zero.
@@ -515,7 +523,7 @@ void TestParse::realBeyondDoubleRange() {
     QVERIFY(std::isfinite(value));
     QVERIFY2(std::fabs(value / approx - 1) < 1e-15L, QByteArray::number(double(value / approx - 1)));
 
-    const auto storeError = calcErrorOf([&] { StoreReal(value); });
+    const auto storeError = calcErrorOf([&] { storeField(value); });
     QCOMPARE(bytes(storeError), QByteArray(kOverflow));
 }
 
@@ -554,7 +562,7 @@ void TestParse::storeReal() {
     QFETCH(double, expected);
 
     double stored = -12345.0;
-    const auto error = calcErrorOf([&] { stored = StoreReal(value); });
+    const auto error = calcErrorOf([&] { stored = storeField(value); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QVERIFY2(stored == expected, hexFloat(stored) + " != " + hexFloat(expected));
 }
@@ -575,7 +583,7 @@ void TestParse::storeRealOverflow_data() {
 void TestParse::storeRealOverflow() {
     QFETCH(long double, value);
 
-    const auto error = calcErrorOf([&] { StoreReal(value); });
+    const auto error = calcErrorOf([&] { storeField(value); });
     QCOMPARE(bytes(error), QByteArray(kOverflow));
 }
 
@@ -695,7 +703,7 @@ void TestParse::faultsLeaveNoFlagsAndNeverTrap() {
         {
             TrapScope traps;
             error = calcErrorOf([&] { ParseElbowInput(texts, ',', in); });
-            storeError = calcErrorOf([] { StoreReal(1e309L); });
+            storeError = calcErrorOf([] { storeField(1e309L); });
         }
         QCOMPARE(bytes(error), message);
         QCOMPARE(bytes(storeError), QByteArray(kOverflow));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error.h"
+#include "calc/error.h"
 
 #include <cmath>
 #include <cstdint>
