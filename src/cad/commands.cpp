@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "calc/format.h"
 #include "calc/detail/fpenv.h"
+#include "calc/format.h"
 #include "calc/outline.h"
 
 namespace segmentor::cad {

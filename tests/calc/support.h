@@ -3,9 +3,9 @@
 
 #pragma once
 
+#include "calc/detail/fpenv.h"
 #include "calc/elbow.h"
 #include "calc/error.h"
-#include "calc/detail/fpenv.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,10 +1,10 @@
 // Half-segment geometry and sheet material.
 
+#include "calc/detail/trig.h"
 #include "calc/elbow.h"
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
-#include "calc/detail/trig.h"
 #include "support.h"
 
 #include <QByteArray>
