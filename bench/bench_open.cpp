@@ -109,7 +109,7 @@ void printSummary(const TimingReporter& reporter) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto found = reporter.nanoseconds.find("BM_Open/" + std::to_string(i) + "/min_time:2.000");
         if (found != reporter.nanoseconds.end() && std::string_view(samples[i].name).ends_with("capacity"))
-            std::printf("  %-20s %8.0f ms\n", samples[i].name, found->second / 1e6);
+            std::printf("  %-20s %8.0f ms\n", samples[i].name, found->second); // BM_Open's unit
     }
 }
 
