@@ -86,7 +86,7 @@ BENCHMARK(BM_CalculationCommand);
 
 // About 1 MB of report text as a report box holds it (UTF-8, LF breaks): the report of the default inputs over and
 // over.
-std::string TypicalReportText() {
+std::string typicalReportText() {
     ElbowInput input;
     ElbowResult result;
     StoringDisplay display;
@@ -108,10 +108,10 @@ void conversionBenchmark(benchmark::State& state, const std::string& input) {
 }
 
 void BM_DecodeReportFile(benchmark::State& state) {
-    conversionBenchmark<DecodeReportFile>(state, EncodeReportText(TypicalReportText()));
+    conversionBenchmark<DecodeReportFile>(state, EncodeReportText(typicalReportText()));
 }
 void BM_EncodeReportText(benchmark::State& state) {
-    conversionBenchmark<EncodeReportText>(state, TypicalReportText());
+    conversionBenchmark<EncodeReportText>(state, typicalReportText());
 }
 BENCHMARK(BM_DecodeReportFile);
 BENCHMARK(BM_EncodeReportText);

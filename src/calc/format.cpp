@@ -20,8 +20,8 @@ namespace segmentor {
 
 namespace {
 
-__extension__ typedef unsigned __int128 uint128;
-static_assert(sizeof(uint128) == 16);
+__extension__ typedef unsigned __int128 UInt128;
+static_assert(sizeof(UInt128) == 16);
 // reduceFast reads the significand (bytes 0 to 7) and the sign and exponent (bytes 8 and 9) of the x87 format.
 static_assert(detail::kLongDoubleIsX87Extended && sizeof(long double) >= 10);
 
@@ -67,14 +67,14 @@ bool reduceFast(long double value, Reduced& out) {
         const int scale = kReducedDigits - 1 - exponent;
         if (scale < 0 || scale > 19)
             return false;
-        const uint128 product = static_cast<uint128>(mantissa) * kPow10[scale];
+        const UInt128 product = static_cast<UInt128>(mantissa) * kPow10[scale];
         std::uint64_t digits = static_cast<std::uint64_t>(product >> shift);
         if (digits >= kReducedLimit)
             continue;
         if (digits < kReducedLimit / 10)
             return false;
-        const uint128 rest = product & ((static_cast<uint128>(1) << shift) - 1);
-        const uint128 half = static_cast<uint128>(1) << (shift - 1);
+        const UInt128 rest = product & ((static_cast<UInt128>(1) << shift) - 1);
+        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
         if (rest > half || (rest == half && (digits & 1)))
             ++digits;
         if (digits == kReducedLimit) {

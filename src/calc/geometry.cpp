@@ -18,18 +18,18 @@ long double radians(long double degrees) {
 }
 
 // S_k = sin(15k deg) * D / 2 - S_1 - ... - S_(k-1), each increment stored before the next is formed.
-void computeSineIncrements(long double diameter, ElbowResult& r) {
+void computeSineIncrements(long double diameter, ElbowResult& result) {
     for (int k = 1; k <= 6; ++k) {
         long double s = detail::sine(radians(15 * k)) * diameter / 2;
         for (int j = 0; j < k - 1; ++j)
-            s -= r.SineIncrementsMm[j];
-        r.SineIncrementsMm[k - 1] = detail::store(s);
+            s -= result.SineIncrementsMm[j];
+        result.SineIncrementsMm[k - 1] = detail::store(s);
     }
 }
 
 // Sum i of the drop table, left to right: the doubled increments 2*S_1 ... first (i > 6), then the single ones.
-long double dropSum(const ElbowResult& r, int i) {
-    const auto& s = r.SineIncrementsMm;
+long double dropSum(const ElbowResult& result, int i) {
+    const auto& s = result.SineIncrementsMm;
     long double sum = 0;
     const int doubled = i > 6 ? i - 6 : 0;
     for (int j = 0; j < doubled; ++j)
@@ -41,25 +41,27 @@ long double dropSum(const ElbowResult& r, int i) {
 
 } // namespace
 
-void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& r) {
+void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result) {
     detail::FloatingPointScope scope;
     const long double d = input.DiameterMm;
     const long double bendRadius = input.BendRadiusMm;
-    const std::int32_t q = detail::wrapping(2 * static_cast<std::int64_t>(input.FullSegmentCount) + 2);
+    // The bend angle is shared by the half-segments: two in each full segment and the two at the ends, 2n + 2.
+    const std::int32_t halfSegmentCount = detail::wrapping(2 * static_cast<std::int64_t>(input.FullSegmentCount) + 2);
 
-    r.HalfSegmentAngleDeg = detail::store(detail::divide(input.BendAngleDeg, q));
-    const long double t = detail::tangent(radians(r.HalfSegmentAngleDeg));
-    r.LongSideMm = detail::store(t * (bendRadius + d / 2));
-    r.ShortSideMm = detail::store(t * (bendRadius - d / 2));
-    r.DevelopmentLengthMm = detail::store(d * kCircumferenceFactor);
-    computeSineIncrements(d, r);
-    r.OrdinateSpanMm = detail::store(static_cast<long double>(r.LongSideMm) - r.ShortSideMm);
+    result.HalfSegmentAngleDeg = detail::store(detail::divide(input.BendAngleDeg, halfSegmentCount));
+    const long double t = detail::tangent(radians(result.HalfSegmentAngleDeg));
+    result.LongSideMm = detail::store(t * (bendRadius + d / 2));
+    result.ShortSideMm = detail::store(t * (bendRadius - d / 2));
+    result.DevelopmentLengthMm = detail::store(d * kCircumferenceFactor);
+    computeSineIncrements(d, result);
+    result.OrdinateSpanMm = detail::store(static_cast<long double>(result.LongSideMm) - result.ShortSideMm);
     for (int i = 1; i <= 11; ++i)
-        r.OrdinateDropsMm[i - 1] = detail::store(detail::divide(dropSum(r, i) * r.OrdinateSpanMm, d));
-    r.MarkingOrdinates[0] = r.LongSideMm;
+        result.OrdinateDropsMm[i - 1] = detail::store(detail::divide(dropSum(result, i) * result.OrdinateSpanMm, d));
+    result.MarkingOrdinates[0] = result.LongSideMm;
     for (int i = 1; i <= 11; ++i)
-        r.MarkingOrdinates[i] = detail::store(static_cast<long double>(r.LongSideMm) - r.OrdinateDropsMm[i - 1]);
-    r.MarkingOrdinates[12] = r.ShortSideMm;
+        result.MarkingOrdinates[i] =
+            detail::store(static_cast<long double>(result.LongSideMm) - result.OrdinateDropsMm[i - 1]);
+    result.MarkingOrdinates[12] = result.ShortSideMm;
 }
 
 long double MarkingStepMm(const ElbowResult& result) {

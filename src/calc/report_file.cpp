@@ -23,7 +23,7 @@ constexpr std::array<char16_t, 64> kBytes80ToBF = {
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-constexpr char16_t CharacterOf(unsigned char byte) {
+constexpr char16_t characterOf(unsigned char byte) {
     if (byte < 0x80)
         return byte;
     if (byte < 0xC0)
@@ -37,7 +37,7 @@ struct Utf8Char {
     std::uint8_t length;
 };
 
-constexpr Utf8Char ToUtf8(char16_t c) {
+constexpr Utf8Char toUtf8(char16_t c) {
     const auto unit = [](unsigned value) { return static_cast<char>(value); };
     if (c < 0x80)
         return {{unit(c)}, 1};
@@ -51,7 +51,7 @@ constexpr Utf8Char ToUtf8(char16_t c) {
 constexpr auto kTextOfByte = [] {
     std::array<Utf8Char, 256> table{};
     for (unsigned byte = 0; byte < table.size(); ++byte)
-        table[byte] = ToUtf8(CharacterOf(static_cast<unsigned char>(byte)));
+        table[byte] = toUtf8(characterOf(static_cast<unsigned char>(byte)));
     table['\r'] = table['\n'] = {{'\r', '\n'}, 2};
     return table;
 }();
@@ -71,7 +71,7 @@ constexpr ByteTable kByteOfCharacter = [] {
         page.fill(kReplacement);
     std::uint8_t pagesUsed = 1;
     for (unsigned byte = 0; byte < 256; ++byte) {
-        const char16_t c = CharacterOf(static_cast<unsigned char>(byte));
+        const char16_t c = characterOf(static_cast<unsigned char>(byte));
         std::uint8_t& page = table.pageOf[c >> 8];
         if (page == 0) {
             if (pagesUsed == table.pages.size())
@@ -86,7 +86,7 @@ constexpr ByteTable kByteOfCharacter = [] {
 // What a malformed UTF-8 sequence reads as; the code page has no byte for it.
 constexpr char32_t kMalformed = 0xFFFD;
 
-char ByteOf(char32_t c) {
+char byteOf(char32_t c) {
     if (c > 0xFFFF)
         return kReplacement;
     return kByteOfCharacter.pages[kByteOfCharacter.pageOf[c >> 8]][c & 0xFF];
@@ -95,7 +95,7 @@ char ByteOf(char32_t c) {
 // Reads the UTF-8 sequence that starts with the byte above 0x7F at `s[i]` and moves `i` past it. A malformed
 // sequence reads as kMalformed and is passed over as its longest valid beginning, at least one byte, as Unicode
 // recommends for replacing it; overlong forms, surrogates and values above U+10FFFF are malformed.
-char32_t ReadUtf8(std::string_view s, std::size_t& i) {
+char32_t readUtf8(std::string_view s, std::size_t& i) {
     const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i++);
     int length = 0;
@@ -126,7 +126,7 @@ char32_t ReadUtf8(std::string_view s, std::size_t& i) {
 constexpr std::string_view kLineBreak = "\r\n";
 
 // Whether a line break (CR LF, a lone CR or a lone LF) starts at `s[i]`; if so, `i` moves past it.
-bool PassLineBreak(std::string_view s, std::size_t& i) {
+bool passLineBreak(std::string_view s, std::size_t& i) {
     if (s[i] == '\n') {
         ++i;
         return true;
@@ -143,11 +143,11 @@ bool PassLineBreak(std::string_view s, std::size_t& i) {
 // four bytes instead of a copy of varying length, and only its length counts.
 constexpr std::size_t kSlack = sizeof(Utf8Char) - 1;
 
-char* Put(char* out, std::string_view bytes) {
+char* put(char* out, std::string_view bytes) {
     return std::copy(bytes.begin(), bytes.end(), out);
 }
 
-char* Put(char* out, const Utf8Char& c) {
+char* put(char* out, const Utf8Char& c) {
     std::memcpy(out, &c, sizeof c);
     return out + c.length;
 }
@@ -155,7 +155,7 @@ char* Put(char* out, const Utf8Char& c) {
 // A string of at most `bound` bytes written by `write` through a pointer (it is given where to write and gives back
 // where it stopped): one allocation, and no check of the capacity per byte. The pointer is a local variable of
 // `write`, so that the compiler can keep it in a register although char stores may alias anything.
-template <typename Write> std::string WriteString(std::size_t bound, Write write) {
+template <typename Write> std::string writeString(std::size_t bound, Write write) {
     std::string out(bound + kSlack, '\0');
     const char* end = write(out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
@@ -163,26 +163,26 @@ template <typename Write> std::string WriteString(std::size_t bound, Write write
 }
 
 // The most bytes that encoding `text` can give: one per byte, two for a line break of one byte.
-std::size_t EncodedSizeBound(std::string_view text) {
+std::size_t encodedSizeBound(std::string_view text) {
     return text.size() + static_cast<std::size_t>(std::ranges::count(text, '\r') + std::ranges::count(text, '\n'));
 }
 
 // ASCII and the two-byte sequences (Cyrillic) alternate in every line, so they are told apart without a branch;
 // line breaks and every other sequence take the branch.
-char* WriteEncoded(char* out, std::string_view text) {
+char* writeEncoded(char* out, std::string_view text) {
     const auto byte = [text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = byte(i);
         const unsigned char next = byte(i + 1);
         const bool pair = lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80;
         if ((lead >= 0x80 && !pair) || lead == '\r' || lead == '\n') [[unlikely]] {
-            if (PassLineBreak(text, i))
-                out = Put(out, kLineBreak);
+            if (passLineBreak(text, i))
+                out = put(out, kLineBreak);
             else
-                *out++ = ByteOf(ReadUtf8(text, i));
+                *out++ = byteOf(readUtf8(text, i));
             continue;
         }
-        *out++ = ByteOf(pair ? (lead & 0x1Fu) << 6 | (next & 0x3Fu) : lead);
+        *out++ = byteOf(pair ? (lead & 0x1Fu) << 6 | (next & 0x3Fu) : lead);
         i += pair ? 2 : 1;
     }
     return out;
@@ -191,16 +191,16 @@ char* WriteEncoded(char* out, std::string_view text) {
 } // namespace
 
 std::string EncodeReportText(std::string_view utf8Text) {
-    return WriteString(EncodedSizeBound(utf8Text), [utf8Text](char* out) { return WriteEncoded(out, utf8Text); });
+    return writeString(encodedSizeBound(utf8Text), [utf8Text](char* out) { return writeEncoded(out, utf8Text); });
 }
 
 std::string EncodeReportLines(std::span<const std::string> lines) {
     std::size_t bound = 0;
     for (const auto& line : lines)
-        bound += EncodedSizeBound(line) + kLineBreak.size();
-    return WriteString(bound, [lines](char* out) {
+        bound += encodedSizeBound(line) + kLineBreak.size();
+    return writeString(bound, [lines](char* out) {
         for (const auto& line : lines)
-            out = Put(WriteEncoded(out, line), kLineBreak);
+            out = put(writeEncoded(out, line), kLineBreak);
         return out;
     });
 }
@@ -210,10 +210,10 @@ std::string DecodeReportFile(std::string_view bytes) {
     const auto lengthOf = [](char byte) { return std::size_t{kTextOfByte[static_cast<unsigned char>(byte)].length}; };
     const std::size_t bound = std::transform_reduce(text.begin(), text.end(), std::size_t{0}, std::plus<>(), lengthOf);
     // Without a branch per byte: every byte's text is written, and the LF of a CR LF pair takes its own back.
-    return WriteString(bound, [text](char* out) {
+    return writeString(bound, [text](char* out) {
         char previous = '\0';
         for (const char byte : text) {
-            char* const end = Put(out, kTextOfByte[static_cast<unsigned char>(byte)]);
+            char* const end = put(out, kTextOfByte[static_cast<unsigned char>(byte)]);
             out = byte == '\n' && previous == '\r' ? out : end;
             previous = byte;
         }

@@ -26,12 +26,12 @@ constexpr std::u16string_view kUpperHalf = u"ЂЃ‚ѓ„…†‡€‰Љ‹Њ�
                                            u"рстуфхцчшщъыьэюя";
 static_assert(kUpperHalf.size() == 128);
 
-QChar CharacterOf(unsigned char byte) {
+QChar characterOf(unsigned char byte) {
     return byte < 0x80 ? QChar(byte) : QChar(kUpperHalf[byte - 0x80]);
 }
 
 // `text` in code page 1251 by the chart above; the test stops at a character the chart does not hold.
-QByteArray ChartBytes(const QString& text) {
+QByteArray chartBytes(const QString& text) {
     QByteArray out;
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -47,18 +47,18 @@ QByteArray ChartBytes(const QString& text) {
 }
 
 // Bytes read by the chart above, as UTF-8.
-QByteArray ChartText(const QByteArray& bytes) {
+QByteArray chartText(const QByteArray& bytes) {
     QString text;
     for (const char byte : bytes)
-        text += CharacterOf(static_cast<unsigned char>(byte));
+        text += characterOf(static_cast<unsigned char>(byte));
     return text.toUtf8();
 }
 
-QByteArray Bytes(std::string_view s) {
+QByteArray bytesOf(std::string_view s) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-std::vector<std::string> StdLines(const QStringList& lines) {
+std::vector<std::string> stdLines(const QStringList& lines) {
     std::vector<std::string> out;
     for (const QString& line : lines)
         out.push_back(line.toStdString());
@@ -66,7 +66,7 @@ std::vector<std::string> StdLines(const QStringList& lines) {
 }
 
 // Every byte but zero, CR and LF, in lines of 32 ended by CR LF.
-QByteArray EveryByte() {
+QByteArray everyByte() {
     QByteArray out;
     for (int byte = 1; byte < 256; ++byte) {
         if (byte != '\r' && byte != '\n')
@@ -103,24 +103,24 @@ void TestReportFile::upperBytes_data() {
 
     for (int byte = 0x80; byte < 0x100; ++byte)
         QTest::addRow("0x%02X", byte) << QByteArray(1, char(byte))
-                                      << QString(CharacterOf(static_cast<unsigned char>(byte))).toUtf8();
+                                      << QString(characterOf(static_cast<unsigned char>(byte))).toUtf8();
 }
 
 void TestReportFile::upperBytes() {
     QFETCH(QByteArray, byte);
     QFETCH(QByteArray, character);
 
-    QCOMPARE(Bytes(DecodeReportFile(byte.toStdString())), character);
-    QCOMPARE(Bytes(EncodeReportText(character.toStdString())), byte);
+    QCOMPARE(bytesOf(DecodeReportFile(byte.toStdString())), character);
+    QCOMPARE(bytesOf(EncodeReportText(character.toStdString())), byte);
 }
 
 void TestReportFile::roundTrip_data() {
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("every byte but zero") << EveryByte();
-    QTest::newRow("default report") << ChartBytes(
+    QTest::newRow("every byte but zero") << everyByte();
+    QTest::newRow("default report") << chartBytes(
         segmentor::test::defaultReportLines("Сегментор - [Участок 1]").join("\r\n") + "\r\n");
-    QTest::newRow("no break at the end") << ChartBytes("Текст расчета");
+    QTest::newRow("no break at the end") << chartBytes("Текст расчета");
     QTest::newRow("breaks only") << QByteArray("\r\n\r\n");
     QTest::newRow("empty") << QByteArray();
 }
@@ -130,8 +130,8 @@ void TestReportFile::roundTrip() {
     QFETCH(QByteArray, file);
 
     const std::string text = DecodeReportFile(file.toStdString());
-    QCOMPARE(Bytes(text), ChartText(file));
-    QCOMPARE(Bytes(EncodeReportText(text)), file);
+    QCOMPARE(bytesOf(text), chartText(file));
+    QCOMPARE(bytesOf(EncodeReportText(text)), file);
 }
 
 void TestReportFile::lineBreaks_data() {
@@ -168,28 +168,28 @@ void TestReportFile::lineBreaks() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(Bytes(DecodeReportFile(text.toStdString())), expected);
-    QCOMPARE(Bytes(EncodeReportText(text.toStdString())), expected);
+    QCOMPARE(bytesOf(DecodeReportFile(text.toStdString())), expected);
+    QCOMPARE(bytesOf(EncodeReportText(text.toStdString())), expected);
 }
 
 void TestReportFile::zeroByte_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("text"); // UTF-8
 
-    QTest::newRow("inside") << Bytes("ab\0cd"sv) << QByteArray("ab");
-    QTest::newRow("first") << Bytes("\0abc"sv) << QByteArray();
-    QTest::newRow("alone") << Bytes("\0"sv) << QByteArray();
-    QTest::newRow("last") << Bytes("ab\0"sv) << QByteArray("ab");
-    QTest::newRow("two") << Bytes("a\0b\0c"sv) << QByteArray("a");
-    QTest::newRow("after a letter") << Bytes("\xC0\0\xC1"sv) << QByteArray("А");
-    QTest::newRow("between CR and LF") << Bytes("a\r\0\n"sv) << QByteArray("a\r\n");
+    QTest::newRow("inside") << bytesOf("ab\0cd"sv) << QByteArray("ab");
+    QTest::newRow("first") << bytesOf("\0abc"sv) << QByteArray();
+    QTest::newRow("alone") << bytesOf("\0"sv) << QByteArray();
+    QTest::newRow("last") << bytesOf("ab\0"sv) << QByteArray("ab");
+    QTest::newRow("two") << bytesOf("a\0b\0c"sv) << QByteArray("a");
+    QTest::newRow("after a letter") << bytesOf("\xC0\0\xC1"sv) << QByteArray("А");
+    QTest::newRow("between CR and LF") << bytesOf("a\r\0\n"sv) << QByteArray("a\r\n");
 }
 
 void TestReportFile::zeroByte() {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, text);
 
-    QCOMPARE(Bytes(DecodeReportFile(file.toStdString())), text);
+    QCOMPARE(bytesOf(DecodeReportFile(file.toStdString())), text);
 }
 
 void TestReportFile::unmappable_data() {
@@ -227,7 +227,7 @@ void TestReportFile::unmappable() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, file);
 
-    QCOMPARE(Bytes(EncodeReportText(text.toStdString())), file);
+    QCOMPARE(bytesOf(EncodeReportText(text.toStdString())), file);
 }
 
 void TestReportFile::reportLines_data() {
@@ -235,7 +235,7 @@ void TestReportFile::reportLines_data() {
     QTest::addColumn<QByteArray>("file");
 
     const QStringList report = segmentor::test::defaultReportLines("Сегментор - [Участок 1]");
-    QTest::newRow("default report") << report << ChartBytes(report.join("\r\n") + "\r\n");
+    QTest::newRow("default report") << report << chartBytes(report.join("\r\n") + "\r\n");
     QTest::newRow("no lines") << QStringList() << QByteArray();
     QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
     QTest::newRow("unmappable") << QStringList{"中 €", "é"} << QByteArray("? \x88\r\n?\r\n");
@@ -249,7 +249,7 @@ void TestReportFile::reportLines() {
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, file);
 
-    QCOMPARE(Bytes(EncodeReportLines(StdLines(lines))), file);
+    QCOMPARE(bytesOf(EncodeReportLines(stdLines(lines))), file);
 }
 
 QTEST_APPLESS_MAIN(TestReportFile)
