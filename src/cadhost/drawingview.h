@@ -57,16 +57,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-    // The layers of the picture, in the order paintEvent paints them over the background.
-    void paintGrid(QPainter& painter) const;
-    void paintAxes(QPainter& painter) const;
-    void paintPolylines(QPainter& painter) const;
-    void paintMarks(QPainter& painter) const;
-    void paintAxisIcon(QPainter& painter) const;
+    // The millimetre grid over the background, the first layer that paintEvent paints on it.
+    virtual void paintGrid(QPainter& painter) const;
 
 private:
     void fit();
     void setView(double scale, Point centre);
+    void paintAxes(QPainter& painter) const;
+    void paintPolylines(QPainter& painter) const;
+    void paintMarks(QPainter& painter) const;
+    void paintAxisIcon(QPainter& painter) const;
     // The segment in pixels, cut to the widget (with a margin); none when no part of it shows.
     std::optional<QLineF> visibleSegment(Point a, Point b) const;
 

@@ -17,7 +17,6 @@ using namespace segmentor::cadhost::test;
 
 namespace {
 
-const QColor kBackground{0x1e, 0x22, 0x28};
 const QColor kMinorGrid{0x2c, 0x33, 0x3c};
 const QColor kMajorGrid{0x3e, 0x47, 0x53};
 
@@ -28,19 +27,7 @@ public:
     using DrawingView::DrawingView;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kBackground);
-        paintLineGrid(painter);
-        paintAxes(painter);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintPolylines(painter);
-        paintMarks(painter);
-        paintAxisIcon(painter);
-    }
-
-private:
-    void paintLineGrid(QPainter& painter) const {
+    void paintGrid(QPainter& painter) const override {
         const double step = gridStep();
         const double spacing = step * scale();
         QColor minor = kMinorGrid;
