@@ -13,7 +13,7 @@ namespace {
 
 // What a file is saved as after it has been opened: the bytes up to the first zero byte, every CR LF, lone CR and
 // lone LF as CR LF.
-std::string Normalised(std::string_view bytes) {
+std::string normalised(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
         const bool crBeforeLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
@@ -28,7 +28,7 @@ std::string Normalised(std::string_view bytes) {
 }
 
 // Whether every CR is followed by an LF and every LF follows a CR.
-bool BreaksAreCrLf(std::string_view s) {
+bool breaksAreCrLf(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))
             return false;
@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string text = segmentor::DecodeReportFile(bytes);
-    if (text.find('\0') != std::string::npos || !BreaksAreCrLf(text))
+    if (text.find('\0') != std::string::npos || !breaksAreCrLf(text))
         __builtin_trap();
-    if (segmentor::EncodeReportText(text) != Normalised(bytes))
+    if (segmentor::EncodeReportText(text) != normalised(bytes))
         __builtin_trap();
 
     // Only a zero byte of the text gives a zero byte in the file: no malformed sequence (an overlong form of zero
     // above all) may write one.
     const std::string file = segmentor::EncodeReportText(bytes);
-    if (!BreaksAreCrLf(file) || file.size() > 2 * bytes.size())
+    if (!breaksAreCrLf(file) || file.size() > 2 * bytes.size())
         __builtin_trap();
     if ((file.find('\0') == std::string::npos) != (bytes.find('\0') == std::string_view::npos))
         __builtin_trap();
