@@ -1,8 +1,8 @@
 #pragma once
 
 #include "automation.h"
-#include "calc/elbow.h"
 #include "cadprogram.h"
+#include "calc/elbow.h"
 
 namespace segmentor::cad {
 
