@@ -6,6 +6,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/res/segmentor.png DESTINATION ${CMAKE_INSTAL
 # The desktop entry names the program by its absolute path, which is known only when installing (cmake --install
 # --prefix may change the prefix); DESTDIR is not part of it.
 install(CODE "
+    set(SEGMENTOR_TITLE \"${SEGMENTOR_TITLE}\")
     set(bindir \"${CMAKE_INSTALL_BINDIR}\")
     cmake_path(ABSOLUTE_PATH bindir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
     set(SEGMENTOR_EXEC \"\${bindir}/segmentor\")
