@@ -5,6 +5,7 @@
 #include "ui/MAIN.h"
 #include "ui/application.h"
 #include "ui/program.h"
+#include "ui/services.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -32,12 +33,10 @@ class ProgramWindows {
 public:
     ProgramWindows() {
         // An error box would wait for a click that never comes: collect the texts instead.
-        TApplication::setErrorPresenter([this](const QString& text) { errors << text; });
+        services_->showError = [this](const QString& text) { errors << text; };
         program_.show();
         settle();
     }
-
-    ~ProgramWindows() { TApplication::setErrorPresenter({}); }
 
     TMainForm* main() const { return program_.mainForm(); }
 
@@ -53,6 +52,7 @@ public:
     QStringList errors;
 
 private:
+    ServicesOverride services_; // made before the windows, so that it outlives them
     Program program_;
 };
 

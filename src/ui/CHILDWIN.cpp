@@ -2,10 +2,10 @@
 
 #include "Unit2.h"
 #include "application.h"
-#include "cadlink.h"
 #include "pictures.h"
 #include "records.h"
 #include "reportfiles.h"
+#include "services.h"
 #include "widgets.h"
 
 #include "cad/sketch.h"
@@ -31,22 +31,6 @@ namespace segmentor::ui {
 namespace {
 
 constexpr int kListRows = 20;
-
-int& sketchDelay() {
-    static int milliseconds = 2500;
-    return milliseconds;
-}
-
-// How long the sketch request and the drawing step may wait for the CAD program in all.
-struct SketchBudgets {
-    int requestMs = cad::kRequestBudgetMs;
-    int drawingMs = cad::kDrawingBudgetMs;
-};
-
-SketchBudgets& sketchBudgets() {
-    static SketchBudgets budgets;
-    return budgets;
-}
 
 QString toQString(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
@@ -145,7 +129,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
     createButtonsAndReport();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(sketchDelay());
+    Timer1->setInterval(services().sketchDelayMs);
     Timer1->setSingleShot(true);
     connectHandler(Timer1, &QTimer::timeout, this, &TMDIChild::Timer1Timer);
 
@@ -299,21 +283,13 @@ void TMDIChild::Button1Click() {
                    *this);
 }
 
-void TMDIChild::setSketchDelay(int milliseconds) {
-    sketchDelay() = milliseconds;
-}
-
-void TMDIChild::setSketchBudgets(int requestMs, int drawingMs) {
-    sketchBudgets() = {requestMs, drawingMs};
-}
-
 // The sketch request: recalculate, open a new drawing in the running CAD program or offer to launch it, then arm
 // the drawing step. The recalculation's error ends the request before anything is contacted.
 void TMDIChild::Button2Click() {
     Button1Click();
     const ElbowResult result = records().result;
     try {
-        cad::OpenNewDrawing(automation(), sketchBudgets().requestMs);
+        cad::OpenNewDrawing(services().automation(), services().sketchRequestBudgetMs);
     } catch (const std::exception&) {
         // Whatever failed, the CAD program is taken as not running; the question replaces the message.
         askToLaunchCad();
@@ -333,15 +309,15 @@ void TMDIChild::askToLaunchCad() {
         Label46->setText(QStringLiteral("---"));
         Label46->adjustSize();
     });
-    if (TApplication::askOkCancel(this, QStringLiteral("Загрузка Автокад"),
-                                  QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n")))
-        cad::LaunchCad(automation());
+    if (services().askOkCancel(this, QStringLiteral("Загрузка Автокад"),
+                               QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n")))
+        cad::LaunchCad(services().automation());
 }
 
 // The drawing step, once per arming: the outline of the request's own result goes to the CAD program.
 void TMDIChild::Timer1Timer() {
     Timer1->stop();
-    cad::DrawOutline(automation(), pendingSketch_, sketchBudgets().drawingMs);
+    cad::DrawOutline(services().automation(), pendingSketch_, services().sketchDrawingBudgetMs);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

@@ -36,13 +36,6 @@ public:
     static constexpr QSize kContentSize{1009, 625};
     static constexpr QSize kDesignedSize{1024, 664};
 
-    // The delay between a sketch request and its drawing step, for the windows made after the change (tests shorten
-    // it); 2500 ms unless changed.
-    static void setSketchDelay(int milliseconds);
-    // How long the sketch request and the drawing step may wait for the CAD program in all (tests shorten them);
-    // cad::kRequestBudgetMs and cad::kDrawingBudgetMs unless changed.
-    static void setSketchBudgets(int requestMs, int drawingMs);
-
     QGroupBox* RadioGroup1; // kind of section: always "Колено", disabled
     QGroupBox* GroupBox1;   // " К о л е н о ": everything of the elbow
     QLabel* Label1;         // input captions

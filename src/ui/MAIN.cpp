@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "pictures.h"
 #include "reportfiles.h"
+#include "services.h"
 #include "toolpictures.h"
 #include "ui/version.h"
 #include "widgets.h"
@@ -22,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -187,12 +187,6 @@ void applyHint(QAction* action, const QString& hint) {
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-void showUsageHint(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::Ok);
-    box.exec();
-}
-
 // The report box that has the focus, if any: the edit commands serve only the section windows' report boxes.
 QPlainTextEdit* focusedReport() {
     auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
@@ -204,7 +198,7 @@ QPlainTextEdit* focusedReport() {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), hintPresenter_(showUsageHint) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kAppTitle);
     setWindowIcon(programIcon());
@@ -477,7 +471,7 @@ void TMainForm::HelpAbout1Execute() {
 }
 
 void TMainForm::N2Click() {
-    hintPresenter_(kUsageHint);
+    services().showHint(kUsageHint);
 }
 
 void TMainForm::N3Click() {
@@ -486,10 +480,6 @@ void TMainForm::N3Click() {
         return;
     Form2->show();
     Form2->activateWindow();
-}
-
-void TMainForm::setHintPresenter(MessagePresenter presenter) {
-    hintPresenter_ = presenter ? std::move(presenter) : MessagePresenter(showUsageHint);
 }
 
 void TMainForm::updateActions() {

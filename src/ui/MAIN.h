@@ -35,9 +35,6 @@ public:
     TMDIChild* activeSectionWindow() const;
     QList<TMDIChild*> sectionWindows() const;
 
-    // Replaces the box that shows the usage hint (tests read the text that would be shown).
-    void setHintPresenter(MessagePresenter presenter);
-
     // The usage hint: six lines separated by a lone carriage return.
     static const QString kUsageHint;
     static constexpr QSize kRestoredSize{635, 672};
@@ -115,7 +112,6 @@ private:
     QPointer<QMdiSubWindow> lastActive_; // the section window active before the current one
     bool arranging_ = false;             // a Window command is setting the windows' states
     bool clipboardHasText_ = false;
-    MessagePresenter hintPresenter_;
 };
 
 extern TMainForm* MainForm;

@@ -11,13 +11,6 @@ namespace segmentor::ui {
 
 inline const QString kAppTitle = QString::fromUtf8(kProgramTitle);
 
-// Shows a modal message: the application's error box or an information text.
-using MessagePresenter = std::function<void(const QString& text)>;
-
-// Asks a modal question with the buttons OK and Cancel and an exclamation icon, owned by `owner` (on Windows by its
-// top-level window, through the system's message box); gives true for OK.
-using QuestionPresenter = std::function<bool(QWidget* owner, const QString& caption, const QString& text)>;
-
 // The application: its event dispatch catches every error raised while an event is handled and shows it in the
 // error box; the program then goes on.
 class TApplication : public QApplication {
@@ -31,15 +24,8 @@ public:
     // Runs one handler of the program; an error it raises is shown in the error box and the program goes on.
     static void runHandler(const std::function<void()>& handler);
 
-    // The error box: title "Сегментор", the message with the full stop rule, an error icon, one OK button.
+    // Shows the message in the services' error box, with the full stop rule applied.
     static void showError(const QString& message);
-    // Replaces the error box (tests read the text that would be shown); an empty presenter restores the box.
-    static void setErrorPresenter(MessagePresenter presenter);
-
-    // The question box; a "\r\n" in its text is a line break. True when the user answers OK.
-    static bool askOkCancel(QWidget* owner, const QString& caption, const QString& text);
-    // Replaces the question box (tests answer it themselves); an empty presenter restores the box.
-    static void setQuestionPresenter(QuestionPresenter presenter);
 };
 
 // Connects a signal to a handler of the program (a member function without arguments). An error the handler raises

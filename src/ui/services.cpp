@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -93,9 +94,10 @@ cad::Automation& systemAutomation() {
     return *instance;
 }
 
-Services& current() {
-    static Services instance = systemServices();
-    return instance;
+// The services of the overrides alive, oldest first.
+std::vector<const Services*>& overrides() {
+    static std::vector<const Services*> alive;
+    return alive;
 }
 
 } // namespace
@@ -111,21 +113,16 @@ Services systemServices() {
 }
 
 const Services& services() {
-    return current();
+    static const Services system = systemServices();
+    return overrides().empty() ? system : *overrides().back();
 }
 
-ServicesOverride::ServicesOverride() : previous_(current()) {}
+ServicesOverride::ServicesOverride() : services_(services()) {
+    overrides().push_back(&services_);
+}
 
 ServicesOverride::~ServicesOverride() {
-    current() = std::move(previous_);
-}
-
-Services& ServicesOverride::operator*() const {
-    return current();
-}
-
-Services* ServicesOverride::operator->() const {
-    return &current();
+    std::erase(overrides(), &services_);
 }
 
 } // namespace segmentor::ui

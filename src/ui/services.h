@@ -51,8 +51,8 @@ Services systemServices();
 // The services the windows use now: the system's unless an override is alive.
 const Services& services();
 
-// Replaces the services for its own lifetime: it starts as a copy of the ones in use, its changes take effect at once,
-// and its destruction restores the services it found. Overrides nest; the latest one made is the one to change.
+// Replaces the services for its own lifetime: it starts as a copy of the ones in use, and its changes are the
+// services in use while it is the latest override alive. Once it goes, the latest one left (or the system's) is.
 class ServicesOverride {
 public:
     ServicesOverride();
@@ -60,11 +60,11 @@ public:
     ServicesOverride(const ServicesOverride&) = delete;
     ServicesOverride& operator=(const ServicesOverride&) = delete;
 
-    Services& operator*() const;
-    Services* operator->() const;
+    Services& operator*() { return services_; }
+    Services* operator->() { return &services_; }
 
 private:
-    Services previous_;
+    Services services_;
 };
 
 } // namespace segmentor::ui

@@ -8,6 +8,7 @@
 #include "ui/application.h"
 #include "ui/layout.h"
 #include "ui/program.h"
+#include "ui/services.h"
 #include "ui/widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -39,18 +40,13 @@ struct Question {
 class ProgramWindows {
 public:
     ProgramWindows() {
-        TApplication::setErrorPresenter([this](const QString& text) { errors << text; });
-        program_.mainForm()->setHintPresenter([this](const QString& text) { hints << text; });
-        TApplication::setQuestionPresenter([this](QWidget* owner, const QString& caption, const QString& text) {
+        services_->showError = [this](const QString& text) { errors << text; };
+        services_->showHint = [this](const QString& text) { hints << text; };
+        services_->askOkCancel = [this](QWidget* owner, const QString& caption, const QString& text) {
             questions << Question{owner, caption, text};
             return answer(questions.constLast());
-        });
+        };
         program_.show();
-    }
-
-    ~ProgramWindows() {
-        TApplication::setQuestionPresenter({});
-        TApplication::setErrorPresenter({});
     }
 
     TMainForm* main() const { return program_.mainForm(); }
@@ -85,6 +81,8 @@ public:
     std::function<bool(const Question&)> answer = [](const Question&) { return false; };
 
 private:
+    // Made before the windows, so that it outlives them: the boxes above, the rest as the test has it.
+    ServicesOverride services_;
     Program program_;
 };
 

@@ -332,7 +332,7 @@ private slots:
         QVERIFY(!child->CheckBox3->isChecked());
         QVERIFY(!child->Label46->isVisible());
         QVERIFY(!child->Timer1->isActive());
-        QCOMPARE(child->Timer1->interval(), 2500);
+        QCOMPARE(child->Timer1->interval(), kSketchDelayMs);
     }
 
     void picturesAreScaledOnceAndShared() {

@@ -561,8 +561,9 @@ private slots:
         QFETCH(QString, which);
         QFETCH(int, icon);
         QFETCH(QString, text);
-        TApplication::setErrorPresenter({});
-        main()->setHintPresenter({});
+        ServicesOverride shown;
+        shown->showError = systemServices().showError;
+        shown->showHint = systemServices().showHint;
         QStringList seen;
         QTimer::singleShot(0, this, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -2,8 +2,8 @@
 
 #include "cad/automation.h"
 #include "cad/commands.h"
-#include "ui/cadlink.h"
 #include "ui/records.h"
+#include "ui/services.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -185,6 +185,7 @@ const QString kIdleStatus = QStringLiteral("<hidden --->");
 class TstSketch : public QObject {
     Q_OBJECT
     std::unique_ptr<FakeAutomation> fake;
+    std::unique_ptr<ServicesOverride> services; // the fake automation and the short delay
     std::unique_ptr<ProgramWindows> program;
 
     TMainForm* main() const { return program->main(); }
@@ -193,15 +194,16 @@ class TstSketch : public QObject {
 
 private slots:
     void init() {
-        TMDIChild::setSketchDelay(kDelayMs);
         fake = std::make_unique<FakeAutomation>();
-        setAutomation(fake.get());
+        services = std::make_unique<ServicesOverride>();
+        (*services)->sketchDelayMs = kDelayMs;
+        (*services)->automation = [this]() -> cad::Automation& { return *fake; };
         program = std::make_unique<ProgramWindows>();
     }
 
     void cleanup() {
         program.reset();
-        setAutomation(nullptr);
+        services.reset();
         QCOMPARE(fake->liveObjects, 0);
         fake.reset();
         QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
@@ -325,7 +327,8 @@ private slots:
 
     void laterRequestReplacesThePendingOutlineOnTheFirstSchedule() {
         constexpr int delay = 600;
-        TMDIChild::setSketchDelay(delay);
+        ServicesOverride slower;
+        slower->sketchDelayMs = delay;
         TMDIChild* child = program->newSection();
         press(child);
         QElapsedTimer sinceFirst;
@@ -350,7 +353,8 @@ private slots:
 
     void twoWindowsEachDrawTheirOwnOutline() {
         TMDIChild* first = program->newSection();
-        TMDIChild::setSketchDelay(4 * kDelayMs); // the second fires after the first
+        ServicesOverride slower;
+        slower->sketchDelayMs = 4 * kDelayMs; // the second fires after the first
         TMDIChild* second = program->newSection();
         second->ComboBox1->setEditText(QStringLiteral("200"));
         press(first);
@@ -429,7 +433,8 @@ private slots:
         if (!systemShowsWindows())
             QSKIP(
                 "the system cannot show windows here (under Wine: no X display; scripts/wine-run --display gives one)");
-        TApplication::setQuestionPresenter({});
+        ServicesOverride asked;
+        asked->askOkCancel = systemServices().askOkCancel;
         fake->running = false;
         TMDIChild* child = program->newSection();
         // A section window has no window of the system's own: the box belongs to the main window, when that is one.
@@ -466,7 +471,8 @@ private slots:
     void theQuestionAsTheUserSeesIt() {
         QFETCH(int, button);
         QFETCH(QStringList, calls);
-        TApplication::setQuestionPresenter({});
+        ServicesOverride asked;
+        asked->askOkCancel = systemServices().askOkCancel;
         fake->running = false;
         TMDIChild* child = program->newSection();
         QStringList seen;

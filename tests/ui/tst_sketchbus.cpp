@@ -6,8 +6,8 @@
 #include "cad/cadbus.h"
 #include "cad/commands.h"
 #include "cad/sketch.h"
-#include "ui/cadlink.h"
 #include "ui/records.h"
+#include "ui/services.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -155,11 +155,12 @@ private slots:
     void twoWindowsOwnOutlines();
 
 private:
+    ServicesOverride services_; // the short delay
     std::unique_ptr<ProgramWindows> windows_;
 };
 
 void TestSketchBus::initTestCase() {
-    TMDIChild::setSketchDelay(kDelayMs);
+    services_->sketchDelayMs = kDelayMs;
 }
 
 void TestSketchBus::init() {
@@ -168,7 +169,6 @@ void TestSketchBus::init() {
 
 void TestSketchBus::cleanup() {
     windows_.reset();
-    TMDIChild::setSketchBudgets(cad::kRequestBudgetMs, cad::kDrawingBudgetMs);
     stopHost();
 }
 
@@ -251,7 +251,8 @@ void TestSketchBus::hostFailsMidSketch() {
     QFETCH(int, budgetMs);
     QFETCH(QString, error);
     QFETCH(int, atMostMs);
-    TMDIChild::setSketchBudgets(cad::kRequestBudgetMs, budgetMs);
+    ServicesOverride budget;
+    budget->sketchDrawingBudgetMs = budgetMs;
     startHost();
     TMDIChild* child = windows_->newSection();
     clickSketch(child);

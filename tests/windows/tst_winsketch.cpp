@@ -9,6 +9,7 @@
 #include "ui/MAIN.h"
 #include "ui/application.h"
 #include "ui/program.h"
+#include "ui/services.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,6 +136,7 @@ private:
     QTemporaryDir folder_;
     const ComServerLog log_{folder_.path()};
     std::unique_ptr<Program> program_;
+    std::unique_ptr<ServicesOverride> services_; // the error box
     QStringList errors_;
 };
 
@@ -143,11 +145,12 @@ void TestWindowsSketch::initTestCase() {
     QCOMPARE(QProcess::execute(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER),
                                {QStringLiteral("/register"), windowsPath(folder_.path())}),
              0);
-    TApplication::setErrorPresenter([this](const QString& text) { errors_ << text; });
+    services_ = std::make_unique<ServicesOverride>();
+    (*services_)->showError = [this](const QString& text) { errors_ << text; };
 }
 
 void TestWindowsSketch::cleanupTestCase() {
-    TApplication::setErrorPresenter({});
+    services_.reset();
     QProcess::execute(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER), {QStringLiteral("/unregister")});
 }
 
