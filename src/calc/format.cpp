@@ -105,130 +105,130 @@ Reduced reduceExact(long double value) {
     return out;
 }
 
-// The digits of a rounded value as characters, most significant first; none for zero.
-struct Digits {
-    std::array<char, kPrecision + 1> chars{};
-    int count = 0;
-};
-
-// Nine decimal digits of `v`, with leading zeros.
-void spellNine(std::uint32_t v, char* out) {
-    for (int i = 8; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + v % 10);
-        v /= 10;
+// v / 10^p for p = 0 to 8, each a division by a constant.
+std::uint32_t dropDigits(std::uint32_t v, int p) {
+    switch (p) {
+    case 0:
+        return v;
+    case 1:
+        return v / 10;
+    case 2:
+        return v / 100;
+    case 3:
+        return v / 1'000;
+    case 4:
+        return v / 10'000;
+    case 5:
+        return v / 100'000;
+    case 6:
+        return v / 1'000'000;
+    case 7:
+        return v / 10'000'000;
+    default:
+        return v / 100'000'000;
     }
 }
 
-// The first `keep` (at most 8) of the 18 reduced digits, rounded halves away from zero: the first digit dropped
-// decides, and a carry through nines gives one digit more ("9995" kept to three is "1000"). A `keep` below zero
-// rounds to zero.
-Digits roundedDigits(std::uint64_t reduced, int keep) {
-    Digits kept;
+// The first `keep` (at most 8) of the 18 reduced digits as an integer, rounded halves away from zero: the first digit
+// dropped decides. A carry through nines gives one digit more ("9995" kept to three is 1000); a `keep` below zero
+// rounds to zero, which has no digits.
+struct Kept {
+    std::uint32_t value = 0;
+    int digits = 0;
+};
+
+Kept keptDigits(std::uint64_t reduced, int keep) {
     if (reduced == 0 || keep < 0)
-        return kept;
+        return {};
+    static_assert(kPrecision == 8 && kReducedDigits == 18);
     // The first nine digits hold every digit kept and the one that decides the rounding.
-    constexpr int kSpelled = 9;
-    static_assert(kPrecision < kSpelled && kReducedDigits == 2 * kSpelled);
-    std::array<char, kSpelled> first;
-    spellNine(static_cast<std::uint32_t>(reduced / 1'000'000'000u), first.data());
-    kept.count = std::min(keep, kPrecision);
-    std::copy_n(first.begin(), kept.count, kept.chars.begin());
-    if (first[static_cast<std::size_t>(kept.count)] < '5')
-        return kept;
-    int i = kept.count - 1;
-    for (; i >= 0 && kept.chars[static_cast<std::size_t>(i)] == '9'; --i)
-        kept.chars[static_cast<std::size_t>(i)] = '0';
-    if (i >= 0) {
-        ++kept.chars[static_cast<std::size_t>(i)];
-    } else {
-        kept.chars[static_cast<std::size_t>(kept.count++)] = '0';
-        kept.chars[0] = '1';
-    }
-    return kept;
+    const auto firstNine = static_cast<std::uint32_t>(reduced / 1'000'000'000u);
+    const std::uint32_t withDecider = dropDigits(firstNine, kPrecision - keep);
+    const std::uint32_t value = withDecider / 10 + (withDecider % 10 >= 5 ? 1 : 0);
+    return {value, value == kPow10[static_cast<std::size_t>(keep)] ? keep + 1 : keep};
 }
 
-// The text as it is built, at most its capacity long.
-class TextBuilder {
-public:
-    void put(char c) { text_.chars[text_.size++] = c; }
-    void put(char c, int count) {
-        for (int i = 0; i < count; ++i)
-            put(c);
-    }
-    void put(std::string_view s) {
-        for (char c : s)
-            put(c);
-    }
-    detail::FixedText text() const { return text_; }
+// The texts are written backwards, from their last character, into the end of the FixedText's buffer.
+char* prependDigits(char* p, std::uint32_t v) {
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return p;
+}
 
-private:
-    detail::FixedText text_;
-};
+detail::FixedText finished(detail::FixedText& text, const char* first) {
+    text.begin = static_cast<std::size_t>(first - text.chars.data());
+    return text;
+}
 
 // "1,2345679E8": the value rounded to 8 significant digits, trailing zeros dropped, the power written with at least
 // `decimals` digits.
 detail::FixedText exponentForm(const Reduced& r, int decimals, char separator) {
-    Digits kept = roundedDigits(r.digits, kPrecision);
+    const Kept kept = keptDigits(r.digits, kPrecision);
+    std::uint32_t significand = kept.value;
     int exponent = r.exponent;
-    if (kept.count > kPrecision) { // rounded up to 10^8
-        kept.count = kPrecision;
+    if (kept.digits > kPrecision) { // rounded up to 10^8
+        significand /= 10;
         ++exponent;
     }
-    while (kept.chars[static_cast<std::size_t>(kept.count - 1)] == '0')
-        --kept.count;
-    TextBuilder out;
-    if (r.negative)
-        out.put('-');
-    out.put(kept.chars[0]);
-    if (kept.count > 1) {
-        out.put(separator);
-        out.put(std::string_view(kept.chars.data() + 1, static_cast<std::size_t>(kept.count - 1)));
-    }
-    out.put('E');
+    while (significand % 10 == 0)
+        significand /= 10;
+    detail::FixedText text;
+    char* const end = text.chars.data() + text.chars.size();
+    char* p = prependDigits(end, static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent));
+    while (end - p < decimals)
+        *--p = '0';
     if (exponent < 0)
-        out.put('-');
-    std::array<char, 10> power;
-    char* const powerEnd = power.data() + power.size();
-    char* p = powerEnd;
-    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    out.put('0', decimals - static_cast<int>(powerEnd - p));
-    out.put(std::string_view(p, static_cast<std::size_t>(powerEnd - p)));
-    return out.text();
+        *--p = '-';
+    *--p = 'E';
+    const char* const fractionEnd = p;
+    for (; significand >= 10; significand /= 10)
+        *--p = static_cast<char>('0' + significand % 10);
+    if (p != fractionEnd)
+        *--p = separator;
+    *--p = static_cast<char>('0' + significand);
+    if (r.negative)
+        *--p = '-';
+    return finished(text, p);
 }
 
 detail::FixedText formatReduced(const Reduced& r, int decimals, char separator) {
     // The last digit kept lies at 10^last: the n-th decimal, or the 8th significant digit if that comes first.
     const int last = r.digits == 0 ? -decimals : std::max(-decimals, r.exponent - (kPrecision - 1));
-    const Digits kept = roundedDigits(r.digits, r.exponent + 1 - last);
-    if (kept.count != 0 && kept.count + last > kPrecision)
+    const Kept kept = keptDigits(r.digits, r.exponent + 1 - last);
+    if (kept.digits != 0 && kept.digits + last > kPrecision)
         return exponentForm(r, decimals, separator);
 
-    // The rounded value times 10^decimals has `length` digits: the kept ones, then zeros.
-    const int length = kept.count == 0 ? 0 : kept.count + last + decimals;
-    const auto digitAt = [&kept](int i) { return i >= 0 && i < kept.count ? kept.chars[std::size_t(i)] : '0'; };
-    const int integerLength = std::max(length - decimals, 1);
-    int i = length - decimals - integerLength; // below zero: the leading zeros of a value below 1
-    TextBuilder out;
-    if (r.negative && kept.count != 0)
-        out.put('-');
-    for (int k = 0; k < integerLength; ++k)
-        out.put(digitAt(i++));
-    if (decimals > 0) {
-        out.put(separator);
-        for (int k = 0; k < decimals; ++k)
-            out.put(digitAt(i++));
+    // The rounded value times 10^decimals from its last digit: the zeros below the kept digits, the kept digits, then
+    // zeros up to one integer digit; the separator stands before the last `decimals` digits.
+    detail::FixedText text;
+    char* p = text.chars.data() + text.chars.size();
+    int count = 0;
+    const auto digit = [&](char c) {
+        if (count++ == decimals && decimals > 0)
+            *--p = separator;
+        *--p = c;
+    };
+    if (kept.value != 0) {
+        for (int i = 0; i < last + decimals; ++i)
+            digit('0');
+        for (std::uint32_t v = kept.value; v != 0; v /= 10)
+            digit(static_cast<char>('0' + v % 10));
     }
-    return out.text();
+    while (count <= decimals)
+        digit('0');
+    if (r.negative && kept.value != 0)
+        *--p = '-';
+    return finished(text, p);
 }
 
 detail::FixedText nonFiniteText(long double value) {
-    TextBuilder out;
-    out.put(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF");
-    return out.text();
+    const std::string_view name = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    detail::FixedText text;
+    char* const first = text.chars.data() + text.chars.size() - name.size();
+    std::copy(name.begin(), name.end(), first);
+    return finished(text, first);
 }
 
 void checkDecimals(int decimals) {

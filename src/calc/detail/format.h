@@ -6,13 +6,14 @@
 
 namespace segmentor::detail {
 
-// A text of FormatFixed without a string of its own, for writers that put it into strings they reuse. The longest is
-// the exponent form: a sign, 8 significant digits, the separator, "E-" and a power of up to 18 digits.
+// A text of FormatFixed without a string of its own, for writers that put it into strings they reuse: it fills the
+// end of its buffer, from `begin` on. The longest is the exponent form: a sign, 8 significant digits, the
+// separator, "E-" and a power of up to 18 digits.
 struct FixedText {
     std::array<char, 32> chars{};
-    std::size_t size = 0;
+    std::size_t begin = chars.size();
 
-    std::string_view view() const { return {chars.data(), size}; }
+    std::string_view view() const { return {chars.data() + begin, chars.size() - begin}; }
 };
 
 // FormatFixed's text.
