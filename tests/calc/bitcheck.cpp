@@ -147,7 +147,7 @@ const std::vector<std::string> kAllowances = {"1", "3", "5", "10"};
 // diameter, negative values, every fault, huge and tiny values and the text forms the boxes accept.
 std::vector<ElbowTexts> edgeCases() {
     return {
-        {"100", "1", "1000", "90", "1", "3"},
+        kDefaultElbowTexts,
         {"100", "1", "1000", "45", "0", "3"},
         {"101", "1", "1000", "90", "1", "3"},
         {"100", "1", "30", "90", "1", "3"},
