@@ -29,10 +29,10 @@ inline constexpr int kSketchDelayMs = 2500;
 // Everything the windows ask of the world outside them: the boxes they show, the desktop and the CAD program. Tests
 // put their own answers in through a ServicesOverride.
 struct Services {
-    // The error box: title "Сегментор", the text as given, an error icon, one OK button.
+    // The error box: the program's title, the text as given, an error icon, one OK button.
     MessagePresenter showError;
     QuestionPresenter askOkCancel;
-    // The box of the usage hint: title "Сегментор", the text with its carriage returns as line breaks, one OK button.
+    // The box of the usage hint: the program's title, the text with its carriage returns as line breaks, one OK button.
     MessagePresenter showHint;
     UrlOpener openUrl;
     // The automation through which the section windows reach the CAD program.
