@@ -23,6 +23,7 @@
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -98,6 +99,16 @@ QString joinedLines(const QString& text, qsizetype perBlock) {
     return joined;
 }
 
+// A block's layout drops its shaped glyphs once it is laid out, unless told to keep them: then every paint of the
+// block and every look-up of a cursor's place in it shapes the whole block anew. Long blocks keep theirs, since
+// shaping is what costs there (a line of 4 MiB takes most of a second).
+void keepShapesOfLongBlocks(const QTextDocument* document) {
+    constexpr int kLongBlock = 4096;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        if (block.length() > kLongBlock)
+            block.layout()->setCacheEnabled(true);
+}
+
 // Makes a triple click select one line of a block that holds several, as it selects a block that is one line: the
 // line and the break after it. Qt's own triple click selects the block; this corrects the selection right after.
 class LineTripleClick : public QObject {
@@ -162,12 +173,18 @@ private:
 
 void showReportText(QPlainTextEdit* box, const QString& text) {
     const qsizetype perBlock = (lineCount(text) + kMostReportBlocks - 1) / kMostReportBlocks;
-    if (perBlock == 1) {
-        box->setPlainText(text);
-        return;
-    }
-    box->setPlainText(joinedLines(text, perBlock));
-    if (!box->findChild<QObject*>(QStringLiteral("LineTripleClick"), Qt::FindDirectChildrenOnly))
+    QTextDocument* document = box->document();
+    document->setUndoRedoEnabled(false);
+    // The box lays a changed block out at once, and twice over, when a change keeps the number of blocks; one that
+    // changes that number leaves the layout to the first showing. A one-line text replacing a one-line text would
+    // keep it: an added block makes its coming a change of the number.
+    QTextCursor(document).insertBlock();
+    document->setPlainText(perBlock == 1 ? text : joinedLines(text, perBlock));
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    keepShapesOfLongBlocks(document);
+    box->setTextCursor(QTextCursor(document)); // at the start, as setPlainText leaves it: the text went in ahead
+    if (perBlock > 1 && !box->findChild<QObject*>(QStringLiteral("LineTripleClick"), Qt::FindDirectChildrenOnly))
         new LineTripleClick(box);
 }
 

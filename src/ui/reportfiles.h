@@ -7,8 +7,9 @@ class QPlainTextEdit;
 
 namespace segmentor::ui {
 
-// The most bytes that a report box takes from a file. The box lays out this much text of report-like lines in
-// about a second here (setting the text, not reading it, is what costs); a larger file is refused at once.
+// The most bytes that a report box takes from a file. The box shows this much text of report-like or short lines in
+// about 0.3 s here, and one line of it in about 1.2 s (setting the text, not reading it, is what costs); a larger
+// file is refused at once.
 inline constexpr qint64 kReportCapacity = 4 * 1024 * 1024;
 
 // The report box's whole text as it stands: its line breaks as "\n", no-break spaces kept (the box's plain text
@@ -21,7 +22,8 @@ QString reportText(const QPlainTextEdit* box);
 inline constexpr qsizetype kMostReportBlocks = 131072;
 
 // Shows the text in the report box as its setPlainText does (the cursor at the start, nothing to undo), with
-// several lines to a block where the text has more than kMostReportBlocks lines.
+// several lines to a block where the text has more than kMostReportBlocks lines. A long line is laid out once, and
+// its shaped glyphs are kept for painting it.
 void showReportText(QPlainTextEdit* box, const QString& text);
 
 // The text of a report file for the report box. Reads at most the capacity and one byte more, without waiting for

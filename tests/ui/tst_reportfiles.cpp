@@ -515,6 +515,10 @@ private slots:
         TMDIChild* opened = openFile(path(QStringLiteral("large.txt")));
         QVERIFY(program->errors.isEmpty());
         QVERIFY(opened->Memo1->document()->blockCount() <= kMostReportBlocks);
+        // As the box's own setPlainText leaves it: the cursor at the start, nothing to undo, nothing changed.
+        QCOMPARE(opened->Memo1->textCursor().position(), 0);
+        QVERIFY(!opened->Memo1->document()->isUndoAvailable());
+        QVERIFY(!opened->Memo1->document()->isModified());
         const QString shown = reportText(opened->Memo1);
         QCOMPARE(shown.count(QLatin1Char('\n')) + 1, lines);
         QCOMPARE(shown, QString::fromLatin1(bytes)
