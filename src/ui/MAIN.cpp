@@ -53,7 +53,7 @@ constexpr int kFirstItemIndent = 5;
 constexpr QSize kToolButtonSize{23, 22};
 
 // The menus of the menu bar, left to right.
-enum class Menu { None, File, Edit, Window, Help };
+enum class Menu { File, Edit, Window, Help };
 
 // When an action is enabled; updateActions brings every state but Always up to date.
 enum class Enabled {
@@ -69,7 +69,7 @@ enum class Enabled {
 // Where an action stands: in its menu (after a separator of that name, if any) and as a button of that name on the
 // tool bar (after a separator of that name, if any). Both lists keep the order of the table.
 struct MenuPlace {
-    Menu menu = Menu::None;
+    Menu menu;
     const char* separatorBefore = nullptr;
 };
 

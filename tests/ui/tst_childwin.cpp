@@ -335,6 +335,18 @@ private slots:
         QCOMPARE(child->Timer1->interval(), kSketchDelayMs);
     }
 
+    // A section window takes the sketch delay of the services in use as it is made; an override holds while it is
+    // the latest one alive.
+    void sketchDelayIsTheServicesInUse() {
+        ServicesOverride outer;
+        outer->sketchDelayMs = 100;
+        auto inner = std::make_unique<ServicesOverride>();
+        (*inner)->sketchDelayMs = 200;
+        QCOMPARE(program->newSection()->Timer1->interval(), 200);
+        inner.reset();
+        QCOMPARE(program->newSection()->Timer1->interval(), 100);
+    }
+
     void picturesAreScaledOnceAndShared() {
         TMDIChild* first = program->newSection();
         TMDIChild* second = program->newSection();
