@@ -259,6 +259,7 @@ private slots:
     void mainTitleIsLineTwo();
 
     void commandShowsInTwoSteps();
+    void commandInsideADisplay();
     void commandFailures_data();
     void commandFailures();
     void commandFaultsLeaveNoFlagsAndNeverTrap_data();
@@ -671,6 +672,40 @@ void TestReport::commandShowsInTwoSteps() {
     QCOMPARE(in.FullSegmentCount, 1);
     QVERIFY(res.HalfSegmentAngleDeg == 22.5);
     QVERIFY(std::fabs(res.SheetMassKg - 2.050424195128912182) < 1e-14);
+}
+
+// A display that runs a calculation of its own while it shows the scheme labels, as a window may while it handles
+// events.
+class CalculatingDisplay : public RecordingDisplay {
+public:
+    QByteArrayList innerTexts;
+    RecordingDisplay inner;
+
+    void showSchemeLabels(std::span<const LabelText> labels) override {
+        RecordingDisplay::showSchemeLabels(labels);
+        ElbowInput in;
+        ElbowResult res;
+        RunCalculation(textsOf(innerTexts), ',', kFirstWindowTitle, in, res, inner);
+    }
+};
+
+// The calculation inside the display does not disturb the texts of the one that called the display, and the one
+// after both shows what it always shows.
+void TestReport::commandInsideADisplay() {
+    const QByteArrayList otherTexts{"1000", "5", "1500", "90", "2", "3"};
+    ElbowInput in;
+    ElbowResult res;
+    const RecordingDisplay other = run(otherTexts, ',', in, res);
+
+    CalculatingDisplay display;
+    display.innerTexts = otherTexts;
+    RunCalculation(textsOf(kDefaultTexts), ',', kFirstWindowTitle, in, res, display);
+    QCOMPARE(display.report, defaultReport(','));
+    QCOMPARE(display.massLabel, (std::pair<QByteArray, QByteArray>("Label51", "( 2,050 кг )")));
+    QCOMPARE(display.inner.report, other.report);
+    QCOMPARE(display.inner.schemeLabels, other.schemeLabels);
+
+    QCOMPARE(run(kDefaultTexts, ',', in, res).report, defaultReport(','));
 }
 
 void TestReport::commandFailures_data() {
