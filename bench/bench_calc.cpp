@@ -1,6 +1,7 @@
 // Timings of the calculation core. After the table it prints how many times the bare geometry the whole
 // calculation command costs (parsing, geometry, material, labels and report).
 #include "calc/command.h"
+#include "calc/detail/format.h"
 #include "calc/format.h"
 #include "calc/geometry.h"
 #include "calc/material.h"

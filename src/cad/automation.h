@@ -96,8 +96,4 @@ private:
 // The message for a member name that the server does not know.
 std::string memberNotSupported(std::string_view member);
 
-// The automation of this platform: the D-Bus session bus on Linux, COM on Windows. Not part of this library, which
-// builds without Qt and without COM: segmentor::cad_system defines it, and only a program that links that may call it.
-std::unique_ptr<Automation> makeSystemAutomation();
-
 } // namespace segmentor::cad

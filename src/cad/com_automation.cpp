@@ -2,6 +2,7 @@
 
 #include "com_holders.h"
 #include "failure_text.h"
+#include "system_automation.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,5 @@
 #include "commands.h"
 
-#include "calc/detail/fpenv.h"
 #include "calc/format.h"
 #include "calc/outline.h"
 
@@ -29,7 +28,6 @@ std::string outlineCommand(const ElbowResult& result) {
 } // namespace
 
 std::array<std::string, 3> BuildSketchCommands(const ElbowResult& result) {
-    detail::FloatingPointScope scope;
     return {outlineCommand(result), "_.zoom _e\r", "_regenall\r"};
 }
 

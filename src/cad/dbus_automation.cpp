@@ -2,6 +2,7 @@
 
 #include "cadbus_qt.h"
 #include "failure_text.h"
+#include "system_automation.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

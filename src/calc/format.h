@@ -9,9 +9,4 @@ namespace segmentor {
 // digits remain. `decimals` is 0 to 18; any other count throws std::invalid_argument.
 std::string FormatFixed(long double value, int decimals, char decimalSeparator);
 
-namespace detail {
-// The same text through the C library's exact decimal conversion; the reference for the fast path above.
-std::string FormatFixedExact(long double value, int decimals, char decimalSeparator);
-} // namespace detail
-
 } // namespace segmentor

@@ -2,6 +2,8 @@
 
 #include "application.h"
 
+#include "cad/system_automation.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>

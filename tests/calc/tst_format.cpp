@@ -1,5 +1,6 @@
 // The fixed-point number text of labels and report lines.
 
+#include "calc/detail/format.h"
 #include "calc/format.h"
 
 #include <QByteArray>

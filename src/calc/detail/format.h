@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace segmentor::detail {
@@ -18,5 +19,8 @@ struct FixedText {
 
 // FormatFixed's text.
 FixedText fixedText(long double value, int decimals, char decimalSeparator);
+
+// FormatFixed's text through the C library's exact decimal conversion; the reference for the fast path.
+std::string FormatFixedExact(long double value, int decimals, char decimalSeparator);
 
 } // namespace segmentor::detail

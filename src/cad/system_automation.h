@@ -1,0 +1,12 @@
+#pragma once
+
+#include "automation.h"
+
+#include <memory>
+
+namespace segmentor::cad {
+
+// The automation of this platform: the D-Bus session bus on Linux, COM on Windows.
+std::unique_ptr<Automation> makeSystemAutomation();
+
+} // namespace segmentor::cad
