@@ -2,6 +2,7 @@
 // holds the outline, and the host's launch through bus activation until its application object answers, against
 // the start of a bare Qt Widgets program in the same run. bench/sketch.sh runs it on a bus of its own.
 #include "cad/cadbus.h"
+#include "cad/cadbus_qt.h"
 #include "cad/dbus_automation.h"
 #include "cad/sketch.h"
 #include "calc/command.h"
@@ -24,7 +25,9 @@ namespace {
 
 using namespace segmentor;
 
-const QString kService = QString::fromLatin1(cad::bus::kServiceName.data(), qsizetype(cad::bus::kServiceName.size()));
+using cad::bus::toQString;
+
+const QString kService = toQString(cad::bus::kServiceName);
 
 ElbowResult defaultResult() {
     ElbowInput input;
@@ -50,13 +53,14 @@ void stopHost() {
 
 // The number of vertices of the last polyline of the active drawing, read back from the host.
 int lastPolylineVertices() {
-    auto app = QDBusMessage::createMethodCall(kService, "/Application", "org.freedesktop.DBus.Properties", "Get");
-    app << QString::fromLatin1(cad::bus::kApplicationInterface.data()) << QStringLiteral("ActiveDocument");
+    auto app = QDBusMessage::createMethodCall(kService, toQString(cad::bus::kApplicationPath),
+                                              "org.freedesktop.DBus.Properties", "Get");
+    app << toQString(cad::bus::kApplicationInterface) << toQString(cad::member::kActiveDocument);
     const QDBusMessage document = QDBusConnection::sessionBus().call(app);
     const QString path =
         qvariant_cast<QDBusVariant>(document.arguments().value(0)).variant().value<QDBusObjectPath>().path();
-    auto call = QDBusMessage::createMethodCall(kService, path, QString::fromLatin1(cad::bus::kDocumentInterface.data()),
-                                               "Polylines");
+    auto call = QDBusMessage::createMethodCall(kService, path, toQString(cad::bus::kDocumentInterface),
+                                               toQString(cad::bus::kPolylines));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     const auto lines = qdbus_cast<QList<QList<double>>>(reply.arguments().value(0));
     return lines.isEmpty() ? 0 : int(lines.constLast().size() / 2);

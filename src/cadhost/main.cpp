@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "hostwindow.h"
 
+#include "output/title.h"
 #include "ui/qttranslation.h"
 
 #include <QApplication>
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     segmentor::ui::installQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral("segmentor-cad"));
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит "
-                                                     "Сегментор."));
+    options.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит %1.")
+                                          .arg(QString::fromUtf8(segmentor::kProgramTitle)));
     options.addHelpOption();
     const QCommandLineOption automation(QStringLiteral("automation"),
                                         QStringLiteral("Запущена сеансовой шиной для клиента: окно скрыто, пока "

@@ -8,6 +8,7 @@
 #include "services.h"
 #include "widgets.h"
 
+#include "cad/cadbus_qt.h"
 #include "cad/sketch.h"
 #include "calc/report.h"
 
@@ -28,13 +29,11 @@
 
 namespace segmentor::ui {
 
+using cad::bus::toQString;
+
 namespace {
 
 constexpr int kListRows = 20;
-
-QString toQString(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 QStringList numbers(std::initializer_list<int> values) {
     QStringList list;

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "cad/automation.h"
+#include "cad/cadbus_qt.h"
 #include "cad/commands.h"
 #include "ui/records.h"
 #include "ui/services.h"
@@ -22,10 +23,6 @@ using namespace segmentor::ui::test;
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Stands in for the CAD program's automation server: writes down every call made to it, in order, each object by the
 // number it was given when it was made ("#1"), and fails where it is told to.
 class FakeAutomation final : public cad::Automation {
@@ -38,14 +35,14 @@ public:
     int liveObjects = 0; // objects made and not yet released
 
     std::unique_ptr<cad::AutomationObject> attach(std::string_view progId) override {
-        record(QStringLiteral("attach ") + fromView(progId));
+        record(QStringLiteral("attach ") + cad::bus::toQString(progId));
         if (!running)
             throw cad::AutomationError("Operation unavailable");
         return makeObject();
     }
 
     std::unique_ptr<cad::AutomationObject> launch(std::string_view progId) override {
-        record(QStringLiteral("launch ") + fromView(progId));
+        record(QStringLiteral("launch ") + cad::bus::toQString(progId));
         running = true;
         return makeObject();
     }
@@ -67,17 +64,18 @@ public:
     ~FakeObject() override { --server_.liveObjects; }
 
     std::unique_ptr<cad::AutomationObject> getObject(std::string_view member) override {
-        server_.record(name_ + QStringLiteral("getObject ") + fromView(member));
+        server_.record(name_ + QStringLiteral("getObject ") + cad::bus::toQString(member));
         return server_.makeObject();
     }
 
     void setBool(std::string_view member, bool value) override {
-        server_.record(name_ + QStringLiteral("setBool ") + fromView(member) +
+        server_.record(name_ + QStringLiteral("setBool ") + cad::bus::toQString(member) +
                        (value ? QStringLiteral(" true") : QStringLiteral(" false")));
     }
 
     void callWithString(std::string_view member, std::string_view argument) override {
-        server_.record(name_ + QStringLiteral("callWithString ") + fromView(member) + u' ' + fromView(argument));
+        server_.record(name_ + QStringLiteral("callWithString ") + cad::bus::toQString(member) + u' ' +
+                       cad::bus::toQString(argument));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "cad/cadbus.h"
+#include "cad/cadbus_qt.h"
 #include "cad/commands.h"
 #include "cad/sketch.h"
 #include "ui/records.h"
@@ -25,14 +26,11 @@
 using namespace segmentor;
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
+using segmentor::cad::bus::toQString;
 
 namespace {
 
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
-}
-
-const QString kService = text(cad::bus::kServiceName);
+const QString kService = toQString(cad::bus::kServiceName);
 constexpr int kDelayMs = 400;
 
 using Vertices = QList<QPoint>;
@@ -43,29 +41,31 @@ QDBusConnectionInterface& bus() {
 
 QDBusMessage hostCall(const QString& path, std::string_view interface, const QString& member,
                       const QVariantList& arguments = {}) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, text(interface), member);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, toQString(interface), member);
     call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, cad::bus::kCallTimeoutMs);
 }
 
 QVariant hostProperty(const QString& path, std::string_view interface, const QString& name) {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
         QDBusMessage::createMethodCall(kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                        QStringLiteral("Get"))
-            << text(interface) << name,
-        QDBus::Block, 3000);
+            << toQString(interface) << name,
+        QDBus::Block, cad::bus::kCallTimeoutMs);
     return reply.arguments().value(0).value<QDBusVariant>().variant();
 }
 
 QString activeDocument() {
-    return hostProperty(text(cad::bus::kApplicationPath), cad::bus::kApplicationInterface, "ActiveDocument")
+    return hostProperty(toQString(cad::bus::kApplicationPath), cad::bus::kApplicationInterface,
+                        toQString(cad::member::kActiveDocument))
         .value<QDBusObjectPath>()
         .path();
 }
 
 // The number that ends the active drawing's name (its words are the host's, in the host's language).
 int activeDrawingNumber() {
-    const QString name = hostProperty(activeDocument(), cad::bus::kDocumentInterface, "Name").toString();
+    const QString name =
+        hostProperty(activeDocument(), cad::bus::kDocumentInterface, toQString(cad::member::kName)).toString();
     qsizetype digits = name.size();
     while (digits > 0 && name[digits - 1].isDigit())
         --digits;
@@ -74,7 +74,8 @@ int activeDrawingNumber() {
 
 // The polylines of the active drawing as the host holds them, each as its vertices.
 QList<Vertices> activePolylines() {
-    const QDBusMessage reply = hostCall(activeDocument(), cad::bus::kDocumentInterface, "Polylines");
+    const QDBusMessage reply =
+        hostCall(activeDocument(), cad::bus::kDocumentInterface, toQString(cad::bus::kPolylines));
     QList<Vertices> polylines;
     for (const QList<double>& flat : qdbus_cast<QList<QList<double>>>(reply.arguments().value(0))) {
         Vertices& vertices = polylines.emplace_back();
@@ -183,7 +184,10 @@ void TestSketchBus::runningHostDrawsOutline() {
 
     QTRY_COMPARE(activePolylines().size(), 1);
     QCOMPARE(activePolylines().first(), kDefaultOutline);
-    QCOMPARE(hostProperty(text(cad::bus::kApplicationPath), cad::bus::kApplicationInterface, "Visible").toBool(), true);
+    QCOMPARE(hostProperty(toQString(cad::bus::kApplicationPath), cad::bus::kApplicationInterface,
+                          toQString(cad::member::kVisible))
+                 .toBool(),
+             true);
     QVERIFY(windows_->questions.isEmpty());
     QCOMPARE(windows_->errors, QStringList());
 }
