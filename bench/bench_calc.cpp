@@ -54,7 +54,7 @@ void BM_FormatFixed(benchmark::State& state) {
     formatBenchmark<FormatFixed>(state);
 }
 void BM_FormatFixedExact(benchmark::State& state) {
-    formatBenchmark<detail::FormatFixedExact>(state);
+    formatBenchmark<detail::formatFixedExact>(state);
 }
 BENCHMARK(BM_FormatFixed)->DenseRange(1, 3);
 BENCHMARK(BM_FormatFixedExact)->DenseRange(1, 3);
@@ -79,7 +79,7 @@ void BM_CalculationCommand(benchmark::State& state) {
     ElbowResult result;
     StoringDisplay display;
     for (auto _ : state) {
-        RunCalculation(kDefaultElbowTexts, ',', title, input, result, display);
+        runCalculation(kDefaultElbowTexts, ',', title, input, result, display);
         benchmark::DoNotOptimize(display);
     }
 }
@@ -91,7 +91,7 @@ std::string typicalReportText() {
     ElbowInput input;
     ElbowResult result;
     StoringDisplay display;
-    RunCalculation(kDefaultElbowTexts, ',', "Сегментор - [Участок 1]", input, result, display);
+    runCalculation(kDefaultElbowTexts, ',', "Сегментор - [Участок 1]", input, result, display);
     std::string text;
     while (text.size() < (std::size_t{1} << 20))
         for (const auto& line : display.lines())
@@ -109,10 +109,10 @@ void conversionBenchmark(benchmark::State& state, const std::string& input) {
 }
 
 void BM_DecodeReportFile(benchmark::State& state) {
-    conversionBenchmark<DecodeReportFile>(state, EncodeReportText(typicalReportText()));
+    conversionBenchmark<decodeReportFile>(state, encodeReportText(typicalReportText()));
 }
 void BM_EncodeReportText(benchmark::State& state) {
-    conversionBenchmark<EncodeReportText>(state, typicalReportText());
+    conversionBenchmark<encodeReportText>(state, typicalReportText());
 }
 BENCHMARK(BM_DecodeReportFile);
 BENCHMARK(BM_EncodeReportText);

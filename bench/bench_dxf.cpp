@@ -34,23 +34,23 @@ Calculation defaultCalculation() {
 void BM_TemplateFigure(benchmark::State& state) {
     const Calculation c = defaultCalculation();
     for (auto _ : state)
-        benchmark::DoNotOptimize(HalfSegmentTemplate(c.result, c.info));
+        benchmark::DoNotOptimize(halfSegmentTemplate(c.result, c.info));
 }
 BENCHMARK(BM_TemplateFigure);
 
 void BM_SheetFigure(benchmark::State& state) {
     const Calculation c = defaultCalculation();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SheetLayout(c.result, c.input, c.info));
+        benchmark::DoNotOptimize(sheetLayout(c.result, c.input, c.info));
 }
 BENCHMARK(BM_SheetFigure);
 
 void BM_TemplateDxfText(benchmark::State& state) {
     const Calculation c = defaultCalculation();
-    const Figure figure = HalfSegmentTemplate(c.result, c.info);
+    const Figure figure = halfSegmentTemplate(c.result, c.info);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = DxfText(figure);
+        const std::string text = dxfText(figure);
         bytes += text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -60,10 +60,10 @@ BENCHMARK(BM_TemplateDxfText);
 
 void BM_TemplateDxfFile(benchmark::State& state) {
     const Calculation c = defaultCalculation();
-    const Figure figure = HalfSegmentTemplate(c.result, c.info);
+    const Figure figure = halfSegmentTemplate(c.result, c.info);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "segmentor-bench-template.dxf";
     for (auto _ : state)
-        WriteDxf(path, figure);
+        writeDxf(path, figure);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_TemplateDxfFile);

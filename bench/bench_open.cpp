@@ -57,7 +57,7 @@ QByteArray defaultReport() {
     TMDIChild* child = program->main()->OpenSectionWindow(QStringLiteral("Участок 1"));
     child->Button1->click();
     const QByteArray bytes =
-        QByteArray::fromStdString(segmentor::EncodeReportText(reportText(child->Memo1).toStdString()));
+        QByteArray::fromStdString(segmentor::encodeReportText(reportText(child->Memo1).toStdString()));
     program->main()->mdiArea()->closeAllSubWindows();
     bench::settle();
     return bytes;

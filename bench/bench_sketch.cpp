@@ -33,7 +33,7 @@ ElbowResult defaultResult() {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(kDefaultElbowTexts, ',', "", input, result, display);
+    runCalculation(kDefaultElbowTexts, ',', "", input, result, display);
     return result;
 }
 
@@ -68,13 +68,13 @@ int lastPolylineVertices() {
 
 void BM_DrawingStep(benchmark::State& state) {
     cad::DBusAutomation automation;
-    cad::LaunchCad(automation);
+    cad::launchCad(automation);
     const ElbowResult result = defaultResult();
     for (auto _ : state) {
         state.PauseTiming();
-        cad::OpenNewDrawing(automation);
+        cad::openNewDrawing(automation);
         state.ResumeTiming();
-        cad::DrawOutline(automation, result);
+        cad::drawOutline(automation, result);
         state.PauseTiming();
         if (lastPolylineVertices() != 28)
             state.SkipWithError("the host does not hold the 28 vertices");
@@ -88,7 +88,7 @@ void BM_LaunchHost(benchmark::State& state) {
     cad::DBusAutomation automation;
     stopHost();
     for (auto _ : state) {
-        cad::LaunchCad(automation);
+        cad::launchCad(automation);
         state.PauseTiming();
         stopHost();
         state.ResumeTiming();

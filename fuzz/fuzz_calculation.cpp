@@ -109,7 +109,7 @@ void run(const segmentor::ElbowTexts& texts, char sep) {
     segmentor::ElbowResult result;
     CheckingDisplay display(texts);
     try {
-        segmentor::RunCalculation(texts, sep, kTitle, input, result, display);
+        segmentor::runCalculation(texts, sep, kTitle, input, result, display);
         check(display.labelsShown && display.reportShown);
     } catch (const segmentor::CalcError& e) {
         check(knownError(e.what(), texts) && !display.reportShown);

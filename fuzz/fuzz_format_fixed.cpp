@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string comma = segmentor::FormatFixed(value, decimals, ',');
     const std::string point = segmentor::FormatFixed(value, decimals, '.');
-    if (comma != segmentor::detail::FormatFixedExact(value, decimals, ','))
+    if (comma != segmentor::detail::formatFixedExact(value, decimals, ','))
         __builtin_trap();
-    if (point != segmentor::detail::FormatFixedExact(value, decimals, '.'))
+    if (point != segmentor::detail::formatFixedExact(value, decimals, '.'))
         __builtin_trap();
     std::string expectedPoint = comma;
     for (char& c : expectedPoint)

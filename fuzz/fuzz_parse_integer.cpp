@@ -1,4 +1,4 @@
-// ParseInteger against a small parser of its own: same grammar, different code.
+// parseInteger against a small parser of its own: same grammar, different code.
 #include "calc/error.h"
 #include "calc/parse.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> expected = referenceInteger(text);
     try {
-        const std::int32_t value = segmentor::ParseInteger(text);
+        const std::int32_t value = segmentor::parseInteger(text);
         if (!expected || *expected != value)
             __builtin_trap();
     } catch (const segmentor::CalcError& e) {

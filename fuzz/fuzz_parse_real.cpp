@@ -1,4 +1,4 @@
-// ParseReal against an independent grammar check and the C library's conversion. The first byte chooses the
+// parseReal against an independent grammar check and the C library's conversion. The first byte chooses the
 // decimal separator (',' for the comma, anything else for the full stop), the rest is the text.
 #include "calc/error.h"
 #include "calc/parse.h"
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const long double value = segmentor::ParseReal(text, sep);
+        const long double value = segmentor::parseReal(text, sep);
         if (!g.ok || !inRange || !sameBits(value, expected))
             __builtin_trap();
     } catch (const segmentor::CalcError& e) {

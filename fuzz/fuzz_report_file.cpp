@@ -43,23 +43,23 @@ bool breaksAreCrLf(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const std::string text = segmentor::DecodeReportFile(bytes);
+    const std::string text = segmentor::decodeReportFile(bytes);
     if (text.find('\0') != std::string::npos || !breaksAreCrLf(text))
         __builtin_trap();
-    if (segmentor::EncodeReportText(text) != normalised(bytes))
+    if (segmentor::encodeReportText(text) != normalised(bytes))
         __builtin_trap();
 
     // Only a zero byte of the text gives a zero byte in the file: no malformed sequence (an overlong form of zero
     // above all) may write one.
-    const std::string file = segmentor::EncodeReportText(bytes);
+    const std::string file = segmentor::encodeReportText(bytes);
     if (!breaksAreCrLf(file) || file.size() > 2 * bytes.size())
         __builtin_trap();
     if ((file.find('\0') == std::string::npos) != (bytes.find('\0') == std::string_view::npos))
         __builtin_trap();
-    if (file.find('\0') == std::string::npos && segmentor::EncodeReportText(segmentor::DecodeReportFile(file)) != file)
+    if (file.find('\0') == std::string::npos && segmentor::encodeReportText(segmentor::decodeReportFile(file)) != file)
         __builtin_trap();
     const std::string lines[] = {std::string(bytes), std::string(bytes)};
-    if (segmentor::EncodeReportLines(lines) != file + "\r\n" + file + "\r\n")
+    if (segmentor::encodeReportLines(lines) != file + "\r\n" + file + "\r\n")
         __builtin_trap();
     return 0;
 }

@@ -13,7 +13,7 @@ std::string coordinate(long double value) {
 }
 
 std::string outlineCommand(const ElbowResult& result) {
-    const DevelopmentOutlinePoints points = DevelopmentOutline(result);
+    const DevelopmentOutlinePoints points = developmentOutline(result);
     std::string text = "_pline\r0,0\r";
     for (std::size_t i = 1; i < points.size(); ++i) {
         text += coordinate(points[i].x);
@@ -31,7 +31,7 @@ std::array<std::string, 3> BuildSketchCommands(const ElbowResult& result) {
     return {outlineCommand(result), "_.zoom _e\r", "_regenall\r"};
 }
 
-std::string SketchScript(const std::array<std::string, 3>& commands) {
+std::string sketchScript(const std::array<std::string, 3>& commands) {
     std::string script;
     for (const std::string& text : commands) {
         for (const char c : text) {

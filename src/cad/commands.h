@@ -15,7 +15,7 @@ std::array<std::string, 3> BuildSketchCommands(const ElbowResult& result);
 
 // The texts as a CAD script file, which CAD programs run as if it were typed: every input on a line of its own, ended
 // by CR LF (the empty line ends the polyline).
-std::string SketchScript(const std::array<std::string, 3>& commands);
+std::string sketchScript(const std::array<std::string, 3>& commands);
 
 // The text that opens a new drawing for the outline.
 inline constexpr const char* kNewDrawingCommand = "_qnew\r";

@@ -25,16 +25,16 @@ void sendToActiveDocument(AutomationObject& application, const std::string& text
 
 } // namespace
 
-void OpenNewDrawing(Automation& automation, int budgetMs) {
+void openNewDrawing(Automation& automation, int budgetMs) {
     const DeadlineScope deadline(automation, budgetMs);
     sendToActiveDocument(*automation.attach(kCadProgId), kNewDrawingCommand);
 }
 
-void LaunchCad(Automation& automation) {
+void launchCad(Automation& automation) {
     automation.launch(kCadProgId);
 }
 
-void DrawOutline(Automation& automation, const ElbowResult& result, int budgetMs) {
+void drawOutline(Automation& automation, const ElbowResult& result, int budgetMs) {
     const DeadlineScope deadline(automation, budgetMs);
     const auto application = automation.attach(kCadProgId);
     application->setBool(kVisibleAsAsked, true);

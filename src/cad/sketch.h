@@ -17,15 +17,15 @@ inline constexpr int kDrawingBudgetMs = 20000;
 
 // Opens a new drawing in the running CAD program: attach, the active document, the new-drawing command; all within
 // `budgetMs`.
-void OpenNewDrawing(Automation& automation, int budgetMs = kRequestBudgetMs);
+void openNewDrawing(Automation& automation, int budgetMs = kRequestBudgetMs);
 
 // Launches the CAD program and lets its application object go again at once. Bounded by the automation's own limit
 // for a launch.
-void LaunchCad(Automation& automation);
+void launchCad(Automation& automation);
 
 // Draws the outline of `result` in the running CAD program within `budgetMs`: attach, make it visible, then send each
 // of the three outline texts to the document that is active at that moment. A failure stops it there; what was sent
 // stays sent.
-void DrawOutline(Automation& automation, const ElbowResult& result, int budgetMs = kDrawingBudgetMs);
+void drawOutline(Automation& automation, const ElbowResult& result, int budgetMs = kDrawingBudgetMs);
 
 } // namespace segmentor::cad

@@ -15,7 +15,7 @@ void writeDxf(const QString& path, const std::vector<Polyline>& polylines) {
     for (const Polyline& polyline : polylines)
         figure.paths.push_back({"0", polyline});
     try {
-        output::WriteDxf(QFile::encodeName(path).toStdString(), figure);
+        output::writeDxf(QFile::encodeName(path).toStdString(), figure);
     } catch (const FileError& error) {
         throw std::runtime_error(QStringLiteral("Не удалось сохранить файл «%1»: %2")
                                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()))

@@ -34,7 +34,7 @@ void run(const ElbowTexts& texts, char sep, const std::string& mainTitle, ElbowI
 
 } // namespace
 
-void RunCalculation(const ElbowTexts& texts, char sep, const std::string& mainTitle, ElbowInput& input,
+void runCalculation(const ElbowTexts& texts, char sep, const std::string& mainTitle, ElbowInput& input,
                     ElbowResult& result, CalculationDisplay& display) {
     detail::FloatingPointScope scope;
     if (threadTexts.inUse) {

@@ -29,7 +29,7 @@ public:
 
 // The calculation command: parse the six texts, compute the geometry, show the scheme labels, compute the sheet
 // material, show the mass label and the report. An error ends it where it occurs; what was stored or shown stays.
-void RunCalculation(const ElbowTexts& texts, char decimalSeparator, const std::string& mainTitle, ElbowInput& input,
+void runCalculation(const ElbowTexts& texts, char decimalSeparator, const std::string& mainTitle, ElbowInput& input,
                     ElbowResult& result, CalculationDisplay& display);
 
 } // namespace segmentor

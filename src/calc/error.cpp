@@ -2,7 +2,7 @@
 
 namespace segmentor {
 
-std::string ErrorBoxText(std::string message) {
+std::string errorBoxText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
         message.push_back('.');
     return message;

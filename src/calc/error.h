@@ -17,6 +17,6 @@ inline constexpr const char* kOverflow = "Floating point overflow";
 
 // The text of the error box: a full stop is appended when the last character's code is above that of ".".
 // Works on UTF-8: the last byte of a multi-byte character is always above ".".
-std::string ErrorBoxText(std::string message);
+std::string errorBoxText(std::string message);
 
 } // namespace segmentor

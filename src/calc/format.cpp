@@ -252,7 +252,7 @@ std::string FormatFixed(long double value, int decimals, char decimalSeparator) 
     return std::string(detail::fixedText(value, decimals, decimalSeparator).view());
 }
 
-std::string detail::FormatFixedExact(long double value, int decimals, char decimalSeparator) {
+std::string detail::formatFixedExact(long double value, int decimals, char decimalSeparator) {
     checkDecimals(decimals);
     if (!std::isfinite(value))
         return std::string(nonFiniteText(value).view());

@@ -64,7 +64,7 @@ void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result) {
     result.MarkingOrdinates[12] = result.ShortSideMm;
 }
 
-long double MarkingStepMm(const ElbowResult& result) {
+long double markingStepMm(const ElbowResult& result) {
     detail::FloatingPointScope scope;
     return detail::settled(static_cast<long double>(result.DevelopmentLengthMm) / 24);
 }

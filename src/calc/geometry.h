@@ -9,6 +9,6 @@ namespace segmentor {
 void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result);
 
 // The marking step: the development length over the 24 steps between the marking lines, in extended precision.
-long double MarkingStepMm(const ElbowResult& result);
+long double markingStepMm(const ElbowResult& result);
 
 } // namespace segmentor

@@ -30,7 +30,7 @@ long double angleAtDeg(long double k) {
     return (k < 12 ? 12 - k : k - 12) * 15;
 }
 
-// CutLineHeight under the caller's floating-point scope.
+// cutLineHeight under the caller's floating-point scope.
 long double cosineLawHeight(const ElbowResult& result, long double angleDeg) {
     const long double longSide = result.LongSideMm;
     const long double shortSide = result.ShortSideMm;
@@ -64,7 +64,7 @@ constexpr std::array<long double, 25> makeMultipliers() {
 
 const std::array<long double, 25> OutlineMultipliers = makeMultipliers();
 
-DevelopmentOutlinePoints DevelopmentOutline(const ElbowResult& result) {
+DevelopmentOutlinePoints developmentOutline(const ElbowResult& result) {
     detail::FloatingPointScope scope;
     const long double length = result.DevelopmentLengthMm;
     const auto& h = result.MarkingOrdinates;
@@ -80,12 +80,12 @@ DevelopmentOutlinePoints DevelopmentOutline(const ElbowResult& result) {
     return points;
 }
 
-long double CutLineHeight(const ElbowResult& result, long double angleDeg) {
+long double cutLineHeight(const ElbowResult& result, long double angleDeg) {
     detail::FloatingPointScope scope;
     return detail::settled(cosineLawHeight(result, angleDeg));
 }
 
-std::vector<OutlinePoint> CutLinePoints(const ElbowResult& result, int pointsPerStep) {
+std::vector<OutlinePoint> cutLinePoints(const ElbowResult& result, int pointsPerStep) {
     if (pointsPerStep < 1 || pointsPerStep > 1000)
         throw std::invalid_argument("the points per marking step must be 1 to 1000");
     detail::FloatingPointScope scope;

@@ -243,7 +243,8 @@ bool convertLong(const RealText& r, long double& value) {
     return !(errno == ERANGE && std::isinf(value));
 }
 
-long double parseReal(std::string_view text, char separator) {
+// The text's value, converted in the environment of the caller's scope.
+long double unscopedReal(std::string_view text, char separator) {
     RealText r;
     if (!splitReal(text, separator, r))
         failReal(text);
@@ -255,7 +256,7 @@ long double parseReal(std::string_view text, char separator) {
 
 } // namespace
 
-std::int32_t ParseInteger(std::string_view text) {
+std::int32_t parseInteger(std::string_view text) {
     std::size_t i = skipSpaces(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -272,28 +273,28 @@ std::int32_t ParseInteger(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-long double ParseReal(std::string_view text, char decimalSeparator) {
+long double parseReal(std::string_view text, char decimalSeparator) {
     detail::FloatingPointScope scope;
-    return detail::settled(parseReal(text, decimalSeparator));
+    return detail::settled(unscopedReal(text, decimalSeparator));
 }
 
 void ParseElbowInput(const ElbowTexts& texts, char decimalSeparator, ElbowInput& input) {
     detail::FloatingPointScope scope;
-    input.DiameterMm = ParseInteger(texts[0]);
-    input.WallThicknessMm = detail::store(parseReal(texts[1], decimalSeparator));
-    input.BendRadiusMm = ParseInteger(texts[2]);
-    input.BendAngleDeg = detail::store(parseReal(texts[3], decimalSeparator));
-    input.FullSegmentCount = ParseInteger(texts[4]);
-    input.CutAllowanceMm = detail::store(parseReal(texts[5], decimalSeparator));
+    input.DiameterMm = parseInteger(texts[0]);
+    input.WallThicknessMm = detail::store(unscopedReal(texts[1], decimalSeparator));
+    input.BendRadiusMm = parseInteger(texts[2]);
+    input.BendAngleDeg = detail::store(unscopedReal(texts[3], decimalSeparator));
+    input.FullSegmentCount = parseInteger(texts[4]);
+    input.CutAllowanceMm = detail::store(unscopedReal(texts[5], decimalSeparator));
 }
 
-char32_t FilterKey(char32_t typed, char decimalSeparator) {
+char32_t filterKey(char32_t typed, char decimalSeparator) {
     if (typed == U'.' || typed == U',')
         return static_cast<char32_t>(decimalSeparator);
     return typed;
 }
 
-char NormalizeSeparator(std::string_view localeSeparator) {
+char normalizeSeparator(std::string_view localeSeparator) {
     if (localeSeparator == "," || localeSeparator == ".")
         return localeSeparator.front();
     return '.';

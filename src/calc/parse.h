@@ -17,20 +17,20 @@ inline const ElbowTexts kDefaultElbowTexts = {"100", "1", "1000", "90", "1", "3"
 
 // Converts an integer box text: spaces, sign, decimal or hexadecimal ("$", "x", "X", "0x", "0X").
 // Throws CalcError "'text' is not a valid integer value".
-std::int32_t ParseInteger(std::string_view text);
+std::int32_t parseInteger(std::string_view text);
 
 // Converts a real box text to extended precision with the given decimal separator ('.' or ',').
 // Throws CalcError "'text' is not a valid floating point value".
-long double ParseReal(std::string_view text, char decimalSeparator);
+long double parseReal(std::string_view text, char decimalSeparator);
 
 // Converts the six texts into `input`, storing each field before the next text is read, so a failure leaves the
 // earlier fields new and the later ones as they were.
 void ParseElbowInput(const ElbowTexts& texts, char decimalSeparator, ElbowInput& input);
 
 // The key filter of the input boxes: a typed "." or "," becomes the decimal separator; other keys pass unchanged.
-char32_t FilterKey(char32_t typed, char decimalSeparator);
+char32_t filterKey(char32_t typed, char decimalSeparator);
 
 // The user's decimal separator as the boxes use it: the given one when it is "." or ",", otherwise ".".
-char NormalizeSeparator(std::string_view localeSeparator);
+char normalizeSeparator(std::string_view localeSeparator);
 
 } // namespace segmentor

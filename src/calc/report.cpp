@@ -75,7 +75,7 @@ void detail::writeGeometryLabels(const ElbowInput& input, const ElbowResult& res
     const long double length = result.DevelopmentLengthMm;
     assignFixed(text(kLength), length, 1, sep);
     assignFixed(text(kHalfLength), length / 2, 2, sep);
-    assignFixed(text(kStep), MarkingStepMm(result), 3, sep);
+    assignFixed(text(kStep), markingStepMm(result), 3, sep);
     text(kLongSideCopy) = text(kLongSide);
     text(kShortSideCopy) = text(kShortSide);
     text(kAxisCopy) = text(kAxis);
@@ -121,7 +121,7 @@ SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& resu
     return labels;
 }
 
-std::string FormatMassLabel(const ElbowResult& result, char sep) {
+std::string formatMassLabel(const ElbowResult& result, char sep) {
     std::string text;
     detail::writeMassLabel(result, sep, text);
     return text;

@@ -39,7 +39,7 @@ extern const std::array<std::string_view, kSchemeLabelCount> kSchemeLabelNames;
 SchemeLabels FormatSchemeLabels(const ElbowInput& input, const ElbowResult& result, char decimalSeparator);
 
 // The sheet mass label alone ("( 2,050 кг )"), as FormatSchemeLabels gives it.
-std::string FormatMassLabel(const ElbowResult& result, char decimalSeparator);
+std::string formatMassLabel(const ElbowResult& result, char decimalSeparator);
 
 // The 32 report lines. `texts` are the six box texts as they stand, `mainTitle` the main window's text.
 ReportLines BuildReportLines(const ElbowTexts& texts, std::string_view mainTitle, const ElbowInput& input,

@@ -47,7 +47,7 @@ constexpr Utf8Char toUtf8(char16_t c) {
 }
 
 // Decoding: what each byte of a file becomes in the text, as UTF-8: its character, and a whole CR LF for a CR and
-// for an LF alike (DecodeReportFile drops the second one of a CR LF pair).
+// for an LF alike (decodeReportFile drops the second one of a CR LF pair).
 constexpr auto kTextOfByte = [] {
     std::array<Utf8Char, 256> table{};
     for (unsigned byte = 0; byte < table.size(); ++byte)
@@ -190,11 +190,11 @@ char* writeEncoded(char* out, std::string_view text) {
 
 } // namespace
 
-std::string EncodeReportText(std::string_view utf8Text) {
+std::string encodeReportText(std::string_view utf8Text) {
     return writeString(encodedSizeBound(utf8Text), [utf8Text](char* out) { return writeEncoded(out, utf8Text); });
 }
 
-std::string EncodeReportLines(std::span<const std::string> lines) {
+std::string encodeReportLines(std::span<const std::string> lines) {
     std::size_t bound = 0;
     for (const auto& line : lines)
         bound += encodedSizeBound(line) + kLineBreak.size();
@@ -205,7 +205,7 @@ std::string EncodeReportLines(std::span<const std::string> lines) {
     });
 }
 
-std::string DecodeReportFile(std::string_view bytes) {
+std::string decodeReportFile(std::string_view bytes) {
     const std::string_view text = bytes.substr(0, bytes.find('\0'));
     const auto lengthOf = [](char byte) { return std::size_t{kTextOfByte[static_cast<unsigned char>(byte)].length}; };
     const std::size_t bound = std::transform_reduce(text.begin(), text.end(), std::size_t{0}, std::plus<>(), lengthOf);

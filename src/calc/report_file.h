@@ -10,12 +10,12 @@ namespace segmentor {
 
 // The whole text (UTF-8, lines separated by LF, CR LF or a lone CR) as file bytes: every line break becomes
 // CR LF; a character that code page 1251 cannot hold (or a malformed UTF-8 sequence) is written as "?".
-std::string EncodeReportText(std::string_view utf8Text);
+std::string encodeReportText(std::string_view utf8Text);
 
 // Lines as file bytes, each line followed by CR LF (what a calculation's report is).
-std::string EncodeReportLines(std::span<const std::string> lines);
+std::string encodeReportLines(std::span<const std::string> lines);
 
 // File bytes as UTF-8 text: the text ends at the first zero byte; every CR LF, lone CR and lone LF becomes CR LF.
-std::string DecodeReportFile(std::string_view bytes);
+std::string decodeReportFile(std::string_view bytes);
 
 } // namespace segmentor

@@ -97,7 +97,7 @@ void appendResults(std::string& line, const ElbowInput& input, const ElbowResult
         line += separator;
     };
     number(result.DevelopmentLengthMm);
-    number(double(MarkingStepMm(result)));
+    number(double(markingStepMm(result)));
     for (const double ordinate : result.MarkingOrdinates) {
         number(ordinate);
     }
@@ -123,12 +123,12 @@ bool appendRow(std::string& out, const CsvRecord& record, char decimalSeparator,
         ElbowResult result;
         NoDisplay display;
         try {
-            RunCalculation(texts, decimalSeparator, mainTitle, input, result, display);
+            runCalculation(texts, decimalSeparator, mainTitle, input, result, display);
             appendResults(out, input, result, separator);
             out += '\n';
             return true;
         } catch (const std::exception& error) {
-            message = ErrorBoxText(error.what());
+            message = errorBoxText(error.what());
         }
     }
     out.append(kBatchOutputColumns.size() - kBatchInputColumns.size() - 1, separator);

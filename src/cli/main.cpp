@@ -80,7 +80,7 @@ Output encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
     }
     // The report file's own encoder writes each character it cannot hold as "?": those are the question marks
     // that the text did not have.
-    Output output{segmentor::EncodeReportLines(lines), 0};
+    Output output{segmentor::encodeReportLines(lines), 0};
     output.replaced = std::size_t(std::count(output.bytes.begin(), output.bytes.end(), '?') -
                                   std::count(text.begin(), text.end(), '?'));
     return output;
@@ -100,17 +100,17 @@ Output calculate(const Options& options) {
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     CollectingDisplay display;
-    segmentor::RunCalculation(options.texts, separatorOf(options), options.title, input, result, display);
+    segmentor::runCalculation(options.texts, separatorOf(options), options.title, input, result, display);
     if (options.commands) {
         return {joined(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.scriptFile) {
-        return {segmentor::cad::SketchScript(segmentor::cad::BuildSketchCommands(result))};
+        return {segmentor::cad::sketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
     if (options.dxfFile) {
-        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::TodayText(),
+        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
                                                   segmentor::kProgramTitle, separatorOf(options)};
-        return {segmentor::output::DxfText(segmentor::output::LayoutFigure(options.layout, result, input, info))};
+        return {segmentor::output::dxfText(segmentor::output::layoutFigure(options.layout, result, input, info))};
     }
     return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
@@ -136,12 +136,12 @@ int run(const Options& options) {
     try {
         output = calculate(options);
     } catch (const std::exception& error) {
-        tell(segmentor::ErrorBoxText(error.what()));
+        tell(segmentor::errorBoxText(error.what()));
         return 1;
     }
     if (const std::optional<std::string>& file = options.scriptFile ? options.scriptFile : options.dxfFile) {
         try {
-            segmentor::WriteFileAtomically(pathOf(*file), output.bytes);
+            segmentor::writeFileAtomically(pathOf(*file), output.bytes);
             return 0;
         } catch (const FileError& error) {
             complain("cannot write \"" + *file + "\": " + error.what());

@@ -119,7 +119,7 @@ output::Layout parseLayout(const std::string& name, const Options& options) {
     if (!options.dxfFile) {
         throw UsageError("--layout goes with --dxf");
     }
-    if (const std::optional<output::Layout> layout = output::LayoutNamed(name)) {
+    if (const std::optional<output::Layout> layout = output::layoutNamed(name)) {
         return *layout;
     }
     throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");

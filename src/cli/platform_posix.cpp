@@ -157,7 +157,7 @@ char localeDecimalSeparator() {
     std::setlocale(LC_NUMERIC, "");
     const std::string point = std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");
-    return NormalizeSeparator(point);
+    return normalizeSeparator(point);
 }
 
 } // namespace segmentor::cli

@@ -192,9 +192,9 @@ std::unique_ptr<Input> openInput(const std::string& path) {
 char localeDecimalSeparator() {
     wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH) == 0) {
-        return NormalizeSeparator({});
+        return normalizeSeparator({});
     }
-    return NormalizeSeparator(utf8FromWide(separator));
+    return normalizeSeparator(utf8FromWide(separator));
 }
 
 } // namespace segmentor::cli

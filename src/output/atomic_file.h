@@ -17,7 +17,7 @@ namespace segmentor {
 // user may keep it. A folder, a device or a pipe as the target is refused, and so is a file the user may not write.
 // Where the folder takes no new file but the old one may be written, the old file is written in place instead:
 // then a failure leaves it incomplete. Throws FileError with the reason of the step that failed.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 namespace detail {
 

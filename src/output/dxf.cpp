@@ -120,7 +120,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
 // The text as a DXF 2000 string: printable ASCII as it is, every other character (and the backslash that starts
 // the escapes) as \U+XXXX, which readers decode whatever the file's code page; a line break cannot break the group.
 // A character beyond the 16-bit range, which the escape cannot name, becomes U+FFFD.
-std::string dxfText(std::string_view text) {
+std::string dxfString(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -192,7 +192,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& l
     out.tableLayers(static_cast<int>(layers.size()));
     // The default line weight (-3).
     for (const std::string& layer : layers)
-        dxf.writeLayer(out, DL_LayerData(dxfText(layer), 0),
+        dxf.writeLayer(out, DL_LayerData(dxfString(layer), 0),
                        DL_Attributes("", layerColour(layer), -3, "CONTINUOUS", 1.0));
     out.tableEnd();
     out.tableStyle(withTexts ? 2 : 1);
@@ -222,7 +222,7 @@ void writeBlocks(DL_Dxf& dxf, DL_WriterA& out) {
 
 // Colour, line weight and line type by layer.
 DL_Attributes byLayer(const std::string& layer) {
-    return DL_Attributes(dxfText(layer), 256, -1, -1, "BYLAYER");
+    return DL_Attributes(dxfString(layer), 256, -1, -1, "BYLAYER");
 }
 
 // DXF's horizontal justification: 0 left, 1 centre, 2 right; the vertical one is the base line (0).
@@ -253,7 +253,7 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
     for (const Label& label : figure.labels) {
         // The anchor is both the insertion and the alignment point, so that every justification keeps it in place.
         const DL_TextData text(label.at.x, label.at.y, 0, label.at.x, label.at.y, 0, label.heightMm, 1.0, 0,
-                               justification(label.align), 0, dxfText(label.text), kTextStyle,
+                               justification(label.align), 0, dxfString(label.text), kTextStyle,
                                label.angleDeg * kRadiansPerDegree);
         dxf.writeText(out, text, byLayer(label.layer));
     }
@@ -262,7 +262,7 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
 
 } // namespace
 
-std::string DxfText(const Figure& figure) {
+std::string dxfText(const Figure& figure) {
     DL_Dxf dxf;
     MemoryWriter out;
     dxf.writeHeader(out);
@@ -277,8 +277,8 @@ std::string DxfText(const Figure& figure) {
     return out.take();
 }
 
-void WriteDxf(const std::filesystem::path& path, const Figure& figure) {
-    WriteFileAtomically(path, DxfText(figure));
+void writeDxf(const std::filesystem::path& path, const Figure& figure) {
+    writeFileAtomically(path, dxfText(figure));
 }
 
 } // namespace segmentor::output

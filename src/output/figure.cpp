@@ -43,7 +43,7 @@ std::optional<Extents> extentsOf(const Figure& figure) {
     return extents;
 }
 
-Polyline ToPoints(std::span<const OutlinePoint> points) {
+Polyline toPoints(std::span<const OutlinePoint> points) {
     Polyline polyline;
     polyline.reserve(points.size());
     for (const OutlinePoint& p : points)

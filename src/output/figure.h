@@ -70,8 +70,8 @@ struct Figure {
 // The extents of every path vertex and label anchor of the figure; none for an empty one.
 std::optional<Extents> extentsOf(const Figure& figure);
 
-// The core's outline (DevelopmentOutline) or cut line (CutLinePoints) in the drawing's precision: each
+// The core's outline (developmentOutline) or cut line (cutLinePoints) in the drawing's precision: each
 // extended-precision coordinate rounded to the nearest double.
-Polyline ToPoints(std::span<const OutlinePoint> points);
+Polyline toPoints(std::span<const OutlinePoint> points);
 
 } // namespace segmentor::output

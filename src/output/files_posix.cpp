@@ -211,13 +211,13 @@ void writeInPlace(const std::filesystem::path& path, std::string_view bytes) {
 
 } // namespace
 
-std::string SystemErrorText(int code) {
+std::string systemErrorText(int code) {
     char buffer[256] = {};
     const char* text = errorText(::strerror_r(code, buffer, sizeof buffer), buffer);
     return text ? std::string(text) : "Unknown error " + std::to_string(code);
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const FileSizeSignalHeld held;
     const Target target = findTarget(path);
     int fd = -1;
@@ -241,7 +241,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 // Non-blocking, so that a pipe or a terminal with nothing to give reads as empty instead of holding the window.
-std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         failWithErrno();

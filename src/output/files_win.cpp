@@ -187,7 +187,7 @@ void writeInPlace(const std::wstring& path, std::string_view bytes) {
 } // namespace
 
 // The user's language first; a system that has no text in it gives its default one.
-std::string SystemErrorText(int code) {
+std::string systemErrorText(int code) {
     std::string text = systemMessage(DWORD(code), GetUserDefaultUILanguage());
     if (text.empty())
         text = systemMessage(DWORD(code), 0);
@@ -197,7 +197,7 @@ std::string SystemErrorText(int code) {
 // MoveFileExW replaces the old file in one step or leaves it as it was. ReplaceFileW, which would keep more of the
 // old file's properties, can fail with the old file already removed (ERROR_UNABLE_TO_MOVE_REPLACEMENT); the
 // temporary file is made with the old file's attributes instead, and takes the folder's permissions as it would.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const Target target = findTarget(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::optional<TemporaryFile> temporary;
@@ -219,7 +219,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 // Binary, so that CR LF, a lone CR and byte 1A are read as they are. Other programs may read the file meanwhile but
 // not write it. Only a file on a disk is read: a pipe, the console or a device could keep the window waiting.
-std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::uint64_t limit) {
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)

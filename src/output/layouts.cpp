@@ -43,7 +43,7 @@ Polyline rectangle(Point min, Point max) {
 
 // The cut line as the outline runs it, from x = L to 0; mark k (24 down to 0) at index (24 - k) * kPointsPerStep.
 std::vector<OutlinePoint> cutLine(const ElbowResult& result) {
-    return CutLinePoints(result, kPointsPerStep);
+    return cutLinePoints(result, kPointsPerStep);
 }
 
 // The ordinate that mark k (0 to 24 along the strip) carries, as the report prints it.
@@ -69,11 +69,11 @@ void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo&
 
 } // namespace
 
-Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
+Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
     // The template shows only lines that depend on the typed texts and the geometry, not on the material.
     const ReportLines report = reportOf(result, ElbowInput{}, info);
     const double length = result.DevelopmentLengthMm;
-    const Polyline line = ToPoints(cutLine(result));
+    const Polyline line = toPoints(cutLine(result));
     Figure figure;
 
     // The strip: the lower edge, the cut line from the short side at x = L to the one at x = 0, and back.
@@ -101,7 +101,7 @@ Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
     return figure;
 }
 
-Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+Figure sheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
     const ReportLines report = reportOf(result, input, info);
     const long double width = SheetWidthMm(input, result);
     const double length = result.DevelopmentLengthMm;
@@ -151,7 +151,7 @@ double topOf(const Figure& figure, const Extents& extents) {
 
 } // namespace
 
-std::string TodayText() {
+std::string todayText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -164,7 +164,7 @@ std::string TodayText() {
     return text;
 }
 
-std::optional<Layout> LayoutNamed(std::string_view name) {
+std::optional<Layout> layoutNamed(std::string_view name) {
     if (name == "template")
         return Layout::Template;
     if (name == "sheet")
@@ -174,13 +174,13 @@ std::optional<Layout> LayoutNamed(std::string_view name) {
     return std::nullopt;
 }
 
-Figure LayoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
     if (layout == Layout::Template)
-        return HalfSegmentTemplate(result, info);
+        return halfSegmentTemplate(result, info);
     if (layout == Layout::Sheet)
-        return SheetLayout(result, input, info);
-    const Figure strip = HalfSegmentTemplate(result, info);
-    const Figure sheet = SheetLayout(result, input, info);
+        return sheetLayout(result, input, info);
+    const Figure strip = halfSegmentTemplate(result, info);
+    const Figure sheet = sheetLayout(result, input, info);
     const std::optional<Extents> top = extentsOf(strip);
     const std::optional<Extents> bottom = extentsOf(sheet);
     if (!top || !bottom)

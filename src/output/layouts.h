@@ -24,27 +24,27 @@ struct DrawingInfo {
 };
 
 // Today's date as the drawings write it: DD.MM.YYYY in local time.
-std::string TodayText();
+std::string todayText();
 
 // The half-segment template: the development strip (length L, the short side at both ends, the long side in the
 // middle) on layer CUT, the 25 marking lines on layer MARK, each labelled with its ordinate as the report prints it,
 // the marking step, and a title block with the inputs, the date and the program's name on layer TEXT.
-Figure HalfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
+Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
 
 // The sheet layout: the sheet (L x width of the sheet label) on layer MARK, with the two half-segments nested one cut
 // allowance apart, each cut line a smooth curve through at least the 25 marking points (which lie on it exactly) on
 // layer CUT, and the sheet's size as a label on layer TEXT.
-Figure SheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
+Figure sheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 
 // Which drawings an output holds: the template, the sheet layout, or both in one figure.
 enum class Layout { Template, Sheet, Both };
 
 // The layout of that name ("template", "sheet" or "both"), or none.
-std::optional<Layout> LayoutNamed(std::string_view name);
+std::optional<Layout> layoutNamed(std::string_view name);
 
 // The drawings the layout asks for. Both are one figure: the template above the sheet layout, their left edges
 // aligned, kLayoutGapMm apart.
 inline constexpr double kLayoutGapMm = 30;
-Figure LayoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
+Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 
 } // namespace segmentor::output

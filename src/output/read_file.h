@@ -13,7 +13,7 @@ namespace segmentor {
 // The whole content of the file, or nothing as soon as it proves longer than `limit` bytes. Never waits for a source
 // that has nothing to give: on POSIX systems a pipe or a terminal reads as empty; on Windows only a file on a disk is
 // read, and the file may be read but not written by others meanwhile. Throws FileError.
-std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::uint64_t limit);
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::uint64_t limit);
 
 namespace detail {
 

@@ -315,7 +315,7 @@ void writePdf(const QString& path, const Document& document, const PrintOptions&
 #else
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
 #endif
-    WriteFileAtomically(file, std::string_view(pdf.constData(), std::size_t(pdf.size())));
+    writeFileAtomically(file, std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
 
 Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale) {

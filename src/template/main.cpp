@@ -46,17 +46,17 @@ void tell(const QString& message) {
 
 int run(const Options& options) {
     const char separator =
-        options.separator.value_or(NormalizeSeparator(QLocale::system().decimalPoint().toStdString()));
+        options.separator.value_or(normalizeSeparator(QLocale::system().decimalPoint().toStdString()));
     ElbowInput input;
     ElbowResult result;
     ReportDisplay display;
     output::DrawingInfo info;
     info.inputs = options.texts;
-    info.date = output::TodayText();
+    info.date = output::todayText();
     info.decimalSeparator = separator;
     try {
-        RunCalculation(options.texts, separator, info.program, input, result, display);
-        const print::Document document{output::LayoutFigure(options.layout, result, input, info), display.lines()};
+        runCalculation(options.texts, separator, info.program, input, result, display);
+        const print::Document document{output::layoutFigure(options.layout, result, input, info), display.lines()};
         const QString title = QStringLiteral("%1 %2").arg(QString::fromStdString(info.program),
                                                           QString::fromStdString(display.lines().at(3)));
         print::writePdf(options.pdfFile, document, options.print, title);
@@ -66,7 +66,7 @@ int run(const Options& options) {
         return 1;
     } catch (const std::exception& error) {
         tell(QStringLiteral("segmentor-template: %1\n")
-                 .arg(templates::visible(QString::fromStdString(ErrorBoxText(error.what())))));
+                 .arg(templates::visible(QString::fromStdString(errorBoxText(error.what())))));
         return 1;
     }
     return 0;

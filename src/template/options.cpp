@@ -43,7 +43,7 @@ char separatorOf(const QString& value) {
 }
 
 output::Layout layoutOf(const QString& value) {
-    if (const std::optional<output::Layout> layout = output::LayoutNamed(value.toStdString()))
+    if (const std::optional<output::Layout> layout = output::layoutNamed(value.toStdString()))
         return *layout;
     throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
 }

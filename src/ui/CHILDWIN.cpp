@@ -278,7 +278,7 @@ ElbowTexts TMDIChild::inputTexts() const {
 
 void TMDIChild::Button1Click() {
     Records& shared = records();
-    RunCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
+    runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
                    *this);
 }
 
@@ -288,7 +288,7 @@ void TMDIChild::Button2Click() {
     Button1Click();
     const ElbowResult result = records().result;
     try {
-        cad::OpenNewDrawing(services().automation(), services().sketchRequestBudgetMs);
+        cad::openNewDrawing(services().automation(), services().sketchRequestBudgetMs);
     } catch (const std::exception&) {
         // Whatever failed, the CAD program is taken as not running; the question replaces the message.
         askToLaunchCad();
@@ -310,13 +310,13 @@ void TMDIChild::askToLaunchCad() {
     });
     if (services().askOkCancel(this, QStringLiteral("Загрузка Автокад"),
                                QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n")))
-        cad::LaunchCad(services().automation());
+        cad::launchCad(services().automation());
 }
 
 // The drawing step, once per arming: the outline of the request's own result goes to the CAD program.
 void TMDIChild::Timer1Timer() {
     Timer1->stop();
-    cad::DrawOutline(services().automation(), pendingSketch_, services().sketchDrawingBudgetMs);
+    cad::drawOutline(services().automation(), pendingSketch_, services().sketchDrawingBudgetMs);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
@@ -381,7 +381,7 @@ bool TMDIChild::ComboBox2KeyPress(QObject* box, QKeyEvent* event) {
     if (event->text().size() != 1)
         return false;
     const char32_t typed = event->text().front().unicode();
-    const char32_t filtered = FilterKey(typed, decimalSeparator());
+    const char32_t filtered = filterKey(typed, decimalSeparator());
     if (filtered == typed)
         return false;
     const QChar replacement(static_cast<char16_t>(filtered));

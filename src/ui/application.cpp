@@ -39,7 +39,7 @@ void TApplication::runHandler(const std::function<void()>& handler) {
 }
 
 void TApplication::showError(const QString& message) {
-    services().showError(QString::fromStdString(ErrorBoxText(message.toStdString())));
+    services().showError(QString::fromStdString(errorBoxText(message.toStdString())));
 }
 
 WId nativeTopLevel(const QWidget* widget) {
@@ -47,7 +47,7 @@ WId nativeTopLevel(const QWidget* widget) {
 }
 
 char decimalSeparator() {
-    return NormalizeSeparator(QLocale().decimalPoint().toStdString());
+    return normalizeSeparator(QLocale().decimalPoint().toStdString());
 }
 
 } // namespace segmentor::ui

@@ -199,18 +199,18 @@ QString reportText(const QPlainTextEdit* box) {
 QString readReportFile(const QString& path) {
     std::optional<std::string> bytes;
     try {
-        bytes = ReadFileWithin(systemPath(path), kReportCapacity);
+        bytes = readFileWithin(systemPath(path), kReportCapacity);
     } catch (const FileError& error) {
         cannotOpen(path, QString::fromStdString(error.what()));
     }
     if (!bytes)
         tooLong();
-    return QString::fromStdString(DecodeReportFile(*bytes));
+    return QString::fromStdString(decodeReportFile(*bytes));
 }
 
 void writeReportFile(const QString& path, const QString& text) {
     try {
-        WriteFileAtomically(systemPath(path), EncodeReportText(text.toStdString()));
+        writeFileAtomically(systemPath(path), encodeReportText(text.toStdString()));
     } catch (const FileError& error) {
         cannotCreate(path, QString::fromStdString(error.what()));
     }

@@ -51,9 +51,9 @@ inline void checkStepEndsInTime(Automation& automation, bool drawing, int budget
     clock.start();
     QCOMPARE(errorOf([&] {
                  if (drawing)
-                     DrawOutline(automation, ElbowResult{}, budgetMs);
+                     drawOutline(automation, ElbowResult{}, budgetMs);
                  else
-                     OpenNewDrawing(automation, budgetMs);
+                     openNewDrawing(automation, budgetMs);
              }),
              error);
     const qint64 tookMs = clock.elapsed();

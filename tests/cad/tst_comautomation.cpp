@@ -240,17 +240,17 @@ void TestComAutomation::sketchSteps() {
     QStringList expected;
     if (running) {
         QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
-        QCOMPARE(errorOf([&] { OpenNewDrawing(automation); }), QString());
+        QCOMPARE(errorOf([&] { openNewDrawing(automation); }), QString());
         expected << "resolve ActiveDocument"
                  << "get ActiveDocument"
                  << "resolve SendCommand"
                  << "call SendCommand " + ComServerLog::escaped(kNewDrawingCommand);
     } else {
-        QCOMPARE(errorOf([&] { LaunchCad(automation); }), QString());
+        QCOMPARE(errorOf([&] { launchCad(automation); }), QString());
         QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("connections")).constLast(), u"connections 0", 5000);
     }
     const ElbowResult result = outlineResult(1596.9, 180.4);
-    QCOMPARE(errorOf([&] { DrawOutline(automation, result); }), QString());
+    QCOMPARE(errorOf([&] { drawOutline(automation, result); }), QString());
     expected << "resolve visible"
              << "put Visible -1";
     for (const std::string& text : BuildSketchCommands(result)) {

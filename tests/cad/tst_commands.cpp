@@ -35,7 +35,7 @@ ElbowResult calculated(const ElbowTexts& texts) {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(texts, ',', "Сегментор", input, result, display);
+    runCalculation(texts, ',', "Сегментор", input, result, display);
     return result;
 }
 
@@ -181,7 +181,7 @@ void TestCommands::sameTextsUnderAnyLocale() {
 // A CAD script holds one input a line: every Enter of the texts becomes CR LF, and nothing else changes.
 void TestCommands::script() {
     const std::array<std::string, 3> commands = {"_pline\r0,0\r1,0\r\r", "_.zoom _e\r", "_regenall\r"};
-    QCOMPARE(bytes(cad::SketchScript(commands)), QByteArray("_pline\r\n0,0\r\n1,0\r\n\r\n_.zoom _e\r\n_regenall\r\n"));
+    QCOMPARE(bytes(cad::sketchScript(commands)), QByteArray("_pline\r\n0,0\r\n1,0\r\n\r\n_.zoom _e\r\n_regenall\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestCommands)

@@ -43,7 +43,7 @@ inline const std::array<std::string, 3> kDefaultSketch = [] {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(kDefaultElbowTexts, ',', kProgramTitle, input, result, display);
+    runCalculation(kDefaultElbowTexts, ',', kProgramTitle, input, result, display);
     return cad::BuildSketchCommands(result);
 }();
 inline const std::string& kDefaultOutlineCommand = kDefaultSketch[0];

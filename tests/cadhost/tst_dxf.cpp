@@ -173,7 +173,7 @@ void TestDxf::unwritableTargetIsReported() {
         // The reason is the system's own, worded as the calculator's report save words it.
         QCOMPARE(QString::fromUtf8(error.what()),
                  QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                     .arg(path, QString::fromStdString(segmentor::SystemErrorText(ENOENT))));
+                     .arg(path, QString::fromStdString(segmentor::systemErrorText(ENOENT))));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

@@ -108,8 +108,8 @@ std::vector<std::string> outcomeOf(const ElbowTexts& texts) {
     std::string status = "ok";
     Hash outline;
     try {
-        RunCalculation(texts, kSeparator, kMainTitle, in, res, display);
-        for (const OutlinePoint& p : DevelopmentOutline(res))
+        runCalculation(texts, kSeparator, kMainTitle, in, res, display);
+        for (const OutlinePoint& p : developmentOutline(res))
             for (const long double v : {p.x, p.y})
                 outline.add(&v, 10); // the 80 bits of the extended value
     } catch (const CalcError& e) {

@@ -40,7 +40,7 @@ QByteArray firstDisagreement(const std::vector<long double>& values) {
     for (long double v : values)
         for (int decimals : {0, 1, 2, 3, 6, 18}) {
             const std::string fast = FormatFixed(v, decimals, ',');
-            const std::string exact = detail::FormatFixedExact(v, decimals, ',');
+            const std::string exact = detail::formatFixedExact(v, decimals, ',');
             if (fast != exact) {
                 char text[64];
                 std::snprintf(text, sizeof text, "%.21Lg", v);
@@ -234,7 +234,7 @@ void TestFormat::fixed() {
     QFETCH(QByteArray, expected);
 
     QCOMPARE(QByteArray::fromStdString(FormatFixed(value, decimals, ',')), expected);
-    QCOMPARE(QByteArray::fromStdString(detail::FormatFixedExact(value, decimals, ',')), expected);
+    QCOMPARE(QByteArray::fromStdString(detail::formatFixedExact(value, decimals, ',')), expected);
 
     QByteArray withStop = expected;
     withStop.replace(',', '.');
@@ -292,7 +292,7 @@ void TestFormat::decimalsOutsideTheRange_data() {
 void TestFormat::decimalsOutsideTheRange() {
     QFETCH(int, decimals);
     const QByteArray message = "the decimals of a fixed-point text must be 0 to 18";
-    for (const auto format : {FormatFixed, detail::FormatFixedExact})
+    for (const auto format : {FormatFixed, detail::formatFixedExact})
         for (const long double value : {1.5L, 0.0L, 1e30L, std::numeric_limits<long double>::infinity()}) {
             try {
                 format(value, decimals, ',');

@@ -126,7 +126,7 @@ void TestOutline::vertices() {
     const long double L = length;
     const auto& h = result.MarkingOrdinates;
 
-    const DevelopmentOutlinePoints points = DevelopmentOutline(result);
+    const DevelopmentOutlinePoints points = developmentOutline(result);
 
     QVERIFY(sameValue(points[0].x, 0) && sameValue(points[0].y, 0));
     QVERIFY(sameValue(points[1].x, L) && sameValue(points[1].y, 0));
@@ -150,7 +150,7 @@ void TestOutline::heightsFollowTheCosineLaw_data() {
 void TestOutline::heightsFollowTheCosineLaw() {
     QFETCH(ElbowResult, result);
     for (int i = 0; i <= 12; ++i) {
-        const long double height = CutLineHeight(result, 15.0L * i);
+        const long double height = cutLineHeight(result, 15.0L * i);
         QVERIFY2(std::abs(height - result.MarkingOrdinates[std::size_t(i)]) < 1e-9L,
                  qPrintable(QString("ordinate %1: %2 against %3")
                                 .arg(i)
@@ -167,9 +167,9 @@ void TestOutline::cutLinePassesTheMarks_data() {
 // x = L to 0 and lie between the two sides.
 void TestOutline::cutLinePassesTheMarks() {
     QFETCH(ElbowResult, result);
-    const DevelopmentOutlinePoints outline = DevelopmentOutline(result);
+    const DevelopmentOutlinePoints outline = developmentOutline(result);
     constexpr int kPerStep = 8;
-    const std::vector<OutlinePoint> line = CutLinePoints(result, kPerStep);
+    const std::vector<OutlinePoint> line = cutLinePoints(result, kPerStep);
     QCOMPARE(line.size(), std::size_t(24 * kPerStep + 1));
     for (int k = 24; k >= 0; --k) {
         const OutlinePoint& mark = line[std::size_t((24 - k) * kPerStep)];
@@ -200,13 +200,13 @@ void TestOutline::cutLineStepCounts() {
     QFETCH(bool, accepted);
     const ElbowResult result = defaultResult();
     if (!accepted) {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CutLinePoints(result, pointsPerStep));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, cutLinePoints(result, pointsPerStep));
         return;
     }
-    const std::vector<OutlinePoint> line = CutLinePoints(result, pointsPerStep);
+    const std::vector<OutlinePoint> line = cutLinePoints(result, pointsPerStep);
     QCOMPARE(line.size(), std::size_t(24 * pointsPerStep + 1));
     if (pointsPerStep == 1) {
-        const DevelopmentOutlinePoints outline = DevelopmentOutline(result);
+        const DevelopmentOutlinePoints outline = developmentOutline(result);
         for (std::size_t i = 0; i < line.size(); ++i)
             QVERIFY(sameValue(line[i].x, outline[i + 2].x) && sameValue(line[i].y, outline[i + 2].y));
     }
@@ -214,15 +214,15 @@ void TestOutline::cutLineStepCounts() {
 
 const std::vector<EntryPointCall>& outlineCalls() {
     static const std::vector<EntryPointCall> calls = {
-        {"defaults", [] { DevelopmentOutline(defaultResult()); }, "<no error>"},
+        {"defaults", [] { developmentOutline(defaultResult()); }, "<no error>"},
         {"inexact products",
          [] {
              ElbowResult r;
              r.DevelopmentLengthMm = 0.1;
-             DevelopmentOutline(r);
+             developmentOutline(r);
          },
          "<no error>"},
-        {"cut line", [] { CutLinePoints(defaultResult(), 7); }, "<no error>"},
+        {"cut line", [] { cutLinePoints(defaultResult(), 7); }, "<no error>"},
     };
     return calls;
 }

@@ -93,13 +93,13 @@ QByteArray longFraction(int zeros, const char* tail) {
 // Each conversion on its own, on texts and values whose conversion is inexact, underflows or overflows.
 const std::vector<EntryPointCall>& conversionCalls() {
     static const std::vector<EntryPointCall> calls = {
-        {"ParseInteger", [] { ParseInteger("-$FFFFFFFF"); }, "<no error>"},
-        {"ParseInteger, out of range", [] { ParseInteger("2147483648"); }, integerMessage("2147483648")},
-        {"ParseReal, a tenth", [] { ParseReal("0,1", ','); }, "<no error>"},
-        {"ParseReal, 30 digits", [] { ParseReal("123456789012345678901234567890", '.'); }, "<no error>"},
-        {"ParseReal, extended subnormal", [] { ParseReal("1e-4950", '.'); }, "<no error>"},
-        {"ParseReal, below the extended range", [] { ParseReal("-1e-5000", ','); }, "<no error>"},
-        {"ParseReal, beyond the extended range", [] { ParseReal("1e5000", ','); }, realMessage("1e5000")},
+        {"parseInteger", [] { parseInteger("-$FFFFFFFF"); }, "<no error>"},
+        {"parseInteger, out of range", [] { parseInteger("2147483648"); }, integerMessage("2147483648")},
+        {"parseReal, a tenth", [] { parseReal("0,1", ','); }, "<no error>"},
+        {"parseReal, 30 digits", [] { parseReal("123456789012345678901234567890", '.'); }, "<no error>"},
+        {"parseReal, extended subnormal", [] { parseReal("1e-4950", '.'); }, "<no error>"},
+        {"parseReal, below the extended range", [] { parseReal("-1e-5000", ','); }, "<no error>"},
+        {"parseReal, beyond the extended range", [] { parseReal("1e5000", ','); }, realMessage("1e5000")},
         {"store, a tenth", [] { storeField(0.1L); }, "<no error>"},
         {"store, below the double range", [] { storeField(1e-400L); }, "<no error>"},
         {"store, beyond the double range", [] { storeField(1e309L); }, kOverflow},
@@ -216,7 +216,7 @@ void TestParse::integerAccepted() {
     QFETCH(int, expected);
 
     std::int32_t value = 0;
-    const auto error = calcErrorOf([&] { value = ParseInteger(text.toStdString()); });
+    const auto error = calcErrorOf([&] { value = parseInteger(text.toStdString()); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QCOMPARE(value, expected);
 }
@@ -262,7 +262,7 @@ void TestParse::integerRejected_data() {
 void TestParse::integerRejected() {
     QFETCH(QByteArray, text);
 
-    const auto error = calcErrorOf([&] { ParseInteger(text.toStdString()); });
+    const auto error = calcErrorOf([&] { parseInteger(text.toStdString()); });
     QCOMPARE(bytes(error), integerMessage(text));
 }
 
@@ -359,7 +359,7 @@ void TestParse::realAccepted() {
     QFETCH(int, ulps);
 
     double stored = -12345.0;
-    const auto error = calcErrorOf([&] { stored = storeField(ParseReal(text.toStdString(), separator)); });
+    const auto error = calcErrorOf([&] { stored = storeField(parseReal(text.toStdString(), separator)); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     if (ulps == 0) {
         // == rather than bits: "-#" may give either zero.
@@ -425,7 +425,7 @@ void TestParse::realRejected() {
     QFETCH(QByteArray, text);
     QFETCH(char, separator);
 
-    const auto error = calcErrorOf([&] { ParseReal(text.toStdString(), separator); });
+    const auto error = calcErrorOf([&] { parseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(error), realMessage(text));
 }
 
@@ -494,7 +494,7 @@ void TestParse::realExtendedValue() {
     QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(commaLocale ? "," : "."));
 
     long double value = -12345.0L;
-    const auto error = calcErrorOf([&] { value = ParseReal(text.toStdString(), separator); });
+    const auto error = calcErrorOf([&] { value = parseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QVERIFY2(value == expected, hexFloat(value) + " != " + hexFloat(expected));
 }
@@ -518,7 +518,7 @@ void TestParse::realBeyondDoubleRange() {
     QFETCH(long double, approx);
 
     long double value = 0;
-    const auto parseError = calcErrorOf([&] { value = ParseReal(text.toStdString(), separator); });
+    const auto parseError = calcErrorOf([&] { value = parseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(parseError), QByteArray("<no error>"));
     QVERIFY(std::isfinite(value));
     QVERIFY2(std::fabs(value / approx - 1) < 1e-15L, QByteArray::number(double(value / approx - 1)));
@@ -754,7 +754,7 @@ void TestParse::keyFilter() {
     QFETCH(char, separator);
     QFETCH(uint, expected);
 
-    QCOMPARE(uint(FilterKey(char32_t(typed), separator)), expected);
+    QCOMPARE(uint(filterKey(char32_t(typed), separator)), expected);
 }
 
 void TestParse::separatorFromLocale_data() {
@@ -771,7 +771,7 @@ void TestParse::separatorFromLocale() {
     QFETCH(QByteArray, locale);
     QFETCH(char, expected);
 
-    QCOMPARE(NormalizeSeparator(locale.toStdString()), expected);
+    QCOMPARE(normalizeSeparator(locale.toStdString()), expected);
 }
 
 QTEST_APPLESS_MAIN(TestParse)

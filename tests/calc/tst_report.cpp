@@ -118,7 +118,7 @@ QByteArrayList defaultReport(char separator) {
 RecordingDisplay run(const QByteArrayList& texts, char separator, ElbowInput& in, ElbowResult& res,
                      const char* title = kFirstWindowTitle) {
     RecordingDisplay display;
-    RunCalculation(textsOf(texts), separator, title, in, res, display);
+    runCalculation(textsOf(texts), separator, title, in, res, display);
     return display;
 }
 
@@ -143,7 +143,7 @@ const std::vector<EntryPointCall>& formattingCalls() {
                 ElbowInput in;
                 ElbowResult res;
                 RecordingDisplay display;
-                RunCalculation(t, ',', kFirstWindowTitle, in, res, display);
+                runCalculation(t, ',', kFirstWindowTitle, in, res, display);
             };
         };
         const QByteArrayList odd{"325", "1,5", "600", "75", "6", "0,1"};
@@ -158,24 +158,24 @@ const std::vector<EntryPointCall>& formattingCalls() {
             {"FormatSchemeLabels", [c] { FormatSchemeLabels(c.in, c.res, ','); }, "<no error>"},
             {"FormatSchemeLabels, exponent form", [h = calculated(huge)] { FormatSchemeLabels(h.in, h.res, ','); },
              "<no error>"},
-            {"FormatMassLabel", [c] { FormatMassLabel(c.res, ','); }, "<no error>"},
+            {"formatMassLabel", [c] { formatMassLabel(c.res, ','); }, "<no error>"},
             {"BuildReportLines", [c] { BuildReportLines(c.texts, kFirstWindowTitle, c.in, c.res, ','); }, "<no error>"},
             {"BuildReportLines with the labels",
              [c, labels = FormatSchemeLabels(c.in, c.res, ',')] {
                  BuildReportLines(c.texts, kFirstWindowTitle, labels, c.in, c.res, ',');
              },
              "<no error>"},
-            {"RunCalculation", command(odd), "<no error>"},
-            {"RunCalculation, huge ordinates", command(huge), "<no error>"},
-            {"RunCalculation, reals below the extended range",
+            {"runCalculation", command(odd), "<no error>"},
+            {"runCalculation, huge ordinates", command(huge), "<no error>"},
+            {"runCalculation, reals below the extended range",
              command({"100", "1e-5000", "1000", "-1e-5000", "1", "1e-5000"}), "<no error>"},
-            {"RunCalculation, bad text", command({"100", "0,1", "1000", "9,0e", "1", "3,5,"}),
+            {"runCalculation, bad text", command({"100", "0,1", "1000", "9,0e", "1", "3,5,"}),
              "'3,5,' is not a valid floating point value"},
-            {"RunCalculation, real beyond the double range", command({"100", "1", "1000", "-1e400", "1", "3"}),
+            {"runCalculation, real beyond the double range", command({"100", "1", "1000", "-1e400", "1", "3"}),
              kOverflow},
-            {"RunCalculation, division by zero", command({"100", "0,1", "1000", "90", "-1", "3"}), kDivisionByZero},
-            {"RunCalculation, zero diameter", command({"0", "1", "1000", "90", "1", "3"}), kInvalidOperation},
-            {"RunCalculation, sheet mass overflow", command({"100", "1e308", "1000", "90", "1", "3"}), kOverflow},
+            {"runCalculation, division by zero", command({"100", "0,1", "1000", "90", "-1", "3"}), kDivisionByZero},
+            {"runCalculation, zero diameter", command({"0", "1", "1000", "90", "1", "3"}), kInvalidOperation},
+            {"runCalculation, sheet mass overflow", command({"100", "1e308", "1000", "90", "1", "3"}), kOverflow},
         };
     }();
     return calls;
@@ -209,8 +209,8 @@ CommandOutcome commandUnder(const QByteArrayList& texts, int word, unsigned mxcs
     out.wordBefore = detail::x87ControlWord();
     out.mxcsrBefore = _mm_getcsr();
     out.error = bytes(calcErrorOf([&] {
-        RunCalculation(textsOf(texts), ',', kFirstWindowTitle, out.in, out.res, out.display);
-        const DevelopmentOutlinePoints points = DevelopmentOutline(out.res);
+        runCalculation(textsOf(texts), ',', kFirstWindowTitle, out.in, out.res, out.display);
+        const DevelopmentOutlinePoints points = developmentOutline(out.res);
         for (const OutlinePoint& p : points)
             for (const long double v : {p.x, p.y})
                 out.outline.append(reinterpret_cast<const char*>(&v), 10);
@@ -271,8 +271,8 @@ private slots:
     void sameResultsUnderAnyCallerControlWord_data();
     void sameResultsUnderAnyCallerControlWord();
 
-    void errorBoxText_data();
-    void errorBoxText();
+    void errorBoxTexts_data();
+    void errorBoxTexts();
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -388,7 +388,7 @@ void TestReport::defaultLabels() {
         QVERIFY2(QByteArray::fromStdString(l.text) == expected[i],
                  names[i] + ": \"" + QByteArray::fromStdString(l.text) + "\" != \"" + expected[i] + "\"");
     }
-    QCOMPARE(QByteArray::fromStdString(FormatMassLabel(res, separator)), expected.last());
+    QCOMPARE(QByteArray::fromStdString(formatMassLabel(res, separator)), expected.last());
 
     // The command shows the same texts: all but the mass label first, then the mass label.
     QCOMPARE(display.schemeLabels.size(), std::size_t(kSchemeLabelCount - 1));
@@ -603,7 +603,7 @@ void TestReport::onlyMassLabelFollowsTheMass() {
     QCOMPARE(bytes(after.back().name), QByteArray("Label51"));
     QVERIFY(before.back().text != after.back().text);
     QCOMPARE(QByteArray::fromStdString(after.back().text), QByteArray("( 2,050 кг )"));
-    QCOMPARE(QByteArray::fromStdString(FormatMassLabel(res, ',')), QByteArray("( 2,050 кг )"));
+    QCOMPARE(QByteArray::fromStdString(formatMassLabel(res, ',')), QByteArray("( 2,050 кг )"));
 }
 
 // A half-segment angle of 90 degrees gives huge ordinates; they are written in exponent form and the report is
@@ -685,7 +685,7 @@ public:
         RecordingDisplay::showSchemeLabels(labels);
         ElbowInput in;
         ElbowResult res;
-        RunCalculation(textsOf(innerTexts), ',', kFirstWindowTitle, in, res, inner);
+        runCalculation(textsOf(innerTexts), ',', kFirstWindowTitle, in, res, inner);
     }
 };
 
@@ -699,7 +699,7 @@ void TestReport::commandInsideADisplay() {
 
     CalculatingDisplay display;
     display.innerTexts = otherTexts;
-    RunCalculation(textsOf(kDefaultTexts), ',', kFirstWindowTitle, in, res, display);
+    runCalculation(textsOf(kDefaultTexts), ',', kFirstWindowTitle, in, res, display);
     QCOMPARE(display.report, defaultReport(','));
     QCOMPARE(display.massLabel, (std::pair<QByteArray, QByteArray>("Label51", "( 2,050 кг )")));
     QCOMPARE(display.inner.report, other.report);
@@ -757,7 +757,7 @@ void TestReport::commandFailures() {
     ElbowResult res = oldRes;
     RecordingDisplay display;
     const auto error =
-        calcErrorOf([&] { RunCalculation(textsOf(texts), separator, kFirstWindowTitle, in, res, display); });
+        calcErrorOf([&] { runCalculation(textsOf(texts), separator, kFirstWindowTitle, in, res, display); });
     QCOMPARE(bytes(error), message);
 
     // Input: the fields before the failing box hold their new values, the failing one and the later ones their
@@ -831,7 +831,7 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap() {
         ElbowResult res;
         RecordingDisplay display;
         std::feclearexcept(FE_ALL_EXCEPT);
-        const auto error = calcErrorOf([&] { RunCalculation(t, ',', title, in, res, display); });
+        const auto error = calcErrorOf([&] { runCalculation(t, ',', title, in, res, display); });
         const int flags = std::fetestexcept(FE_ALL_EXCEPT);
         QCOMPARE(bytes(error), message);
         if (error)
@@ -842,7 +842,7 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap() {
         ElbowInput in;
         ElbowResult res;
         RecordingDisplay display;
-        const auto error = trappedCalcErrorOf([&] { RunCalculation(t, ',', title, in, res, display); });
+        const auto error = trappedCalcErrorOf([&] { runCalculation(t, ',', title, in, res, display); });
         QCOMPARE(bytes(error), message);
         QCOMPARE(display.calls, calls);
     }
@@ -914,7 +914,7 @@ void TestReport::sameResultsUnderAnyCallerControlWord() {
 // ---------------------------------------------------------------------------------------------------------------
 // Error box
 
-void TestReport::errorBoxText_data() {
+void TestReport::errorBoxTexts_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("expected");
 
@@ -940,11 +940,11 @@ void TestReport::errorBoxText_data() {
     QTest::newRow("empty") << QByteArray("") << QByteArray("");
 }
 
-void TestReport::errorBoxText() {
+void TestReport::errorBoxTexts() {
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(QByteArray::fromStdString(ErrorBoxText(message.toStdString())), expected);
+    QCOMPARE(QByteArray::fromStdString(errorBoxText(message.toStdString())), expected);
 }
 
 QTEST_APPLESS_MAIN(TestReport)

@@ -8,9 +8,9 @@
 #include <vector>
 
 using namespace std::string_view_literals;
-using segmentor::DecodeReportFile;
-using segmentor::EncodeReportLines;
-using segmentor::EncodeReportText;
+using segmentor::decodeReportFile;
+using segmentor::encodeReportLines;
+using segmentor::encodeReportText;
 
 namespace {
 
@@ -110,8 +110,8 @@ void TestReportFile::upperBytes() {
     QFETCH(QByteArray, byte);
     QFETCH(QByteArray, character);
 
-    QCOMPARE(bytesOf(DecodeReportFile(byte.toStdString())), character);
-    QCOMPARE(bytesOf(EncodeReportText(character.toStdString())), byte);
+    QCOMPARE(bytesOf(decodeReportFile(byte.toStdString())), character);
+    QCOMPARE(bytesOf(encodeReportText(character.toStdString())), byte);
 }
 
 void TestReportFile::roundTrip_data() {
@@ -129,9 +129,9 @@ void TestReportFile::roundTrip_data() {
 void TestReportFile::roundTrip() {
     QFETCH(QByteArray, file);
 
-    const std::string text = DecodeReportFile(file.toStdString());
+    const std::string text = decodeReportFile(file.toStdString());
     QCOMPARE(bytesOf(text), chartText(file));
-    QCOMPARE(bytesOf(EncodeReportText(text)), file);
+    QCOMPARE(bytesOf(encodeReportText(text)), file);
 }
 
 void TestReportFile::lineBreaks_data() {
@@ -168,8 +168,8 @@ void TestReportFile::lineBreaks() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(bytesOf(DecodeReportFile(text.toStdString())), expected);
-    QCOMPARE(bytesOf(EncodeReportText(text.toStdString())), expected);
+    QCOMPARE(bytesOf(decodeReportFile(text.toStdString())), expected);
+    QCOMPARE(bytesOf(encodeReportText(text.toStdString())), expected);
 }
 
 void TestReportFile::zeroByte_data() {
@@ -189,7 +189,7 @@ void TestReportFile::zeroByte() {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, text);
 
-    QCOMPARE(bytesOf(DecodeReportFile(file.toStdString())), text);
+    QCOMPARE(bytesOf(decodeReportFile(file.toStdString())), text);
 }
 
 void TestReportFile::unmappable_data() {
@@ -227,7 +227,7 @@ void TestReportFile::unmappable() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, file);
 
-    QCOMPARE(bytesOf(EncodeReportText(text.toStdString())), file);
+    QCOMPARE(bytesOf(encodeReportText(text.toStdString())), file);
 }
 
 void TestReportFile::reportLines_data() {
@@ -249,7 +249,7 @@ void TestReportFile::reportLines() {
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, file);
 
-    QCOMPARE(bytesOf(EncodeReportLines(stdLines(lines))), file);
+    QCOMPARE(bytesOf(encodeReportLines(stdLines(lines))), file);
 }
 
 QTEST_APPLESS_MAIN(TestReportFile)

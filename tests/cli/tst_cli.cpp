@@ -160,7 +160,7 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
     segmentor::NoDisplay display;
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
-    segmentor::RunCalculation(texts, decimalSeparator, "", input, result, display);
+    segmentor::runCalculation(texts, decimalSeparator, "", input, result, display);
     QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
     for (const double ordinate : result.MarkingOrdinates) {
         values << ordinate;
@@ -277,7 +277,7 @@ void TestCli::exitCodes_data() {
 #endif
     QTest::newRow("script to a folder")
         << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::SystemErrorText(folderError).c_str());
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
     QTest::newRow("dxf without a file") << kExampleTexts + QStringList{"--dxf"} << 2 << ""
                                         << usageError + "--dxf needs a file name";
     QTest::newRow("dxf and a script") << QStringList{"--dxf=a.dxf", "--script=a.scr"} + kExampleTexts << 2 << ""
@@ -288,7 +288,7 @@ void TestCli::exitCodes_data() {
                                     << usageError + "--layout must be template, sheet or both, not \"all\"";
     QTest::newRow("dxf to a folder")
         << QStringList{"--dxf", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::SystemErrorText(folderError).c_str());
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
     QTest::newRow("dxf of a failing calculation")
         << QStringList{"--dxf=a.dxf", "x", "1", "1000", "90", "1", "3"} << 1 << ""
         << "'x' is not a valid integer value.\n";
@@ -320,7 +320,7 @@ void TestCli::exitCodes_data() {
         << QStringList{"--batch", "-", "--encoding=cp1251"} << 2 << "" << usageError + "--batch writes UTF-8 only";
     QTest::newRow("batch from a missing file") << QStringList{"--batch", "/nonexistent/rows.csv"} << 1 << ""
                                                << QString("segmentor-calc: cannot read \"/nonexistent/rows.csv\": %1\n")
-                                                      .arg(segmentor::SystemErrorText(
+                                                      .arg(segmentor::systemErrorText(
 #ifdef Q_OS_WIN
                                                                3 // ERROR_PATH_NOT_FOUND
 #else
@@ -482,7 +482,7 @@ void TestCli::writeFailure() {
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err),
-             QString("segmentor-calc: cannot write the output: %1\n").arg(segmentor::SystemErrorText(reason).c_str()));
+             QString("segmentor-calc: cannot write the output: %1\n").arg(segmentor::systemErrorText(reason).c_str()));
 }
 
 void TestCli::utf8Arguments_data() {
@@ -580,7 +580,7 @@ void TestCli::systemReasonInTheUsersLanguage() {
         QSKIP("locale ru_RU.UTF-8 is not installed");
     }
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
-    const std::string reason = segmentor::SystemErrorText(EISDIR);
+    const std::string reason = segmentor::systemErrorText(EISDIR);
     std::setlocale(LC_ALL, "C");
     const CalcRun run = runCalc(QStringList{"--script=/"} + kExampleTexts, locale);
     QCOMPARE(run.exitCode, 1);
@@ -794,11 +794,11 @@ void TestCli::dxf() {
     segmentor::ParseElbowInput(boxes, ',', input);
     segmentor::ComputeHalfSegmentGeometry(input, result);
     segmentor::ComputeSheetMaterial(input, result);
-    const segmentor::output::DrawingInfo info{boxes, segmentor::output::TodayText(), segmentor::kProgramTitle, ','};
+    const segmentor::output::DrawingInfo info{boxes, segmentor::output::todayText(), segmentor::kProgramTitle, ','};
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::string expected =
-        segmentor::output::DxfText(LayoutFigure(segmentor::output::Layout(layout), result, input, info));
+        segmentor::output::dxfText(layoutFigure(segmentor::output::Layout(layout), result, input, info));
     QCOMPARE(file.readAll(), QByteArray::fromStdString(expected));
 }
 

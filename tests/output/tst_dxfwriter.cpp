@@ -91,8 +91,8 @@ Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
     ComputeSheetMaterial(input, result);
     const DrawingInfo info{texts, "31.12.2026", kProgramTitle, ','};
     if (which == "template")
-        return HalfSegmentTemplate(result, info);
-    return SheetLayout(result, input, info);
+        return halfSegmentTemplate(result, info);
+    return sheetLayout(result, input, info);
 }
 
 // Equal up to the 16 decimals that a DXF real keeps.
@@ -150,7 +150,7 @@ void TestDxfWriter::readersFindWhatWasWritten() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
-    WriteDxf(fsPath(path), figure);
+    writeDxf(fsPath(path), figure);
     const QJsonObject read = readWithEzdxf(path);
     QVERIFY(!read.isEmpty());
     QCOMPARE(read[QStringLiteral("version")].toString(), QStringLiteral("AC1015"));
@@ -213,18 +213,18 @@ void TestDxfWriter::hostDrawingKeepsItsBytes() {
     QFile expected(QFINDTESTDATA("cadhost_default_outline.dxf"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     const Figure figure{{{"0", defaultOutline()}}, {}};
-    QCOMPARE(QByteArray::fromStdString(DxfText(figure)), expected.readAll());
+    QCOMPARE(QByteArray::fromStdString(dxfText(figure)), expected.readAll());
 }
 
 // A file that cannot be written is reported with the system's reason, and nothing is left behind.
 void TestDxfWriter::failureIsReported() {
     QTemporaryDir folder;
     try {
-        WriteDxf(fsPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
+        writeDxf(fsPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
         QFAIL("no error for a file in a missing folder");
     } catch (const FileError& error) {
         QCOMPARE(error.code(), kMissingFolder);
-        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(SystemErrorText(kMissingFolder)));
+        QCOMPARE(QString::fromUtf8(error.what()), QString::fromStdString(systemErrorText(kMissingFolder)));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

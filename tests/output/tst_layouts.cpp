@@ -106,7 +106,7 @@ void TestLayouts::templateStrip() {
     QFETCH(ElbowTexts, texts);
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
-    const Figure figure = HalfSegmentTemplate(c.result, c.info);
+    const Figure figure = halfSegmentTemplate(c.result, c.info);
 
     const std::vector<const Path*> cut = pathsOn(figure, kCutLayer);
     QCOMPARE(cut.size(), std::size_t(1));
@@ -118,7 +118,7 @@ void TestLayouts::templateStrip() {
     QCOMPARE(strip.front(), (Point{0, 0}));
     QCOMPARE(strip.back(), (Point{0, 0}));
 
-    const Polyline outline = ToPoints(DevelopmentOutline(c.result));
+    const Polyline outline = toPoints(developmentOutline(c.result));
     std::vector<Point> marks(outline.begin() + 2, outline.begin() + 27);
     for (const Point& mark : marks)
         QVERIFY2(holds(strip, mark), pointText(mark));
@@ -144,7 +144,7 @@ void TestLayouts::templateLabelsAreTheReports() {
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
     const ReportLines report = BuildReportLines(texts, kProgramTitle, c.input, c.result, separator);
-    const std::vector<std::string> written = textsOf(HalfSegmentTemplate(c.result, c.info));
+    const std::vector<std::string> written = textsOf(halfSegmentTemplate(c.result, c.info));
     const auto count = [&written](const std::string& text) { return std::count(written.begin(), written.end(), text); };
 
     // Report lines 14 to 26: the ordinates from the short side to the long side.
@@ -174,7 +174,7 @@ void TestLayouts::sheet() {
     QFETCH(ElbowTexts, texts);
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
-    const Figure figure = SheetLayout(c.result, c.input, c.info);
+    const Figure figure = sheetLayout(c.result, c.input, c.info);
     const ReportLines report = BuildReportLines(texts, kProgramTitle, c.input, c.result, separator);
 
     const std::vector<const Path*> sheet = pathsOn(figure, kMarkLayer);
@@ -200,7 +200,7 @@ void TestLayouts::sheet() {
     }
 
     const long double width = SheetWidthMm(c.input, c.result);
-    const Polyline outline = ToPoints(DevelopmentOutline(c.result));
+    const Polyline outline = toPoints(developmentOutline(c.result));
     const auto& h = c.result.MarkingOrdinates;
     for (int k = 0; k <= 24; ++k) {
         const double x = outline[k == 24 ? 2 : k == 0 ? 26 : std::size_t(26 - k)].x;
@@ -214,7 +214,7 @@ void TestLayouts::sheet() {
 // The default elbow's template strip holds, rounded to whole millimetres, the 28 points of the sent outline.
 void TestLayouts::defaultTemplateHoldsTheSentOutline() {
     const Calculation c = calculate(kDefaultElbowTexts, ',');
-    const Polyline strip = pathsOn(HalfSegmentTemplate(c.result, c.info), kCutLayer).front()->points;
+    const Polyline strip = pathsOn(halfSegmentTemplate(c.result, c.info), kCutLayer).front()->points;
     Polyline rounded;
     for (const Point& p : strip)
         rounded.push_back({std::round(p.x), std::round(p.y)});
@@ -235,7 +235,7 @@ void TestLayouts::layoutsByName_data() {
 void TestLayouts::layoutsByName() {
     QFETCH(QString, name);
     QFETCH(int, layout);
-    const std::optional<Layout> found = LayoutNamed(name.toStdString());
+    const std::optional<Layout> found = layoutNamed(name.toStdString());
     QCOMPARE(found ? int(*found) : -1, layout);
 }
 
@@ -249,9 +249,9 @@ void TestLayouts::bothPutTheSheetUnderTheTemplate() {
     QFETCH(ElbowTexts, texts);
     QFETCH(char, separator);
     const Calculation c = calculate(texts, separator);
-    const Figure strip = LayoutFigure(Layout::Template, c.result, c.input, c.info);
-    const Figure sheet = LayoutFigure(Layout::Sheet, c.result, c.input, c.info);
-    const Figure both = LayoutFigure(Layout::Both, c.result, c.input, c.info);
+    const Figure strip = layoutFigure(Layout::Template, c.result, c.input, c.info);
+    const Figure sheet = layoutFigure(Layout::Sheet, c.result, c.input, c.info);
+    const Figure both = layoutFigure(Layout::Both, c.result, c.input, c.info);
     QCOMPARE(both.paths.size(), strip.paths.size() + sheet.paths.size());
     QCOMPARE(both.labels.size(), strip.labels.size() + sheet.labels.size());
     const Figure moved{{both.paths.begin(), both.paths.begin() + qsizetype(sheet.paths.size())},

@@ -27,8 +27,8 @@
 #endif
 
 using segmentor::FileError;
-using segmentor::SystemErrorText;
-using segmentor::WriteFileAtomically;
+using segmentor::systemErrorText;
+using segmentor::writeFileAtomically;
 using segmentor::detail::WriteStep;
 
 Q_DECLARE_METATYPE(WriteStep)
@@ -57,7 +57,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // The reason that the write gives, or an empty text when it succeeds.
 QString writeFailure(const QString& path, const QByteArray& bytes) {
     try {
-        WriteFileAtomically(fsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        writeFileAtomically(fsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const FileError& error) {
         return QString::fromStdString(error.what());
     }
@@ -65,7 +65,7 @@ QString writeFailure(const QString& path, const QByteArray& bytes) {
 }
 
 QString reason(int code) {
-    return QString::fromStdString(SystemErrorText(code));
+    return QString::fromStdString(systemErrorText(code));
 }
 
 // Every entry of the folder, hidden ones included: a temporary file left behind shows here.

@@ -65,9 +65,9 @@ print::Tiling expectedTiling(const ElbowTexts& texts, char separator, const QStr
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
-    RunCalculation(texts, separator, kProgramTitle, input, result, display);
+    runCalculation(texts, separator, kProgramTitle, input, result, display);
     const output::DrawingInfo info{texts, "01.01.2027"};
-    const output::Figure figure = output::LayoutFigure(*output::LayoutNamed(layout.toStdString()), result, input, info);
+    const output::Figure figure = output::layoutFigure(*output::layoutNamed(layout.toStdString()), result, input, info);
     return print::tileDrawing(print::drawnExtents(figure), options);
 }
 

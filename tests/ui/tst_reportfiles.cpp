@@ -57,17 +57,17 @@ QByteArray cp1251Lines(const QStringList& lines) {
     std::vector<std::string> text;
     for (const QString& line : lines)
         text.push_back(line.toStdString());
-    return QByteArray::fromStdString(segmentor::EncodeReportLines(text));
+    return QByteArray::fromStdString(segmentor::encodeReportLines(text));
 }
 
 // The system's description of an error code, as the program words its reasons.
 QString reason(int code) {
-    return QString::fromStdString(segmentor::SystemErrorText(code));
+    return QString::fromStdString(segmentor::systemErrorText(code));
 }
 
 // The message as the error box shows it: with its full stop.
 QString boxed(const QString& message) {
-    return QString::fromStdString(segmentor::ErrorBoxText(message.toStdString()));
+    return QString::fromStdString(segmentor::errorBoxText(message.toStdString()));
 }
 
 // Whether a file can be made in the folder: root, and anyone under Wine, may write into any folder whatever its

@@ -21,6 +21,6 @@ struct FixedText {
 FixedText fixedText(long double value, int decimals, char decimalSeparator);
 
 // FormatFixed's text through the C library's exact decimal conversion; the reference for the fast path.
-std::string FormatFixedExact(long double value, int decimals, char decimalSeparator);
+std::string formatFixedExact(long double value, int decimals, char decimalSeparator);
 
 } // namespace segmentor::detail

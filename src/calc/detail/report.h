@@ -7,7 +7,7 @@
 
 namespace segmentor::detail {
 
-// The writers behind FormatSchemeLabels, FormatMassLabel and BuildReportLines, which put their texts into the
+// The writers behind FormatSchemeLabels, formatMassLabel and BuildReportLines, which put their texts into the
 // strings they are given: a caller that reuses its labels and lines allocates nothing once the strings have grown.
 
 // Every label but the mass label, whose text is left as it was: what the calculation shows before it computes the
