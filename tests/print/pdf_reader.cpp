@@ -58,45 +58,45 @@ bool isDelimiter(char c) {
 class ContentReader {
 public:
     QList<PaintedPath> read(const QByteArray& content) {
-        m_text = content;
-        m_at = 0;
+        text_ = content;
+        at_ = 0;
         while (auto token = next()) {
             bool number = false;
             const double value = token->toDouble(&number);
             if (number)
-                m_operands << value;
+                operands_ << value;
             else
                 run(*token);
         }
-        return m_painted;
+        return painted_;
     }
 
 private:
     // The next word, skipping strings, names, arrays, dictionaries and comments, whose contents play no part here.
     std::optional<QByteArray> next() {
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at];
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
             if (QChar::isSpace(uchar(c))) {
-                ++m_at;
+                ++at_;
             } else if (c == '%') {
-                m_at = m_text.indexOf('\n', m_at);
-                if (m_at < 0)
-                    m_at = m_text.size();
+                at_ = text_.indexOf('\n', at_);
+                if (at_ < 0)
+                    at_ = text_.size();
             } else if (c == '(') {
                 skipString();
             } else if (c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
-                const qsizetype close = c == '<' && m_text.mid(m_at, 2) != "<<" ? m_text.indexOf('>', m_at) : m_at;
-                m_at = close + 1;
-                m_operands.clear();
+                const qsizetype close = c == '<' && text_.mid(at_, 2) != "<<" ? text_.indexOf('>', at_) : at_;
+                at_ = close + 1;
+                operands_.clear();
             } else {
-                const qsizetype start = m_at++;
-                while (m_at < m_text.size() && !isDelimiter(m_text[m_at]))
-                    ++m_at;
+                const qsizetype start = at_++;
+                while (at_ < text_.size() && !isDelimiter(text_[at_]))
+                    ++at_;
                 if (c == '/') {
-                    m_operands.clear();
+                    operands_.clear();
                     continue;
                 }
-                return m_text.mid(start, m_at - start);
+                return text_.mid(start, at_ - start);
             }
         }
         return std::nullopt;
@@ -105,56 +105,55 @@ private:
     void skipString() {
         int depth = 0;
         do {
-            const char c = m_text[m_at++];
+            const char c = text_[at_++];
             if (c == '\\')
-                ++m_at;
+                ++at_;
             else if (c == '(')
                 ++depth;
             else if (c == ')')
                 --depth;
-        } while (depth > 0 && m_at < m_text.size());
+        } while (depth > 0 && at_ < text_.size());
     }
 
-    QPointF mapped(double x, double y) const { return m_ctm.map(QPointF(x, y)); }
+    QPointF mapped(double x, double y) const { return ctm_.map(QPointF(x, y)); }
 
     void run(const QByteArray& op) {
-        const QList<double> a = m_operands;
-        m_operands.clear();
+        const QList<double> a = operands_;
+        operands_.clear();
         if (op == "q") {
-            m_saved << m_ctm;
-        } else if (op == "Q" && !m_saved.isEmpty()) {
-            m_ctm = m_saved.takeLast();
+            saved_ << ctm_;
+        } else if (op == "Q" && !saved_.isEmpty()) {
+            ctm_ = saved_.takeLast();
         } else if (op == "cm" && a.size() == 6) {
-            m_ctm = QTransform(a[0], a[1], a[2], a[3], a[4], a[5]) * m_ctm;
+            ctm_ = QTransform(a[0], a[1], a[2], a[3], a[4], a[5]) * ctm_;
         } else if (op == "m" && a.size() == 2) {
-            m_path.subpaths << QPolygonF{mapped(a[0], a[1])};
+            path_.subpaths << QPolygonF{mapped(a[0], a[1])};
         } else if ((op == "l" && a.size() == 2) || (op == "c" && a.size() == 6) ||
                    ((op == "v" || op == "y") && a.size() == 4)) {
-            if (!m_path.subpaths.isEmpty())
-                m_path.subpaths.last() << mapped(a[a.size() - 2], a[a.size() - 1]);
+            if (!path_.subpaths.isEmpty())
+                path_.subpaths.last() << mapped(a[a.size() - 2], a[a.size() - 1]);
         } else if (op == "h") {
-            if (!m_path.subpaths.isEmpty() && !m_path.subpaths.last().isEmpty())
-                m_path.subpaths.last() << m_path.subpaths.last().first();
+            if (!path_.subpaths.isEmpty() && !path_.subpaths.last().isEmpty())
+                path_.subpaths.last() << path_.subpaths.last().first();
         } else if (op == "re" && a.size() == 4) {
-            m_path.subpaths << QPolygonF{mapped(a[0], a[1]), mapped(a[0] + a[2], a[1]),
-                                         mapped(a[0] + a[2], a[1] + a[3]), mapped(a[0], a[1] + a[3]),
-                                         mapped(a[0], a[1])};
+            path_.subpaths << QPolygonF{mapped(a[0], a[1]), mapped(a[0] + a[2], a[1]), mapped(a[0] + a[2], a[1] + a[3]),
+                                        mapped(a[0], a[1] + a[3]), mapped(a[0], a[1])};
         } else if (QByteArrayList{"S", "s", "f", "F", "f*", "B", "B*", "b", "b*", "n"}.contains(op)) {
-            m_path.stroked = op.startsWith('S') || op.startsWith('s') || op.startsWith('B') || op.startsWith('b');
-            m_path.filled = op != "n" && !op.startsWith('S') && !op.startsWith('s');
+            path_.stroked = op.startsWith('S') || op.startsWith('s') || op.startsWith('B') || op.startsWith('b');
+            path_.filled = op != "n" && !op.startsWith('S') && !op.startsWith('s');
             if (op != "n")
-                m_painted << m_path;
-            m_path = {};
+                painted_ << path_;
+            path_ = {};
         }
     }
 
-    QByteArray m_text;
-    qsizetype m_at = 0;
-    QList<double> m_operands;
-    QTransform m_ctm;
-    QList<QTransform> m_saved;
-    PaintedPath m_path;
-    QList<PaintedPath> m_painted;
+    QByteArray text_;
+    qsizetype at_ = 0;
+    QList<double> operands_;
+    QTransform ctm_;
+    QList<QTransform> saved_;
+    PaintedPath path_;
+    QList<PaintedPath> painted_;
 };
 
 // The object numbers in the page tree's /Kids, in order.
