@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 runs=${1:-50}
 shift || true
-elbow=("${@:-100 1 1000 90 1 3}")
+elbow=("${@:-$(scripts/default-inputs)}")
 read -r -a elbow <<<"${elbow[*]}"
 build=${SEGMENTOR_BUILD:-build/release}
 python=/usr/bin/python3
