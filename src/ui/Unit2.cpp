@@ -37,8 +37,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
     setFont(uiFont(11));
     fillWith(this);
 
-    Label1 = makeLabel(this, at("Label1"), QStringLiteral("Раскрой двух полусегментов выполняется одновременно"),
-                       uiFont(16, true), kNavy);
+    Label1 =
+        makeUnmeasuredLabel(this, at("Label1"), QStringLiteral("Раскрой двух полусегментов выполняется одновременно"),
+                            uiFont(16, true), kNavy);
     Image1 = new PictureBox(QPixmap(), this);
     putAt(Image1, at("Image1"));
     Image1->setAccessibleName(QStringLiteral("Схема раскроя листа"));
@@ -49,6 +50,13 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
     Button1->setAutoDefault(true);
     Button1->setFocusPolicy(Qt::StrongFocus);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+void TForm2::fitHeading() {
+    if (headingFitted_)
+        return;
+    fitToText(Label1, at("Label1"));
+    headingFitted_ = true;
 }
 
 void TForm2::Button1Click() {
@@ -63,6 +71,7 @@ void TForm2::showEvent(QShowEvent* event) {
         centreOnScreen(this);
         placed_ = true;
     }
+    fitHeading();
     // The picture is large and the window seldom opened: it is decoded on the first show, not at every start-up.
     if (Image1->pixmap().isNull())
         Image1->setPixmap(scaledPicture(Picture::CuttingLayout, Image1->size()));

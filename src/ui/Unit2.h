@@ -18,7 +18,12 @@ public:
 
     static constexpr QSize kClientSize{858, 529};
 
-    QLabel* Label1;
+    // Sizes the heading to its text now, as the first showing would; later calls do nothing. Until then the heading
+    // has its text, font and corner but no size of its own, so that start-up does not load its bold 16-pixel font,
+    // which nothing else there uses.
+    void fitHeading();
+
+    QLabel* Label1;     // the heading
     PictureBox* Image1; // empty until the window is first shown
     QPushButton* Button1;
 
@@ -30,6 +35,7 @@ protected:
 
 private:
     bool placed_ = false;
+    bool headingFitted_ = false;
 };
 
 extern TForm2* Form2;

@@ -61,7 +61,10 @@ void centreOnScreen(QWidget* window) {
                      window->frameGeometry().center());
 }
 
-void putAt(QWidget* widget, const layout::Place& place) {
+namespace {
+
+// Names the widget after its layout row and puts it at its designed place, without measuring its text.
+void putUnmeasuredAt(QWidget* widget, const layout::Place& place) {
     widget->setObjectName(QLatin1StringView(place.name.data(), qsizetype(place.name.size())));
     switch (place.fit) {
     case layout::Fit::Fixed:
@@ -72,13 +75,24 @@ void putAt(QWidget* widget, const layout::Place& place) {
         [[fallthrough]];
     case layout::Fit::Text:
         widget->move(place.left, place.top);
-        widget->adjustSize();
         break;
     }
 }
 
-QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
-                  const QColor& colour, const QColor& background) {
+} // namespace
+
+void fitToText(QWidget* widget, const layout::Place& place) {
+    if (place.fit != layout::Fit::Fixed)
+        widget->adjustSize();
+}
+
+void putAt(QWidget* widget, const layout::Place& place) {
+    putUnmeasuredAt(widget, place);
+    fitToText(widget, place);
+}
+
+QLabel* makeUnmeasuredLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
+                            const QColor& colour, const QColor& background) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -88,7 +102,14 @@ QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& te
     label->setAutoFillBackground(true);
     label->setMargin(0);
     label->setWordWrap(place.fit == layout::Fit::WrappedText);
-    putAt(label, place);
+    putUnmeasuredAt(label, place);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
+                  const QColor& colour, const QColor& background) {
+    QLabel* label = makeUnmeasuredLabel(parent, place, text, font, colour, background);
+    fitToText(label, place);
     return label;
 }
 

@@ -44,6 +44,15 @@ void putAt(QWidget* widget, const layout::Place& place);
 QLabel* makeLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
                   const QColor& colour, const QColor& background = kFormGrey);
 
+// As makeLabel, but the label only takes its name, its designed corner and, where it wraps, its designed width, until
+// fitToText gives it the size that makeLabel would have given it. Measuring loads the label's font, which a hidden
+// window's label can leave until the window is shown.
+QLabel* makeUnmeasuredLabel(QWidget* parent, const layout::Place& place, const QString& text, const QFont& font,
+                            const QColor& colour, const QColor& background = kFormGrey);
+
+// Sizes a widget that putAt placed to its text, as putAt does; one of a fixed size keeps it.
+void fitToText(QWidget* widget, const layout::Place& place);
+
 // Gives the widget's text the colour.
 void setTextColour(QWidget* widget, const QColor& colour);
 

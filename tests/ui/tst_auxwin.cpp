@@ -123,8 +123,10 @@ class TstAuxWin : public QObject {
 private slots:
     void init() {
         startProgram();
-        // Made as the first showing makes them, so that the tests reach them while the box is hidden.
+        // Made and measured as the first showings make and measure them, so that the tests reach them while the windows
+        // are hidden.
         AboutBox->createWidgets();
+        Form2->fitHeading();
     }
     void cleanup() {
         stopProgram();
@@ -247,6 +249,26 @@ private slots:
         Form2->show();
         QCOMPARE(image->pixmap().cacheKey(), shown.cacheKey()); // not decoded again
         Form2->hide();
+    }
+
+    // The heading is sized to its text at the first showing, as it would have been at start-up.
+    void cuttingLayoutHeadingIsMeasuredAtTheFirstShowing() {
+        restartProgram();
+        QLabel* heading = Form2->Label1;
+        QVERIFY2(!heading->testAttribute(Qt::WA_Resized), "sized before the window was shown");
+        QCOMPARE(heading->pos(), QPoint(168, 16));
+        TForm2 measuredAtOnce;
+        measuredAtOnce.fitHeading();
+
+        for (int round = 0; round < 2; ++round) {
+            main()->N3->trigger();
+            QVERIFY(Form2->isVisible());
+            for (const layout::Place& place : layout::kCuttingLayoutWindow)
+                verifyPlace(Form2, place);
+            QCOMPARE(heading->geometry(), measuredAtOnce.Label1->geometry());
+            QCOMPARE(Form2->grab(heading->geometry()).toImage(), measuredAtOnce.Label1->grab().toImage());
+            Form2->hide();
+        }
     }
 
     void cuttingLayoutWindowHidesAndShowsAgain_data() {
