@@ -99,14 +99,18 @@ QString joinedLines(const QString& text, qsizetype perBlock) {
     return joined;
 }
 
-// A block's layout drops its shaped glyphs once it is laid out, unless told to keep them: then every paint of the
-// block and every look-up of a cursor's place in it shapes the whole block anew. Long blocks keep theirs, since
-// shaping is what costs there (a line of 4 MiB takes most of a second).
-void keepShapesOfLongBlocks(const QTextDocument* document) {
-    constexpr int kLongBlock = 4096;
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-        if (block.length() > kLongBlock)
+// A block's layout drops its shaped glyphs once it is laid out, unless told before to keep them: then every paint of
+// the block and every look-up of a cursor's place in it shapes the whole block anew (a line of 4 MiB takes most of a
+// second). The box may lay a changed block out right after the document tells of the change, so the long blocks that
+// the change made are told here, as the document tells.
+void keepShapesOfLongBlocks(const QTextDocument* document, int from, int added) {
+    const QTextBlock last = document->findBlock(from + added);
+    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+        if (block.length() > kLongReportBlock)
             block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
 }
 
 // Makes a triple click select one line of a block that holds several, as it selects a block that is one line: the
@@ -175,14 +179,18 @@ void showReportText(QPlainTextEdit* box, const QString& text) {
     const qsizetype perBlock = (lineCount(text) + kMostReportBlocks - 1) / kMostReportBlocks;
     QTextDocument* document = box->document();
     document->setUndoRedoEnabled(false);
-    // The box lays a changed block out at once, and twice over, when a change keeps the number of blocks; one that
-    // changes that number leaves the layout to the first showing. A one-line text replacing a one-line text would
-    // keep it: an added block makes its coming a change of the number.
+    // The box lays a changed block out at once, and twice over, when a change keeps the number of blocks. A one-line
+    // text replacing a one-line text would keep it: an added block makes its coming a change of the number, and the
+    // text is laid out once, as it goes in.
     QTextCursor(document).insertBlock();
+    // Before that layout, so that it keeps the glyphs it shapes.
+    const QMetaObject::Connection longBlocks =
+        QObject::connect(document, &QTextDocument::contentsChange, document,
+                         [document](int from, int, int added) { keepShapesOfLongBlocks(document, from, added); });
     document->setPlainText(perBlock == 1 ? text : joinedLines(text, perBlock));
+    QObject::disconnect(longBlocks);
     document->setUndoRedoEnabled(true);
     document->setModified(false);
-    keepShapesOfLongBlocks(document);
     box->setTextCursor(QTextCursor(document)); // at the start, as setPlainText leaves it: the text went in ahead
     if (perBlock > 1 && !box->findChild<QObject*>(QStringLiteral("LineTripleClick"), Qt::FindDirectChildrenOnly))
         new LineTripleClick(box);

@@ -8,7 +8,7 @@ class QPlainTextEdit;
 namespace segmentor::ui {
 
 // The most bytes that a report box takes from a file. The box shows this much text of report-like or short lines in
-// about 0.3 s here, and one line of it in about 1.2 s (setting the text, not reading it, is what costs); a larger
+// about 0.3 s here, and one line of it in about 0.7 s (setting the text, not reading it, is what costs); a larger
 // file is refused at once.
 inline constexpr qint64 kReportCapacity = 4 * 1024 * 1024;
 
@@ -21,9 +21,12 @@ QString reportText(const QPlainTextEdit* box);
 // reportText saves each as a line, and a triple click selects one of them as it does a block.
 inline constexpr qsizetype kMostReportBlocks = 131072;
 
+// The length from which a block of the report box keeps its shaped glyphs: shaping is what costs in a long one.
+inline constexpr int kLongReportBlock = 4096;
+
 // Shows the text in the report box as its setPlainText does (the cursor at the start, nothing to undo), with
-// several lines to a block where the text has more than kMostReportBlocks lines. A long line is laid out once, and
-// its shaped glyphs are kept for painting it.
+// several lines to a block where the text has more than kMostReportBlocks lines. A long line is shaped once, when it
+// is laid out, and its shaped glyphs are kept for finding places in it and painting it.
 void showReportText(QPlainTextEdit* box, const QString& text);
 
 // The text of a report file for the report box. Reads at most the capacity and one byte more, without waiting for

@@ -20,7 +20,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -529,6 +531,33 @@ private slots:
         QVERIFY(program->errors.isEmpty());
         QCOMPARE(readBytes(path(QStringLiteral("again.txt"))),
                  QByteArray(bytes).replace("\r\n", "\n").replace('\n', "\r\n"));
+    }
+
+    // Long blocks keep their shaped glyphs from their first layout on, so that they are not shaped again for the
+    // cursor and the painting; the box shows the text as its own setPlainText shows it.
+    void longBlocksKeepTheirShapes_data() {
+        QTest::addColumn<QStringList>("lines");
+        const QString unit = QStringLiteral("Раскрой 1234,5 мм; ");
+        const QString longLine = unit.repeated(kLongReportBlock / unit.size() + 1);
+        const QString shortLine = QStringLiteral("short");
+        QTest::newRow("one long line") << QStringList{longLine};
+        QTest::newRow("long lines among short ones") << QStringList{shortLine, longLine, shortLine, longLine};
+        QTest::newRow("a line just short of long") << QStringList{QString(kLongReportBlock - 1, QLatin1Char('x'))};
+    }
+
+    void longBlocksKeepTheirShapes() {
+        QFETCH(QStringList, lines);
+        writeBytes(path(QStringLiteral("long.txt")), cp1251Lines(lines));
+        TMDIChild* opened = openFile(path(QStringLiteral("long.txt")));
+        QPlainTextEdit* box = opened->Memo1;
+        QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+        QCOMPARE(reportLines(opened), lines);
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+            QCOMPARE(block.layout()->cacheEnabled(), block.length() > kLongReportBlock);
+        box->clearFocus(); // no blinking cursor in the pictures
+        const QImage shown = box->viewport()->grab().toImage();
+        box->setPlainText(reportText(box));
+        QCOMPARE(box->viewport()->grab().toImage(), shown);
     }
 
     // A triple click selects the line under the mouse and the break after it, whether the box holds each line as a
