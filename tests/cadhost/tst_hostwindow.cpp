@@ -179,10 +179,14 @@ private:
     std::unique_ptr<Drawings> drawings_;
     std::unique_ptr<HostWindow> window_;
     DesktopLog log_;
+    // The host's settings of this run alone: the test runs under two locales at the same time.
+    QTemporaryDir settings_;
 };
 
 void TestHostWindow::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
 }
 
 void TestHostWindow::init() {
