@@ -6,12 +6,53 @@
 #include <QProcess>
 #include <QString>
 
-// What `script` (a Python program that reads the file named by its first argument with ezdxf and prints one JSON
-// object) printed for the file at `path`; empty, with a warning, when it could not read it. `python` is the
-// interpreter that has ezdxf.
-inline QJsonObject readWithEzdxf(const char* python, const char* script, const QString& path) {
+// The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
+// layouts) without the owner group, which readers fill in from where the object sits.
+inline constexpr int kOwnerHandleRepair = 202;
+
+// Reads the file named by its first argument with ezdxf, audits it and prints what it found as one JSON object: the
+// version, units and layers, the audit's errors and fixes, and each entity of the model space with its type and
+// layer, a polyline's points and whether it is closed, a text's decoded string, height, style, font, rotation,
+// alignment and place. ezdxf keeps the \U+XXXX escapes of a text as they are in the file, which CAD programs decode
+// when they show it; the reader decodes them with ezdxf's own rule.
+inline constexpr char kEzdxfReader[] = R"(
+import json, sys
+import ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+entities = []
+for e in doc.modelspace():
+    entry = {"type": e.dxftype(), "layer": e.dxf.layer}
+    if e.dxftype() == "LWPOLYLINE":
+        entry["closed"] = e.closed
+        entry["points"] = [[x, y] for x, y in e.get_points("xy")]
+    if e.dxftype() == "TEXT":
+        entry["text"] = decode_dxf_unicode(e.dxf.text)
+        entry["height"] = e.dxf.height
+        entry["style"] = e.dxf.style
+        entry["font"] = doc.styles.get(e.dxf.style).dxf.font
+        entry["rotation"] = e.dxf.rotation
+        entry["halign"] = e.dxf.halign
+        point = e.dxf.insert if e.dxf.halign == 0 else e.dxf.align_point
+        entry["at"] = [point.x, point.y]
+    entities.append(entry)
+print(json.dumps({
+    "version": doc.dxfversion,
+    "units": doc.header.get("$INSUNITS"),
+    "measurement": doc.header.get("$MEASUREMENT"),
+    "layers": [layer.dxf.name for layer in doc.layers],
+    "errors": [str(error.message) for error in auditor.errors],
+    "fixes": [fix.code for fix in auditor.fixes],
+    "entities": entities,
+}))
+)";
+
+// What kEzdxfReader printed for the file at `path`; empty, with a warning, when it could not read it. `python` is
+// the interpreter that has ezdxf.
+inline QJsonObject readWithEzdxf(const char* python, const QString& path) {
     QProcess reader;
-    reader.start(QString::fromLocal8Bit(python), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    reader.start(QString::fromLocal8Bit(python), {QStringLiteral("-c"), QString::fromLatin1(kEzdxfReader), path});
     if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
         qWarning("%s did not read the file: %s%s", python, qPrintable(reader.errorString()),
                  reader.readAllStandardError().constData());

@@ -24,43 +24,12 @@ Q_DECLARE_METATYPE(std::vector<segmentor::cadhost::Polyline>)
 
 namespace {
 
-// Reads the file with ezdxf, audits it and prints what it found as JSON.
-const char* const kReader = R"(
-import json, sys
-import ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-entities = []
-for e in doc.modelspace():
-    entry = {"type": e.dxftype(), "layer": e.dxf.layer}
-    if e.dxftype() == "LWPOLYLINE":
-        entry["closed"] = e.closed
-        entry["points"] = [[x, y] for x, y in e.get_points("xy")]
-    entities.append(entry)
-print(json.dumps({
-    "version": doc.dxfversion,
-    "units": doc.header.get("$INSUNITS"),
-    "errors": [str(error.message) for error in auditor.errors],
-    "fixes": [fix.code for fix in auditor.fixes],
-    "entities": entities,
-}))
-)";
-
-// What ezdxf read from the file; empty when it could not read it.
-QJsonObject readWithEzdxf(const QString& path) {
-    return readWithEzdxf(SEGMENTOR_PYTHON3, kReader, path);
-}
-
 Polyline pointsOf(const QJsonValue& entity) {
     Polyline points;
     for (const QJsonValue& point : entity[QStringLiteral("points")].toArray())
         points.push_back({point[0].toDouble(), point[1].toDouble()});
     return points;
 }
-
-// The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
-// layouts) without the owner group, which readers fill in from where the object sits.
-constexpr int kOwnerHandleRepair = 202;
 
 } // namespace
 
@@ -91,7 +60,7 @@ void TestDxf::readersFindWhatWasWritten() {
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Drawing1.dxf"));
     writeDxf(path, polylines);
-    const QJsonObject read = readWithEzdxf(path);
+    const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QVERIFY(!read.isEmpty());
     QCOMPARE(read[QStringLiteral("version")].toString(), QStringLiteral("AC1015"));
     QCOMPARE(read[QStringLiteral("units")].toInt(), 4); // millimetres
@@ -135,7 +104,7 @@ void TestDxf::numbersIgnoreTheLocale() {
         throw;
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
-    const QJsonObject read = readWithEzdxf(path);
+    const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QCOMPARE(read[QStringLiteral("errors")].toArray(), QJsonArray());
     QCOMPARE(pointsOf(read[QStringLiteral("entities")].toArray().at(0)), halves);
 }
@@ -147,7 +116,7 @@ void TestDxf::replacesAnExistingFileWhole() {
     const qint64 longer = QFileInfo(path).size();
     writeDxf(path, {{{1, 2}, {3, 4}}});
     QVERIFY(QFileInfo(path).size() < longer);
-    const QJsonObject read = readWithEzdxf(path);
+    const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QCOMPARE(read[QStringLiteral("errors")].toArray(), QJsonArray());
     QCOMPARE(read[QStringLiteral("entities")].toArray().size(), 1);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.dxf")});

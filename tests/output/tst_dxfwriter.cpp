@@ -40,48 +40,6 @@ std::filesystem::path fsPath(const QString& path) {
 
 #ifdef SEGMENTOR_PYTHON3
 // The files are read back where python3-ezdxf is, on the build machine; under Wine only the bytes are compared.
-// Reads the file with ezdxf, audits it and prints what it found as JSON. ezdxf keeps the \U+XXXX escapes of a text as
-// they are in the file, which CAD programs decode when they show it; the reader decodes them with ezdxf's own rule.
-const char* const kReader = R"(
-import json, math, sys
-import ezdxf
-from ezdxf.lldxf.encoding import decode_dxf_unicode
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-entities = []
-for e in doc.modelspace():
-    entry = {"type": e.dxftype(), "layer": e.dxf.layer}
-    if e.dxftype() == "LWPOLYLINE":
-        entry["points"] = [[x, y] for x, y in e.get_points("xy")]
-    if e.dxftype() == "TEXT":
-        entry["text"] = decode_dxf_unicode(e.dxf.text)
-        entry["height"] = e.dxf.height
-        entry["style"] = e.dxf.style
-        entry["font"] = doc.styles.get(e.dxf.style).dxf.font
-        entry["rotation"] = e.dxf.rotation
-        entry["halign"] = e.dxf.halign
-        point = e.dxf.insert if e.dxf.halign == 0 else e.dxf.align_point
-        entry["at"] = [point.x, point.y]
-    entities.append(entry)
-print(json.dumps({
-    "version": doc.dxfversion,
-    "units": doc.header.get("$INSUNITS"),
-    "measurement": doc.header.get("$MEASUREMENT"),
-    "layers": [layer.dxf.name for layer in doc.layers],
-    "errors": [str(error.message) for error in auditor.errors],
-    "fixes": [fix.code for fix in auditor.fixes],
-    "entities": entities,
-}))
-)";
-
-// What ezdxf read from the file; empty when it could not read it.
-QJsonObject readWithEzdxf(const QString& path) {
-    return readWithEzdxf(SEGMENTOR_PYTHON3, kReader, path);
-}
-
-// The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
-// layouts) without the owner group, which readers fill in from where the object sits.
-constexpr int kOwnerHandleRepair = 202;
 
 Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
     ElbowInput input;
@@ -151,7 +109,7 @@ void TestDxfWriter::readersFindWhatWasWritten() {
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
     writeDxf(fsPath(path), figure);
-    const QJsonObject read = readWithEzdxf(path);
+    const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QVERIFY(!read.isEmpty());
     QCOMPARE(read[QStringLiteral("version")].toString(), QStringLiteral("AC1015"));
     QCOMPARE(read[QStringLiteral("units")].toInt(), 4);
