@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,24 +38,6 @@ template <class Char> std::basic_string_view<Char> withoutTrailingPunctuation(st
 inline constexpr std::size_t kShownTextLength = 500;
 
 namespace detail {
-
-inline void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xc0 | (c >> 6));
-        out += char(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += char(0xe0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3f));
-        out += char(0x80 | (c & 0x3f));
-    } else {
-        out += char(0xf0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3f));
-        out += char(0x80 | ((c >> 6) & 0x3f));
-        out += char(0x80 | (c & 0x3f));
-    }
-}
 
 // The characters that change the direction of the text around them (marks, embeddings, overrides, isolates).
 inline bool isDirectionControl(char32_t c) {
@@ -102,7 +86,7 @@ template <class Char> std::string shownText(std::basic_string_view<Char> text) {
         if (escape)
             shown += character;
         else
-            detail::appendUtf8(shown, c);
+            appendUtf8(shown, c);
         length += width;
         next += units;
     }
