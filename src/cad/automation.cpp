@@ -10,6 +10,8 @@ std::string memberNotSupported(std::string_view member) {
     return "Method '" + std::string(member) + "' not supported by automation object";
 }
 
+AutomationTimeout::AutomationTimeout(int timeoutMs) : AutomationError(timeoutText(timeoutMs)) {}
+
 CallDeadline::CallDeadline(int budgetMs)
     : set_(true), end_(Clock::now() + std::chrono::milliseconds(budgetMs)), budgetMs_(budgetMs) {}
 
@@ -18,7 +20,7 @@ CallDeadline::Wait CallDeadline::wait(int callLimitMs) const {
         return {callLimitMs, callLimitMs};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now()).count();
     if (left <= 0)
-        throw AutomationError(timeoutText(budgetMs_));
+        throw AutomationTimeout(budgetMs_);
     return left < callLimitMs ? Wait{int(left), budgetMs_} : Wait{callLimitMs, callLimitMs};
 }
 

@@ -14,10 +14,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No answer came within `timeoutMs`: the CAD program may well still run, only it does not answer. The section window
+// tells this apart from every other failure, after which it offers to launch the program.
+class AutomationTimeout : public AutomationError {
+public:
+    explicit AutomationTimeout(int timeoutMs);
+};
+
 // An object of an automation server, reached by late-bound calls: every member is looked up by its name (case
 // does not matter) at each call. The object is released when this handle is destroyed. Every call blocks until
 // the server has answered or a bounded time has passed (the call's own limit, or less when the automation's deadline
-// leaves less); every failure throws AutomationError.
+// leaves less); every failure throws AutomationError, a call that gets no answer in time AutomationTimeout.
 class AutomationObject {
 public:
     virtual ~AutomationObject() = default;
@@ -47,7 +54,7 @@ public:
     explicit CallDeadline(int budgetMs);
 
     // The wait for a call whose own limit is `callLimitMs`: that limit, or the time left when less is left, which the
-    // message then names as the budget of the whole run. Throws the timeout's AutomationError once nothing is left.
+    // message then names as the budget of the whole run. Throws AutomationTimeout once nothing is left.
     Wait wait(int callLimitMs) const;
 
 private:

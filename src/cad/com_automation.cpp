@@ -53,7 +53,7 @@ thread_local bool tInWorker = false;
 // The lengths that the text conversions take; no text of this program comes near the limit.
 int lengthOf(std::size_t size) {
     if (size > std::size_t(INT_MAX))
-        throw AutomationError("Text too long");
+        throw AutomationError("Текст слишком длинный");
     return int(size);
 }
 
@@ -265,7 +265,7 @@ std::invoke_result_t<Work&> runInMta(const std::shared_ptr<Apartment>& apartment
     const std::lock_guard lock(call->mutex);
     if (!call->done) {
         call->abandoned = true;
-        throw AutomationError(timeoutText(wait.boundMs));
+        throw AutomationTimeout(wait.boundMs);
     }
     if (call->error)
         std::rethrow_exception(call->error);
@@ -399,13 +399,17 @@ std::unique_ptr<AutomationObject> ComAutomation::attach(std::string_view progId)
     return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_, deadline());
 }
 
-// The launch has its own limit, not the deadline of the calls.
+// The launch has its own limit, not the deadline of the calls. Whatever code the creation fails with, a launch
+// failed: the codes of a server that went away say nothing of one that never came (or of the one that hangs).
 std::unique_ptr<AutomationObject> ComAutomation::launch(std::string_view progId) {
     const CallDeadline::Wait wait{launchTimeoutMs_, launchTimeoutMs_};
     Dispatch application = runInMta(apartment_, wait, [apartment = apartment_, id = std::string(progId)] {
+        const CLSID server = classOf(id);
         ComPtr<IDispatch> created;
-        check(CoCreateInstance(classOf(id), nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               created.outVoid()));
+        const HRESULT code = CoCreateInstance(server, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER,
+                                              IID_IDispatch, created.outVoid());
+        if (FAILED(code))
+            throw AutomationError(launchFailureText(systemMessage(code)));
         return share(std::move(created), apartment);
     });
     return std::make_unique<ComObject>(apartment_, std::move(application), callTimeoutMs_, deadline());

@@ -86,15 +86,14 @@ std::string launchFailure(const QDBusMessage& reply) {
     const QString name = reply.errorName();
     const QString message = reply.errorMessage();
     if (name == u"org.freedesktop.DBus.Error.Spawn.ChildSignaled")
-        return "The CAD program was ended by signal " + lastWord(message).toStdString() + " as it started";
+        return "Автокад завершён сигналом " + lastWord(message).toStdString() + " при запуске";
     if (name == u"org.freedesktop.DBus.Error.Spawn.ChildExited")
-        return "The CAD program ended as it started, with exit status " + lastWord(message).toStdString();
+        return "Автокад завершился при запуске с кодом " + lastWord(message).toStdString();
     if (name == u"org.freedesktop.DBus.Error.Spawn.ExecFailed") {
         // "Failed to execute program <path>: <the system's reason>"
-        const QString reason = message.section(QStringLiteral(": "), -1);
-        return cleaned(QStringLiteral("The CAD program could not be started: ") + reason, busFailure(reply));
+        return launchFailureText(cleaned(message.section(QStringLiteral(": "), -1), busFailure(reply)));
     }
-    return busFailure(reply);
+    return launchFailureText(busFailure(reply));
 }
 
 // A property or a method of one of an object's own interfaces, as its introspection describes it.
@@ -237,25 +236,26 @@ private:
         const CallDeadline::Wait wait = deadline_->wait(timeoutMs_);
         QDBusMessage reply = connection_.call(message, QDBus::Block, wait.ms);
         if (isError(reply))
-            throw failure(reply, member, wait.boundMs);
+            fail(reply, member, wait.boundMs);
         return reply;
     }
 
-    // The error for a failed call; when the call got no answer, whether the server is still there is asked within
-    // what time is left (none left: the timeout).
-    AutomationError failure(const QDBusMessage& reply, std::string_view member, int boundMs) const {
-        if (isGone(reply) || (isNoReply(reply) && !running()))
-            return AutomationError(std::string(kNoLongerRunning));
+    // Throws the error for a failed call; when the call got no answer, whether the server is still there is asked
+    // within what time is left (none left: the timeout).
+    [[noreturn]] void fail(const QDBusMessage& reply, std::string_view member, int boundMs) const {
+        if (isGone(reply) || (isNoReply(reply) && gone()))
+            throw AutomationError(std::string(kNoLongerRunning));
         if (isNoReply(reply))
-            return AutomationError(timeoutText(boundMs));
-        return AutomationError(
-            cleaned(reply.errorMessage(), "The CAD program could not carry out '" + std::string(member) + "'"));
+            throw AutomationTimeout(boundMs);
+        throw AutomationError(
+            cleaned(reply.errorMessage(), "Автокад не смог выполнить '" + std::string(member) + "'"));
     }
 
-    bool running() const {
+    // Whether the bus says that the server's name has no owner any more; a bus that does not say is no proof.
+    bool gone() const {
         const QDBusMessage reply = connection_.call(busMethodCall(QStringLiteral("NameHasOwner"), {service_}),
                                                     QDBus::Block, deadline_->wait(timeoutMs_).ms);
-        return !isError(reply) && reply.arguments().value(0).toBool();
+        return !isError(reply) && !reply.arguments().value(0).toBool();
     }
 
     // The object whose path the reply carries, plain or as a property's variant value.
@@ -362,7 +362,7 @@ std::unique_ptr<AutomationObject> DBusAutomation::attach(std::string_view progId
     const CallDeadline::Wait wait = deadline()->wait(callTimeoutMs_);
     const QDBusMessage owner = callBus(QStringLiteral("GetNameOwner"), {name}, wait.ms);
     if (isNoReply(owner))
-        throw AutomationError(timeoutText(wait.boundMs));
+        throw AutomationTimeout(wait.boundMs);
     if (isError(owner))
         throw AutomationError(isGone(owner) ? kUnavailable : busFailure(owner));
     return applicationOf(connection(), owner, callTimeoutMs_, deadline());
@@ -375,18 +375,18 @@ std::unique_ptr<AutomationObject> DBusAutomation::launch(std::string_view progId
     // The bus answers once the started program owns the name, or with its own message when it cannot start it.
     const QDBusMessage started = callBus(QStringLiteral("StartServiceByName"), {name, 0u}, remainingMs(deadline));
     if (isNoReply(started))
-        throw AutomationError(timeoutText(launchTimeoutMs_));
+        throw AutomationTimeout(launchTimeoutMs_);
     if (isError(started))
         throw AutomationError(launchFailure(started));
     const QDBusMessage owner = callBus(QStringLiteral("GetNameOwner"), {name}, remainingMs(deadline));
     if (isNoReply(owner))
-        throw AutomationError(timeoutText(launchTimeoutMs_));
+        throw AutomationTimeout(launchTimeoutMs_);
     if (isError(owner))
         throw AutomationError(isGone(owner) ? std::string(kNoLongerRunning) : busFailure(owner));
     auto application = applicationOf(connection(), owner, callTimeoutMs_, this->deadline());
     while (!application->exists(remainingMs(deadline))) {
         if (deadline.hasExpired())
-            throw AutomationError(timeoutText(launchTimeoutMs_));
+            throw AutomationTimeout(launchTimeoutMs_);
         QThread::msleep(kPollIntervalMs);
     }
     return application;

@@ -10,15 +10,25 @@
 // Failure texts that an automation gives the same way whatever carries its calls.
 namespace segmentor::cad {
 
-// The server went away while it was being used.
-inline constexpr std::string_view kNoLongerRunning = "The CAD program is no longer running";
+// The server's process went away while it was being used. Said only when that is known, never of a server that
+// merely does not answer.
+inline constexpr std::string_view kNoLongerRunning = "Автокад больше не запущен";
 
-// No answer came within `timeoutMs`.
+// No answer came within `timeoutMs`; the time in seconds, a part of a second after a decimal comma ("0,3 с").
 inline std::string timeoutText(int timeoutMs) {
-    const std::string time = timeoutMs % 1000 != 0 ? std::to_string(timeoutMs) + " milliseconds"
-                             : timeoutMs == 1000   ? std::string("1 second")
-                                                   : std::to_string(timeoutMs / 1000) + " seconds";
-    return "The CAD program did not answer within " + time;
+    std::string seconds = std::to_string(timeoutMs / 1000);
+    if (const int rest = timeoutMs % 1000; rest != 0) {
+        std::string fraction = std::to_string(1000 + rest).substr(1);
+        while (fraction.back() == '0')
+            fraction.pop_back();
+        seconds += "," + fraction;
+    }
+    return "Автокад не ответил за " + seconds + " с";
+}
+
+// A launch that failed, with the system's (or the bus's) reason.
+inline std::string launchFailureText(std::string_view reason) {
+    return "Не удалось запустить Автокад: " + std::string(reason);
 }
 
 // A server's or the system's message as the error box shows it: trailing blanks, control characters and full stops

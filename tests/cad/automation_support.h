@@ -39,8 +39,8 @@ inline void addSlowServerRows() {
     QTest::addColumn<bool>("drawing");
     QTest::addColumn<int>("budgetMs");
     QTest::addColumn<QString>("error");
-    QTest::newRow("request") << false << 300 << "The CAD program did not answer within 300 milliseconds";
-    QTest::newRow("drawing step") << true << 1000 << "The CAD program did not answer within 1 second";
+    QTest::newRow("request") << false << 300 << "Автокад не ответил за 0,3 с";
+    QTest::newRow("drawing step") << true << 1000 << "Автокад не ответил за 1 с";
     QTest::newRow("drawing step with time enough") << true << kDrawingBudgetMs << "";
 }
 

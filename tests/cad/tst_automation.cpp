@@ -249,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("error");
         const QString rejected = QStringLiteral("org.segmentor.CadHost.Error.CommandRejected");
-        const QString generic = QStringLiteral("The CAD program could not carry out 'SendCommand'");
+        const QString generic = QStringLiteral("Автокад не смог выполнить 'SendCommand'");
         QTest::newRow("line break and full stop") << rejected << "Unknown command \"_CIRCLE\" .\r\n"
                                                   << "Unknown command \"_CIRCLE\"";
         QTest::newRow("several full stops") << rejected << "No drawing is open..."
@@ -291,12 +291,12 @@ private slots:
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<int>("deadlineMs"); // 0: none
         QTest::addColumn<QString>("error");
-        QTest::newRow("part of a second") << 300 << 0 << "The CAD program did not answer within 300 milliseconds";
-        QTest::newRow("one second") << 1000 << 0 << "The CAD program did not answer within 1 second";
-        QTest::newRow("default") << 0 << 0 << "The CAD program did not answer within 3 seconds";
-        QTest::newRow("cut to the deadline") << 0 << 500 << "The CAD program did not answer within 500 milliseconds";
+        QTest::newRow("part of a second") << 300 << 0 << "Автокад не ответил за 0,3 с";
+        QTest::newRow("one second") << 1000 << 0 << "Автокад не ответил за 1 с";
+        QTest::newRow("default") << 0 << 0 << "Автокад не ответил за 3 с";
+        QTest::newRow("cut to the deadline") << 0 << 500 << "Автокад не ответил за 0,5 с";
         QTest::newRow("deadline after the call's limit")
-            << 300 << 5000 << "The CAD program did not answer within 300 milliseconds";
+            << 300 << 5000 << "Автокад не ответил за 0,3 с";
     }
     void timeout() {
         QFETCH(int, timeoutMs);
@@ -323,6 +323,35 @@ private slots:
         QCOMPARE(received(1), QStringList{"after"});
     }
 
+    // A server that runs but has stopped answering: the sketch request and a launch both end with the timeout, a
+    // failure of its own kind, and neither says that the server is no longer running.
+    void hungServer_data() {
+        QTest::addColumn<bool>("launch");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("request") << false << "Автокад не ответил за 3 с";
+        QTest::newRow("launch") << true << "Автокад не ответил за 1 с";
+    }
+    void hungServer() {
+        QFETCH(bool, launch);
+        QFETCH(QString, error);
+        QVERIFY(startServer());
+        const pid_t server = pid_t(busInterface().servicePid(kServiceName).value());
+        QCOMPARE(::kill(server, SIGSTOP), 0);
+        const auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
+        DBusAutomation automation(bus::kCallTimeoutMs, 1000);
+        QString timeout;
+        try {
+            if (launch)
+                automation.launch(kProgId);
+            else
+                openNewDrawing(automation);
+        } catch (const AutomationTimeout& failure) {
+            timeout = QString::fromUtf8(failure.what());
+        }
+        QCOMPARE(timeout, error);
+        QVERIFY(serverRunning());
+    }
+
     // A server that ends while it carries out a call: the error comes at once, not after the timeout.
     void quitMidCall() {
         QVERIFY(startServer());
@@ -333,7 +362,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "quit"); }),
-                 u"The CAD program is no longer running");
+                 u"Автокад больше не запущен");
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!serverRunning());
     }
@@ -346,7 +375,7 @@ private slots:
         QVERIFY(application);
         const auto document = application->getObject("ActiveDocument");
         QVERIFY(stopServer());
-        const QString gone = QStringLiteral("The CAD program is no longer running");
+        const QString gone = QStringLiteral("Автокад больше не запущен");
         QCOMPARE(errorOf([&] { application->getObject("ActiveDocument"); }), gone);
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "lost"); }), gone);
         QVERIFY(startServer());
@@ -391,22 +420,23 @@ private slots:
         QTest::newRow("no service file")
             << "Missing.Application"
             << ""
-            << "The name org.segmentor.Test.Missing was not provided by any .service files";
+            << "Не удалось запустить Автокад: The name org.segmentor.Test.Missing was not provided by any .service "
+               "files";
         QTest::newRow("ends at once") << "AutoCAD.Application"
                                       << "exit"
-                                      << "The CAD program ended as it started, with exit status 3";
+                                      << "Автокад завершился при запуске с кодом 3";
         QTest::newRow("aborts at once") << "AutoCAD.Application"
                                         << "abort"
-                                        << "The CAD program was ended by signal 6 as it started";
+                                        << "Автокад завершён сигналом 6 при запуске";
         QTest::newRow("never takes the name in time") << "AutoCAD.Application"
                                                       << "slowname"
-                                                      << "The CAD program did not answer within 1 second";
+                                                      << "Автокад не ответил за 1 с";
         QTest::newRow("never makes its object") << "AutoCAD.Application"
                                                 << "silent"
-                                                << "The CAD program did not answer within 1 second";
+                                                << "Автокад не ответил за 1 с";
         QTest::newRow("never answers") << "AutoCAD.Application"
                                        << "deaf"
-                                       << "The CAD program did not answer within 1 second";
+                                       << "Автокад не ответил за 1 с";
     }
     void launchFailure() {
         QFETCH(QString, progId);

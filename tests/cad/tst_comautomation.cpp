@@ -50,7 +50,7 @@ const QString kInvalidClass = QStringLiteral("OLE error 800401F3");   // CO_E_CL
 const QString kTypeMismatch = QStringLiteral("OLE error 80020005");   // DISP_E_TYPEMISMATCH
 const QString kMemberNotFound = QStringLiteral("OLE error 80020003"); // DISP_E_MEMBERNOTFOUND
 const QString kBadParamCount = QStringLiteral("OLE error 8002000E");  // DISP_E_BADPARAMCOUNT
-const QString kGone = QStringLiteral("The CAD program is no longer running");
+const QString kGone = QStringLiteral("Автокад больше не запущен");
 
 // The system's own message for `code` without the ".\r\n" that ends it, or an empty text when it has none.
 QString systemMessage(HRESULT code) {
@@ -407,14 +407,14 @@ void TestComAutomation::timeout_data() {
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("error");
     QTest::newRow("call, part of a second")
-        << QByteArray() << "call" << 300 << "The CAD program did not answer within 300 milliseconds";
+        << QByteArray() << "call" << 300 << "Автокад не ответил за 0,3 с";
     QTest::newRow("call, one second") << QByteArray() << "call" << 1000
-                                      << "The CAD program did not answer within 1 second";
+                                      << "Автокад не ответил за 1 с";
     QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000
-                                       << "The CAD program did not answer within 2 seconds";
+                                       << "Автокад не ответил за 2 с";
     // A deadline shorter than the call's own limit (0 here: the default) cuts the wait and names the deadline's budget.
     QTest::newRow("call cut to the deadline")
-        << QByteArray() << "call" << -500 << "The CAD program did not answer within 500 milliseconds";
+        << QByteArray() << "call" << -500 << "Автокад не ответил за 0,5 с";
 }
 
 // A call that the server never answers fails once its time is up. When the server answers after all, the thread that
@@ -489,7 +489,7 @@ void TestComAutomation::launchTimeout() {
     ComAutomation automation(ComAutomation::kCallTimeoutMs, 1000);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"The CAD program did not answer within 1 second");
+    QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"Автокад не ответил за 1 с");
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(log_.events().contains(u"exit"), 15000);
     QCOMPARE(log_.events(QStringLiteral("connections")), (QStringList{"connections 1", "connections 0"}));
@@ -501,7 +501,7 @@ void TestComAutomation::launchFailure() {
     ComAutomation automation;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"OLE error 80004002");
+    QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"Не удалось запустить Автокад: OLE error 80004002");
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -594,7 +594,7 @@ void TestComAutomation::sentMessagesAnsweredWhileWaiting() {
         }
     });
     QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }),
-             u"The CAD program did not answer within 1500 milliseconds");
+             u"Автокад не ответил за 1,5 с");
     sender.join();
     QCOMPARE(LRESULT(answer), LRESULT(42));
     QVERIFY2(answeredAtMs < 1500, qPrintable(QString::number(answeredAtMs)));
@@ -615,7 +615,7 @@ void TestComAutomation::exitWithAHungCall() {
     QVERIFY(probe.waitForFinished(15000));
     QCOMPARE(probe.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
-             u"The CAD program did not answer within 300 milliseconds");
+             u"Автокад не ответил за 0,3 с");
     const DWORD serverProcess = log_.servers().constFirst();
     QVERIFY(releaseHang(serverProcess));
     QVERIFY(PostThreadMessageW(log_.threadOf(serverProcess), WM_QUIT, 0, 0));

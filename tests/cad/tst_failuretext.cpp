@@ -1,5 +1,6 @@
 // How an error shows a text from the other side of a call: shownText of the shared failure texts, which both
 // automations use.
+#include "cad/automation.h"
 #include "cad/failure_text.h"
 
 #include <QtTest>
@@ -55,6 +56,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(::shown(text), shown);
+    }
+
+    // The timeout names its time in seconds, a part of a second after a decimal comma, and is an error of its own.
+    void timeout_data() {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole seconds") << 10000 << "Автокад не ответил за 10 с";
+        QTest::newRow("one second") << 1000 << "Автокад не ответил за 1 с";
+        QTest::newRow("two minutes") << 120000 << "Автокад не ответил за 120 с";
+        QTest::newRow("tenths") << 300 << "Автокад не ответил за 0,3 с";
+        QTest::newRow("a second and a half") << 1500 << "Автокад не ответил за 1,5 с";
+        QTest::newRow("hundredths") << 2050 << "Автокад не ответил за 2,05 с";
+        QTest::newRow("one millisecond") << 1 << "Автокад не ответил за 0,001 с";
+    }
+    void timeout() {
+        QFETCH(int, timeoutMs);
+        QFETCH(QString, text);
+        try {
+            throw AutomationTimeout(timeoutMs);
+        } catch (const AutomationError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), text);
+        }
+    }
+
+    void launchFailure() {
+        QCOMPARE(QString::fromStdString(launchFailureText("No such file or directory")),
+                 QStringLiteral("Не удалось запустить Автокад: No such file or directory"));
     }
 };
 

@@ -92,7 +92,7 @@ private slots:
     void programThatCannotBeRun() {
         DBusAutomation automation(bus::kCallTimeoutMs, bus::kLaunchTimeoutMs, kServers);
         QCOMPARE(errorOf([&] { automation.launch("Broken.Application"); }),
-                 u"The CAD program could not be started: No such file or directory");
+                 u"Не удалось запустить Автокад: No such file or directory");
     }
 };
 

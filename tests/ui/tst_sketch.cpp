@@ -30,7 +30,7 @@ public:
     QStringList calls;
     bool running = true;   // attaching fails while no CAD program runs; a launch starts one
     qsizetype failAt = -1; // the index in `calls` of the call that fails with `failure`
-    QString failure = QStringLiteral("The CAD program did not answer within 3 seconds");
+    QString failure = QStringLiteral("Автокад не ответил за 3 с");
     int nextId = 1;      // the number the next object gets
     int liveObjects = 0; // objects made and not yet released
 

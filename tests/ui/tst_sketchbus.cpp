@@ -229,7 +229,8 @@ void TestSketchBus::noServiceToStart() {
     TMDIChild* child = windows_->newSection();
     windows_->answer = [](const Question&) { return true; };
     clickSketch(child);
-    QCOMPARE(windows_->errors, QStringList("The name " + kService + " was not provided by any .service files."));
+    QCOMPARE(windows_->errors, QStringList("Не удалось запустить Автокад: The name " + kService +
+                                              " was not provided by any .service files."));
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
     QCOMPARE(child->Label46->text(), QStringLiteral("---"));
@@ -240,11 +241,11 @@ void TestSketchBus::hostFailsMidSketch_data() {
     QTest::addColumn<int>("budgetMs");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("atMostMs");
-    QTest::newRow("hangs") << false << cad::kDrawingBudgetMs << "The CAD program did not answer within 3 seconds."
+    QTest::newRow("hangs") << false << cad::kDrawingBudgetMs << "Автокад не ответил за 3 с."
                            << 6000;
     QTest::newRow("hangs beyond the drawing step's budget")
-        << false << 1000 << "The CAD program did not answer within 1 second." << 2000;
-    QTest::newRow("quits") << true << cad::kDrawingBudgetMs << "The CAD program is no longer running." << 2500;
+        << false << 1000 << "Автокад не ответил за 1 с." << 2000;
+    QTest::newRow("quits") << true << cad::kDrawingBudgetMs << "Автокад больше не запущен." << 2500;
 }
 
 // The host stops answering after the new drawing, or ends while the drawing step waits for it: the step gives a
