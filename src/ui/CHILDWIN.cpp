@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "application.h"
+#include "cadwait.h"
 #include "pictures.h"
 #include "records.h"
 #include "reportfiles.h"
@@ -288,9 +289,14 @@ void TMDIChild::Button2Click() {
     Button1Click();
     const ElbowResult result = records().result;
     try {
+        const CadWait wait(Label46, kWaitingForCad);
         cad::openNewDrawing(services().automation(), services().sketchRequestBudgetMs);
+    } catch (const cad::AutomationTimeout&) {
+        // The program runs but does not answer: launching another would not help. The error box says so, and nothing
+        // is armed.
+        throw;
     } catch (const std::exception&) {
-        // Whatever failed, the CAD program is taken as not running; the question replaces the message.
+        // Any other failure: the CAD program is taken as not running; the question replaces the message.
         askToLaunchCad();
     }
     pendingSketch_ = result;
@@ -299,23 +305,21 @@ void TMDIChild::Button2Click() {
 }
 
 void TMDIChild::askToLaunchCad() {
-    Label46->setVisible(true);
-    Label46->setText(QStringLiteral("Загрузка Автокад..."));
-    Label46->adjustSize();
+    const QString loading = QStringLiteral("Загрузка Автокад...");
+    showCadStatus(Label46, loading);
     // Also when the launch fails: a failure must not stay on screen as work in progress.
-    const auto hideStatus = qScopeGuard([this] {
-        Label46->setVisible(false);
-        Label46->setText(QStringLiteral("---"));
-        Label46->adjustSize();
-    });
+    const auto hideStatus = qScopeGuard([this] { showCadStatus(Label46, {}); });
     if (services().askOkCancel(this, QStringLiteral("Загрузка Автокад"),
-                               QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n")))
+                               QStringLiteral("Автокад не загружен.\r\nЗапустить Автокад?\r\n"))) {
+        const CadWait wait(Label46, loading);
         cad::launchCad(services().automation());
+    }
 }
 
 // The drawing step, once per arming: the outline of the request's own result goes to the CAD program.
 void TMDIChild::Timer1Timer() {
     Timer1->stop();
+    const CadWait wait(Label46, kWaitingForCad);
     cad::drawOutline(services().automation(), pendingSketch_, services().sketchDrawingBudgetMs);
 }
 

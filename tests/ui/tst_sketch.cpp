@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,7 +32,9 @@ public:
     QStringList calls;
     bool running = true;   // attaching fails while no CAD program runs; a launch starts one
     qsizetype failAt = -1; // the index in `calls` of the call that fails with `failure`
-    QString failure = QStringLiteral("Автокад не ответил за 3 с");
+    QString failure = QStringLiteral("Call rejected");
+    bool timesOut = false;            // the failing call gets no answer in time instead
+    std::function<void()> duringCall; // runs inside every call, while the window waits for it
     int nextId = 1;      // the number the next object gets
     int liveObjects = 0; // objects made and not yet released
 
@@ -49,9 +53,16 @@ public:
 
     void record(const QString& call) {
         calls << call;
-        if (calls.size() - 1 == failAt)
-            throw cad::AutomationError(failure.toStdString());
+        if (duringCall)
+            duringCall();
+        if (calls.size() - 1 != failAt)
+            return;
+        if (timesOut)
+            throw cad::AutomationTimeout(kTimeoutMs);
+        throw cad::AutomationError(failure.toStdString());
     }
+
+    static constexpr int kTimeoutMs = 10000;
 
     std::unique_ptr<cad::AutomationObject> makeObject();
 };
@@ -177,6 +188,36 @@ QString statusLine(const TMDIChild* child) {
 }
 
 const QString kIdleStatus = QStringLiteral("<hidden --->");
+const QString kWaiting = QStringLiteral("Ожидание ответа Автокада...");
+
+// Notes the text that a label last painted.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QLabel* label) : label_(label) { label_->installEventFilter(this); }
+    QString painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint)
+            painted = label_->text();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+// What a call sees of the window that waits for it: the status line, whether the line was painted with its text
+// before the call, and whether the wait cursor shows.
+QString waitState(const TMDIChild* child, const PaintWatch& watch) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return statusLine(child) + (watch.painted == child->Label46->text() ? " painted" : " not painted") +
+           (cursor && cursor->shape() == Qt::WaitCursor ? " wait cursor" : " no wait cursor");
+}
+
+QString waitStateOf(const QString& status) {
+    return status + QStringLiteral(" painted wait cursor");
+}
 
 } // namespace
 
@@ -292,6 +333,127 @@ private slots:
         QVERIFY(!child->Timer1->isActive());
         QTest::qWait(4 * kDelayMs);
         QCOMPARE(fake->calls.size(), 2);
+    }
+
+    // A request whose call gets no answer in time: the CAD program runs, so no launch is offered. The timeout goes to
+    // the error box, and nothing is armed.
+    void timeoutSkipsTheQuestion_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::newRow("attach") << 0;
+        QTest::newRow("active drawing") << 1;
+        QTest::newRow("new drawing") << 2;
+    }
+
+    void timeoutSkipsTheQuestion() {
+        QFETCH(int, failAt);
+        fake->failAt = failAt;
+        fake->timesOut = true;
+        TMDIChild* child = program->newSection();
+        press(child);
+        QCOMPARE(program->errors, QStringList{"Автокад не ответил за 10 с."});
+        QVERIFY(program->questions.isEmpty());
+        QCOMPARE(fake->calls, newDrawingCalls(1).mid(0, failAt + 1));
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QVERIFY(!child->Timer1->isActive());
+        QVERIFY(!QApplication::overrideCursor());
+        QTest::qWait(4 * kDelayMs);
+        QCOMPARE(fake->calls.size(), failAt + 1);
+    }
+
+    // Every call, in the request, the launch and the drawing step, finds the status line painted with what the
+    // window waits for and the wait cursor shown; once the step is over, on every path, both are gone.
+    void everyWaitShowsItself_data() {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("requestStates");
+        QTest::addColumn<QStringList>("drawingStates");
+        QTest::addColumn<QStringList>("errors");
+        const QString waiting = waitStateOf(kWaiting);
+        const QString loading = waitStateOf(kLoading);
+        const QStringList drawing(kDrawingCallCount, waiting);
+        QTest::newRow("new drawing") << true << -1 << false << false << QStringList(3, waiting) << drawing
+                                     << QStringList();
+        QTest::newRow("not running, Cancel")
+            << false << -1 << false << false << QStringList{waiting} << QStringList{waiting}
+            << QStringList{"Operation unavailable."};
+        QTest::newRow("not running, launched")
+            << false << -1 << false << true << QStringList{waiting, loading} << drawing << QStringList();
+        QTest::newRow("timeout") << true << 1 << true << false << QStringList(2, waiting) << QStringList()
+                                 << QStringList{"Автокад не ответил за 10 с."};
+        QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading}
+                                      << QStringList() << QStringList{"Call rejected."};
+    }
+
+    void everyWaitShowsItself() {
+        QFETCH(bool, running);
+        QFETCH(int, failAt);
+        QFETCH(bool, timesOut);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, requestStates);
+        QFETCH(QStringList, drawingStates);
+        QFETCH(QStringList, errors);
+        fake->running = running;
+        fake->failAt = failAt;
+        fake->timesOut = timesOut;
+        program->answer = [ok](const Question&) { return ok; };
+        TMDIChild* child = program->newSection();
+        ProgramWindows::fallIdle(); // shown on the screen, as a window is by the time the user clicks in it
+        const PaintWatch watch(child->Label46);
+        QStringList states;
+        fake->duringCall = [&] { states << waitState(child, watch); };
+        press(child);
+        QCOMPARE(states, requestStates);
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QVERIFY(!QApplication::overrideCursor());
+        states.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), drawingStates.size(), 5000);
+        QTRY_COMPARE(program->errors, errors);
+        QCOMPARE(states, drawingStates);
+        QCOMPARE(statusLine(child), kIdleStatus);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!child->Timer1->isActive());
+    }
+
+    // Keys and clicks that reach the window while it waits are dropped when the wait ends: they do not go to the
+    // boxes and buttons afterwards, nor to a question asked then. Input after the wait goes through.
+    void inputDuringTheWaitIsDropped_data() {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("new drawing") << true;
+        QTest::newRow("question asked") << false;
+    }
+
+    void inputDuringTheWaitIsDropped() {
+        QFETCH(bool, running);
+        fake->running = running;
+        TMDIChild* child = program->newSection();
+        const QString diameter = child->ComboBox1->currentText();
+        int calculations = 0;
+        connect(child->Button1, &QPushButton::clicked, this, [&calculations] { ++calculations; });
+        const QPoint middle = child->Button1->rect().center();
+        fake->duringCall = [&] {
+            if (fake->calls.size() != 1)
+                return;
+            QCoreApplication::postEvent(child->ComboBox1,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+            QCoreApplication::postEvent(child->ComboBox1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier,
+                                                                        QStringLiteral("7")));
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(child->Button1,
+                                            new QMouseEvent(type, middle, child->Button1->mapToGlobal(middle),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        };
+        press(child);
+        QCOMPARE(program->questions.size(), running ? 0 : 1);
+        ProgramWindows::fallIdle();
+        QCOMPARE(child->ComboBox1->currentText(), diameter);
+        QCOMPARE(calculations, 0);
+
+        QTest::keyClick(child->ComboBox1, Qt::Key_7);
+        QCOMPARE(child->ComboBox1->currentText(), diameter + u'7');
+        QTest::mouseClick(child->Button1, Qt::LeftButton);
+        QCOMPARE(calculations, 1);
     }
 
     void recalculationErrorContactsNothing_data() {

@@ -151,6 +151,7 @@ private slots:
     void launchAfterOk();
     void hostStartedAfterCancel();
     void noServiceToStart();
+    void hungHostAtTheRequest();
     void hostFailsMidSketch_data();
     void hostFailsMidSketch();
     void twoWindowsOwnOutlines();
@@ -234,6 +235,21 @@ void TestSketchBus::noServiceToStart() {
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
     QCOMPARE(child->Label46->text(), QStringLiteral("---"));
+}
+
+// A host that runs but does not answer when the request comes: the timeout goes to the error box; no launch is offered
+// (the host runs), and nothing is armed.
+void TestSketchBus::hungHostAtTheRequest() {
+    startHost();
+    signalHost(SIGSTOP);
+    TMDIChild* child = windows_->newSection();
+    windows_->answer = [](const Question&) { return true; };
+    clickSketch(child);
+    QCOMPARE(windows_->errors, QStringList("Автокад не ответил за 3 с."));
+    QVERIFY(windows_->questions.isEmpty());
+    QVERIFY(!child->Timer1->isActive());
+    QVERIFY(!child->Label46->isVisible());
+    QVERIFY(hostRunning());
 }
 
 void TestSketchBus::hostFailsMidSketch_data() {
