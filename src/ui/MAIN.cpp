@@ -461,6 +461,7 @@ QFileDialog* TMainForm::ensureOpenDialog() {
         OpenDialog->setFileMode(QFileDialog::AnyFile);
         OpenDialog->setNameFilter(QStringLiteral("All files (*.*)"));
         OpenDialog->setOption(QFileDialog::ReadOnly, false);
+        setDefaultCaption(OpenDialog);
     }
     return OpenDialog;
 }
