@@ -12,11 +12,14 @@ namespace segmentor {
 
 // Writes `bytes` as the whole content of the file at `path`, which is made or replaced as one step: the bytes go to
 // a temporary file beside the target, are flushed to the disk, and only then take the target's place, so that on
-// any failure the old file stays as it was and no temporary file is left behind. A symbolic link as the target
-// stays a link: the file it points to is replaced. The new file keeps the old one's mode, and its owner where the
-// user may keep it. A folder, a device or a pipe as the target is refused, and so is a file the user may not write.
-// Where the folder takes no new file but the old one may be written, the old file is written in place instead:
-// then a failure leaves it incomplete. Throws FileError with the reason of the step that failed.
+// any failure the old file stays as it was and no temporary file is left behind. The temporary file stays locked by
+// its writer; one that no writer holds (its writer was killed) is removed by the next write into its folder. A
+// symbolic link as the target stays a link: the file it points to is replaced. The new file keeps the old one's mode
+// (set-user, set-group and sticky bits too), and its owner where the user may keep it. A folder, a device or a pipe
+// as the target is refused, also through a link (/dev/stdout), and so is a file the user may not write. Where the
+// folder takes no new file but the old one may be written, the old file is written in place instead: then a failure
+// leaves it incomplete, and a file of the system's (/proc) gives the system's reason of that write. Throws FileError
+// with the reason of the step that failed.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 namespace detail {

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace segmentor {
 
@@ -103,50 +106,74 @@ Target findTarget(const std::filesystem::path& path) {
         failWithErrno();
     }
     Target target{path, status};
-    if (S_ISLNK(status.st_mode)) {
-        // A link whose file is missing, or one in a loop, fails here with the reason.
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real)
-            failWithErrno();
-        target.path = real;
-        std::free(real);
-        if (::stat(target.path.c_str(), &*target.status) != 0)
-            failWithErrno();
-    }
+    // What a link leads to is known before its path is: a link to a pipe or a terminal (/dev/stdout) has no path
+    // that realpath could give. A link whose file is missing, or one in a loop, fails here with the reason.
+    if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &*target.status) != 0)
+        failWithErrno();
     if (S_ISDIR(target.status->st_mode))
         throw FileError(EISDIR);
     // A regular file would take the place of a device or a pipe.
     if (!S_ISREG(target.status->st_mode))
         throw FileError(ENOTSUP);
+    if (S_ISLNK(status.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real)
+            failWithErrno();
+        target.path = real;
+        std::free(real);
+    }
     // Replacing needs only the folder's permission: a file the user may not write is refused as writing it would be.
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
         failWithErrno();
     return target;
 }
 
-// A file of its own beside the target, with the mode of a new file (0666 less the user's mask).
-std::filesystem::path createTemporary(const std::filesystem::path& target, int& fd) {
-    static thread_local std::minstd_rand random(std::random_device{}());
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    for (int attempt = 0;; ++attempt) {
-        const std::filesystem::path name = folder / ("segmentor-" + std::to_string(random() % 1000000000) + ".tmp");
-        if (faultAt(detail::WriteStep::CreateTemporary))
-            failWithErrno();
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return name;
-        if (errno != EEXIST || attempt == 100)
-            failWithErrno();
-    }
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : ".";
 }
 
-// Removes the temporary file unless it took the target's place.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name in the folder still names the open file.
+bool stillNamed(int folder, const char* name, int fd) {
+    struct stat named {}, opened {};
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+           sameFile(named, opened);
+}
+
+// The temporary file of a write, beside the target: made with the mode of a new file (0666 less the user's mask) and
+// locked (flock) by its writer until it has taken the target's place or is removed, so that another write can tell
+// it from one that a writer killed meanwhile left behind. The lock is held by a descriptor of its own, which stays
+// open after the writing one is closed. Removed unless it took the target's place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // Makes the file and gives the descriptor to write it through.
+    explicit TemporaryFile(const std::filesystem::path& target, int& fd) {
+        static thread_local std::minstd_rand random(std::random_device{}());
+        const std::filesystem::path folder = folderOf(target);
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = "segmentor-" + std::to_string(random() % 1000000000) + ".tmp";
+            path_ = folder / name;
+            if (faultAt(detail::WriteStep::CreateTemporary))
+                failWithErrno();
+            fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno != EEXIST || attempt == 100)
+                    failWithErrno();
+                continue;
+            }
+            if (lock(fd, folder))
+                return;
+            ::close(fd); // taken for a left-behind file by another write, which removes it
+        }
+    }
     ~TemporaryFile() {
         if (!path_.empty())
             ::unlink(path_.c_str());
+        if (lock_ >= 0)
+            ::close(lock_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -154,8 +181,65 @@ public:
     void keep() { path_.clear(); }
 
 private:
+    // False when another write removed the file before it was locked. A file system without locks leaves it
+    // unlocked, as it leaves every other write's: none can then be told from a left-behind one, and none is removed.
+    bool lock(int fd, const std::filesystem::path& folder) {
+        lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lock_ < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path_.c_str());
+            throw FileError(error);
+        }
+        if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                return true;
+            ::close(std::exchange(lock_, -1));
+            return false;
+        }
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool named = folderFd >= 0 && stillNamed(folderFd, path_.filename().c_str(), fd);
+        if (folderFd >= 0)
+            ::close(folderFd);
+        if (!named)
+            ::close(std::exchange(lock_, -1));
+        return named;
+    }
+
     std::filesystem::path path_;
+    int lock_ = -1;
 };
+
+// Whether a name is one that TemporaryFile gives: "segmentor-", digits, ".tmp".
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view kPrefix = "segmentor-", kSuffix = ".tmp";
+    if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the temporary files that writes killed before they finished left in the folder: the ones that no writer
+// holds locked. A file that cannot be opened or locked, or whose name has come to name another file, stays.
+void removeLeftTemporaries(const std::filesystem::path& folder, const std::filesystem::path& own) {
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    const int folderFd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const char* name = entry->d_name;
+        if (!isTemporaryName(name) || own.filename() == name)
+            continue;
+        const Descriptor file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (stillNamed(folderFd, name, file.get()))
+            ::unlinkat(folderFd, name, 0);
+    }
+    ::closedir(entries);
+}
 
 // The owner first, which may clear the set-user and set-group bits, then the mode. Only the owner's own account and
 // root may give a file to its owner; another user keeps at least the group where it is one of theirs.
@@ -193,8 +277,7 @@ void writeAndFlush(Descriptor& file, std::string_view bytes) {
 // The folder's entry of the replaced file to the disk too. Some file systems cannot flush a folder; the file's bytes
 // are already there, and the rename itself is done, so a failure here is no failure of the write.
 void flushFolderOf(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -223,14 +306,16 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     int fd = -1;
     std::optional<TemporaryFile> temporary;
     try {
-        temporary.emplace(createTemporary(target.path, fd));
+        temporary.emplace(target.path, fd);
     } catch (const FileError& error) {
-        if (!target.status || (error.code() != EACCES && error.code() != EPERM))
+        // A folder that takes no new file at all (/proc says so with ENOENT) has the old file written in place.
+        if (!target.status || (error.code() != EACCES && error.code() != EPERM && error.code() != ENOENT))
             throw;
         writeInPlace(target.path, bytes);
         return;
     }
     Descriptor file(fd);
+    removeLeftTemporaries(folderOf(target.path), temporary->path());
     if (target.status)
         keepOwnerAndMode(file.get(), *target.status);
     writeAndFlush(file, bytes);

@@ -336,6 +336,7 @@ QFileDialog* TMDIChild::saveDialog() {
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setFileMode(QFileDialog::AnyFile);
         SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+        setDefaultCaption(SaveDialog1);
         // No list of file types: Qt's own dialog would offer its single "All Files (*)".
         for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
             if (auto* types = SaveDialog1->findChild<QWidget*>(QLatin1String(name)))
@@ -348,9 +349,18 @@ void TMDIChild::Button3Click() {
     QFileDialog* dialog = saveDialog();
     dialog->setDirectory(initialSaveFolder());
     dialog->selectFile(proposedFileName(window()->windowTitle()));
-    if (!runFileDialog(dialog))
-        return;
-    writeReportFile(dialog->selectedFiles().constFirst(), reportText(Memo1));
+    // A save onto an existing file asks once: here only when the dialog asked about another name than the one
+    // written; No goes back to the dialog.
+    for (;;) {
+        if (!runFileDialog(dialog))
+            return;
+        const SaveChoice choice = savedFile(dialog);
+        if (choice.askedByDialog || !nameExists(choice.file) || askToReplace(dialog, choice.file)) {
+            writeReportFile(choice.file, reportText(Memo1));
+            return;
+        }
+        dialog->selectFile(choice.file);
+    }
 }
 
 void TMDIChild::Button9Click() {

@@ -12,12 +12,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -187,13 +189,10 @@ void applyHint(QAction* action, const QString& hint) {
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-// The report box that has the focus, if any: the edit commands serve only the section windows' report boxes.
-QPlainTextEdit* focusedReport() {
-    auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
-    for (QWidget* w = edit ? edit->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (qobject_cast<TMDIChild*>(w))
-            return edit;
-    return nullptr;
+// The report box that the edit commands serve: the active section window's, while it has the focus or when it had
+// it last before the menu bar took it (a menu opened from the keyboard takes the focus to the menu bar).
+QPlainTextEdit* reportOf(const TMDIChild* active) {
+    return active && active->focusWidget() == active->Memo1 ? active->Memo1 : nullptr;
 }
 
 } // namespace
@@ -369,6 +368,20 @@ void TMainForm::createWindowKeys() {
     bind(QKeySequence(Qt::CTRL | Qt::Key_F4), &QMdiArea::closeActiveSubWindow);
     bind(QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow);
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &QMdiArea::activatePreviousSubWindow);
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &TMainForm::toggleMenuBarKeyboard);
+}
+
+// F10 takes the keyboard to the menu bar, its first menu highlighted and closed, as Alt alone does; again, it gives the
+// keyboard back. Qt offers no call for that state: it is the one that Escape leaves in a menu that the bar opened.
+void TMainForm::toggleMenuBarKeyboard() {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    if (MainMenu1->activeAction()) {
+        QCoreApplication::sendEvent(MainMenu1, &escape);
+        return;
+    }
+    MainMenu1->setActiveAction(MainMenu1->actions().constFirst());
+    if (QWidget* menu = QApplication::activePopupWidget())
+        QCoreApplication::sendEvent(menu, &escape);
 }
 
 void TMainForm::shareMaximizedState(QMdiSubWindow* window) {
@@ -448,6 +461,7 @@ QFileDialog* TMainForm::ensureOpenDialog() {
         OpenDialog->setFileMode(QFileDialog::AnyFile);
         OpenDialog->setNameFilter(QStringLiteral("All files (*.*)"));
         OpenDialog->setOption(QFileDialog::ReadOnly, false);
+        setDefaultCaption(OpenDialog);
     }
     return OpenDialog;
 }
@@ -483,7 +497,7 @@ void TMainForm::N3Click() {
 }
 
 void TMainForm::updateActions() {
-    QPlainTextEdit* report = focusedReport();
+    QPlainTextEdit* report = reportOf(activeSectionWindow());
     const bool hasSelection = report && report->textCursor().hasSelection();
     const bool editable = report && !report->isReadOnly();
     for (const ActionSpec& spec : actionTable()) {
@@ -544,7 +558,7 @@ void TMainForm::minimizeAll() {
 }
 
 void TMainForm::editFocusedReport(void (*edit)(QPlainTextEdit*)) {
-    if (QPlainTextEdit* report = focusedReport())
+    if (QPlainTextEdit* report = reportOf(activeSectionWindow()))
         edit(report);
 }
 

@@ -98,6 +98,7 @@ private:
     void watchSectionWindow(QMdiSubWindow* window);
     QFileDialog* ensureOpenDialog(); // OpenDialog, made at its first use
     void createWindowKeys();
+    void toggleMenuBarKeyboard();
     void shareMaximizedState(QMdiSubWindow* window);
     void restoreMinimized(QMdiSubWindow* window);
     QList<QMdiSubWindow*> shownSubWindows(QMdiArea::WindowOrder order) const;

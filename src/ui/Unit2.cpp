@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace segmentor::ui {
 
@@ -50,6 +51,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixe
     Button1->setAutoDefault(true);
     Button1->setFocusPolicy(Qt::StrongFocus);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    // Escape closes it, as it closes a dialog.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &TForm2::Button1Click);
 }
 
 void TForm2::fitHeading() {

@@ -8,6 +8,7 @@
 #include "output/read_file.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QTemporaryFile>
@@ -262,14 +265,41 @@ bool runFileDialog(QFileDialog* dialog) {
     for (const QFileSystemModel* model : dialog->findChildren<QFileSystemModel*>())
         opened << QObject::connect(model, &QFileSystemModel::rootPathChanged, dialog,
                                    [dialog] { hideCompletionLists(dialog); });
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     const bool confirmed = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
     for (const QMetaObject::Connection& connection : opened)
         QObject::disconnect(connection);
-    // The keyboard goes back to the window that asked, as it does when the dialog closes by itself.
-    if (hideCompletionLists(dialog))
-        if (QWidget* owner = dialog->parentWidget())
-            owner->window()->activateWindow();
+    hideCompletionLists(dialog);
+    if (QWidget* owner = dialog->parentWidget()) {
+        owner->window()->activateWindow();
+        if (focus && focus->window() == owner->window())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return confirmed;
+}
+
+void setDefaultCaption(QFileDialog* dialog) {
+    const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+    dialog->setWindowTitle(QCoreApplication::translate("QFileDialog", saving ? "Save As" : "Open"));
+}
+
+SaveChoice savedFile(QFileDialog* dialog) {
+    const QString file = dialog->selectedFiles().constFirst();
+    // Qt's own dialog is made of widgets; the system's leaves none.
+    if (dialog->findChild<QWidget*>(QStringLiteral("fileNameEdit")))
+        return {file, true};
+    const QString suffix = dialog->defaultSuffix();
+    dialog->setDefaultSuffix(QString());
+    const QString given = dialog->selectedFiles().constFirst();
+    dialog->setDefaultSuffix(suffix);
+    return {file, given == file};
+}
+
+bool askToReplace(QFileDialog* dialog, const QString& file) {
+    const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                             .arg(QDir::toNativeSeparators(file));
+    return QMessageBox::warning(dialog, dialog->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace segmentor::ui

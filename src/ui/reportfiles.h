@@ -53,9 +53,28 @@ QString initialSaveFolder();
 // and what the platform forbids besides) becomes "_".
 QString proposedFileName(const QString& mainWindowText);
 
-// Runs a file dialog modally; true when the user confirmed a file. The dialog's name-completion list closes with
-// it, and when the dialog opens a folder whose path was typed: Qt leaves it on screen, holding the keyboard, when
-// Enter confirms a name while the list shows.
+// Runs a file dialog modally; true when the user confirmed a file. The keyboard goes back to the widget that had it,
+// in the window that asked, however the dialog ends: the system's dialog on Windows (Wine's) leaves that window
+// inactive after OK. The dialog's name-completion list closes with it, and when the dialog opens a folder whose path
+// was typed: Qt leaves it on screen, holding the keyboard, when Enter confirms a name while the list shows.
 bool runFileDialog(QFileDialog* dialog);
+
+// Gives a file dialog the caption of its kind ("Save As", "Open"), in the user's language as Qt's own dialog words it.
+// Qt hands the system's dialog the caption it has, an empty one unless given: the dialog would show none.
+void setDefaultCaption(QFileDialog* dialog);
+
+// The file that a confirmed save dialog chose, the default extension added to a name without one, and whether the
+// dialog itself asked before replacing it. Qt's own dialog adds the extension and asks about the name it gives; the
+// system's dialog asks about the name it gives, which Qt extends only after it has closed (Wine's leaves a typed name
+// without an extension as it is, where Qt gives it no file type but "*").
+struct SaveChoice {
+    QString file;
+    bool askedByDialog = false;
+};
+SaveChoice savedFile(QFileDialog* dialog);
+
+// Whether the user lets the save replace the existing file: the question that Qt's own save dialog asks, in its
+// words, owned by the dialog, No the default.
+bool askToReplace(QFileDialog* dialog, const QString& file);
 
 } // namespace segmentor::ui

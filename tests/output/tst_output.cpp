@@ -20,6 +20,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -156,6 +157,9 @@ class TstOutput : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
 
     QString path(const QString& name) const { return folder->filePath(name); }
+#ifndef Q_OS_WIN
+    int pipe_[2] = {-1, -1}; // a pipe that a test made, closed after it
+#endif
 
 private slots:
     void init() {
@@ -163,6 +167,11 @@ private slots:
         QVERIFY(folder->isValid());
     }
     void cleanup() {
+#ifndef Q_OS_WIN
+        for (int& fd : pipe_)
+            if (fd >= 0)
+                ::close(std::exchange(fd, -1));
+#endif
         QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         folder.reset();
     }
@@ -299,6 +308,8 @@ private slots:
         QTest::newRow("the null device") << "/dev/null" << ENOTSUP;
         QTest::newRow("a pipe") << "fifo" << ENOTSUP;
         QTest::newRow("a link to the null device") << "link to /dev/null" << ENOTSUP;
+        // /dev/stdout of a program whose output goes into a pipe: a link to a link that names no file.
+        QTest::newRow("a pipe through /dev/fd") << "/dev/fd of a pipe" << ENOTSUP;
         QTest::newRow("a dangling link") << "dangling" << ENOENT;
         QTest::newRow("a link loop") << "loop" << ELOOP;
         QTest::newRow("a file in a file") << "file in a file" << ENOTDIR;
@@ -323,6 +334,9 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
         } else if (kind == "link to /dev/null") {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
+        } else if (kind == "/dev/fd of a pipe") {
+            QCOMPARE(::pipe(pipe_), 0);
+            target = QStringLiteral("/dev/fd/%1").arg(pipe_[1]);
         } else if (kind == "dangling") {
             QVERIFY(QFile::link(QStringLiteral("nothing"), target));
         } else if (kind == "loop") {
@@ -423,6 +437,10 @@ private slots:
         QTest::newRow("600") << 0600;
         QTest::newRow("755") << 0755;
         QTest::newRow("444") << 0444;
+        QTest::newRow("set-user 4755") << 04755;
+        QTest::newRow("set-group 2755") << 02755;
+        QTest::newRow("sticky 1755") << 01755;
+        QTest::newRow("all three 7750") << 07750;
     }
 
     void theModeIsKept() {
@@ -430,11 +448,88 @@ private slots:
         const QString target = path(QStringLiteral("target"));
         writeBytes(target, "old");
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        if (int(modeOf(target) & 07777) != mode)
+            QSKIP("the system keeps no such bit on this user's file");
         if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
             QSKIP("this user may not write the file: refused, as a read-only file is");
         QCOMPARE(writeFailure(target, "new"), QString());
         QCOMPARE(readBytes(target), QByteArray("new"));
         QCOMPARE(int(modeOf(target) & 07777), mode);
+    }
+
+    // A file of the system's own that no write can change gives the system's reason, as a plain write of it does, not
+    // the reason of a temporary file that its folder cannot take.
+    void aSystemFileGivesTheSystemsReason() {
+        const char* file = "/proc/version";
+        if (::access(file, F_OK) != 0)
+            QSKIP("this system has no /proc");
+        int expected = 0;
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            expected = errno;
+        } else {
+            if (::write(fd, "new", 3) < 0)
+                expected = errno;
+            ::close(fd);
+        }
+        QVERIFY(expected != 0);
+        QCOMPARE(writeFailure(QString::fromLatin1(file), "new"), reason(expected));
+    }
+
+    // A write killed before it finished leaves its temporary file; the next write in the folder removes it, but not
+    // while its writer lives.
+    void aKilledWritersTemporaryFileIsRemovedByTheNextWrite() {
+        const QString target = path(QStringLiteral("target"));
+        writeBytes(target, "old");
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            // One byte a write: the file grows slowly enough to be caught half written.
+            const Fault fault(std::nullopt, 0, 1);
+            writeFailure(target, QByteArray(64 * 1024 * 1024, 'x'));
+            ::_exit(0);
+        }
+        const auto temporaries = [this] { return entries(folder->path()).filter(QStringLiteral(".tmp")); };
+        QTRY_VERIFY_WITH_TIMEOUT(!temporaries().isEmpty() && QFileInfo(path(temporaries().constFirst())).size() > 0,
+                                 20000);
+        // While the writer lives, its temporary file is its own: another write leaves it.
+        QCOMPARE(writeFailure(path(QStringLiteral("other")), "new"), QString());
+        QCOMPARE(temporaries().size(), 1);
+        QCOMPARE(::kill(writer, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(temporaries().size(), 1);
+        QCOMPARE(readBytes(target), QByteArray("old"));
+        QCOMPARE(writeFailure(path(QStringLiteral("other")), "newer"), QString());
+        QCOMPARE(entries(folder->path()), (QStringList{QStringLiteral("other"), QStringLiteral("target")}));
+    }
+
+    // Only the temporary files of writes that are gone are removed: one that a writer holds locked stays, and so do
+    // files of other names.
+    void onlyLeftTemporaryFilesAreRemoved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left behind") << "segmentor-123.tmp" << false << true;
+        QTest::newRow("held by a writer") << "segmentor-123.tmp" << true << false;
+        QTest::newRow("another program's") << "segmentor-abc.tmp" << false << false;
+        QTest::newRow("another extension") << "segmentor-123.txt" << false << false;
+        QTest::newRow("no number") << "segmentor-.tmp" << false << false;
+    }
+
+    void onlyLeftTemporaryFilesAreRemoved() {
+        QFETCH(QString, name);
+        QFETCH(bool, locked);
+        QFETCH(bool, removed);
+        writeBytes(path(name), "left");
+        const int held = ::open(QFile::encodeName(path(name)).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        const auto close = qScopeGuard([held] { ::close(held); });
+        if (locked)
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(writeFailure(path(QStringLiteral("target")), "new"), QString());
+        QCOMPARE(entries(folder->path()).contains(name), !removed);
+        QCOMPARE(readBytes(path(QStringLiteral("target"))), QByteArray("new"));
     }
 
     // Root may keep a file's owner and group; anyone else keeps what they may of them.

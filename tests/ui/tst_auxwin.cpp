@@ -272,13 +272,14 @@ private slots:
     }
 
     void cuttingLayoutWindowHidesAndShowsAgain_data() {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("Закрыть") << true;
-        QTest::newRow("the window's close button") << false;
+        QTest::addColumn<QString>("by");
+        QTest::newRow("Закрыть") << "button";
+        QTest::newRow("the window's close button") << "close";
+        QTest::newRow("Escape") << "escape";
     }
 
     void cuttingLayoutWindowHidesAndShowsAgain() {
-        QFETCH(bool, byButton);
+        QFETCH(QString, by);
         const QPointer<TForm2> window = Form2;
         QRect place;
         for (int round = 0; round < 3; ++round) {
@@ -287,10 +288,15 @@ private slots:
             if (round == 0)
                 place = Form2->frameGeometry();
             QCOMPARE(Form2->frameGeometry(), place);
-            if (byButton)
+            if (by == "button") {
                 QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-            else
+            } else if (by == "close") {
                 QVERIFY(Form2->close());
+            } else {
+                QApplication::setActiveWindow(Form2);
+                QTRY_COMPARE(QApplication::focusWidget(), Form2->Button1);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
             QVERIFY(!Form2->isVisible());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -322,6 +322,67 @@ private slots:
         QCOMPARE(child->Memo1->toPlainText(), QGuiApplication::clipboard()->text());
     }
 
+    // A menu opened from the keyboard takes the focus to the menu bar; the edit commands still serve the report box
+    // that had it.
+    void editMenuFromTheKeyboardServesTheReportBox_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("Alt+E, C copies") << int(Qt::Key_C) << "copied";
+        QTest::newRow("Alt+E, T cuts") << int(Qt::Key_T) << "cut";
+        QTest::newRow("Alt+E, P pastes") << int(Qt::Key_P) << "pasted";
+    }
+
+    void editMenuFromTheKeyboardServesTheReportBox() {
+        QFETCH(int, key);
+        QFETCH(QString, done);
+        QGuiApplication::clipboard()->setText(QStringLiteral("из буфера"));
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const QString report = child->Memo1->toPlainText();
+        child->Memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), child->Memo1);
+        if (done != "pasted")
+            child->Memo1->selectAll();
+        QTest::keyClick(child->Memo1, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("Edit1"));
+        QVERIFY(QApplication::focusWidget() != child->Memo1);
+        program->fallIdle();
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(key));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (done == "copied") {
+            QCOMPARE(QGuiApplication::clipboard()->text(), report);
+            QCOMPARE(child->Memo1->toPlainText(), report);
+        } else if (done == "cut") {
+            QCOMPARE(QGuiApplication::clipboard()->text(), report);
+            QCOMPARE(child->Memo1->toPlainText(), QString());
+        } else {
+            QCOMPARE(child->Memo1->toPlainText(), QStringLiteral("из буфера") + report);
+        }
+    }
+
+    // F10 takes the keyboard to the menu bar with its first menu highlighted but closed, as Alt does on Windows;
+    // arrows then open it; F10 again gives the keyboard back to the box that had it.
+    void f10ActivatesTheMenuBar() {
+        TMDIChild* child = program->newSection();
+        child->Memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), child->Memo1);
+        QTest::keyClick(child->Memo1, Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), main()->MainMenu1);
+        QVERIFY(main()->MainMenu1->activeAction());
+        QCOMPARE(main()->MainMenu1->activeAction()->menu()->objectName(), QStringLiteral("File1"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(main()->MainMenu1, Qt::Key_Right);
+        QTest::keyClick(main()->MainMenu1, Qt::Key_Down);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("Edit1"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(main()->MainMenu1, Qt::Key_F10);
+        QVERIFY(!main()->MainMenu1->activeAction());
+        QTRY_COMPARE(QApplication::focusWidget(), child->Memo1);
+    }
+
     void windowMenuListsAndActivatesSections() {
         program->newSection();
         program->newSection();

@@ -99,6 +99,8 @@ struct DialogSeen {
     QString defaultSuffix;
     bool confirmsOverwrite = false;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QString caption;
+    int questions = 0; // replace questions answered
 };
 
 // Answers the next file dialog as the user does: types `name` (relative to the folder it shows, or a full path) and
@@ -124,12 +126,15 @@ std::shared_ptr<DialogSeen> answerFileDialog(QObject* context, const QString& na
         seen->defaultSuffix = dialog->defaultSuffix();
         seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen->fileMode = dialog->fileMode();
+        seen->caption = dialog->windowTitle();
         if (name.isEmpty())
             return;
         nameEdit->setText(name);
-        QTimer::singleShot(0, dialog, [replace] {
-            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        QTimer::singleShot(0, dialog, [seen, replace] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++seen->questions;
                 question->button(replace)->click();
+            }
         });
         QTest::keyClick(nameEdit, Qt::Key_Return);
     });
@@ -320,19 +325,57 @@ private slots:
         QVERIFY(program->errors.isEmpty());
     }
 
+    // One question, whether the name was typed with its extension or without it.
     void replacingAnExistingFileAsksFirst_data() {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("replace");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::newRow("yes") << "report.txt" << true;
+        QTest::newRow("no") << "report.txt" << false;
+        QTest::newRow("typed without the extension, yes") << "report" << true;
+        QTest::newRow("typed without the extension, no") << "report" << false;
     }
 
     void replacingAnExistingFileAsksFirst() {
+        QFETCH(QString, typed);
         QFETCH(bool, replace);
         writeBytes(path(QStringLiteral("report.txt")), "old");
         TMDIChild* child = program->newSection();
-        save(child, path(QStringLiteral("report.txt")), replace ? QMessageBox::Yes : QMessageBox::No);
+        auto seen = save(child, path(typed), replace ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(seen->questions, 1);
         QCOMPARE(readBytes(path(QStringLiteral("report.txt"))),
                  replace ? QByteArray("\xD2\xE5\xEA\xF1\xF2 \xF0\xE0\xF1\xF7\xE5\xF2\xE0") : QByteArray("old"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("report.txt")});
+    }
+
+    // The dialogs have the captions of their kind, in the user's language as Qt's own dialogs word them.
+    void dialogCaptions() {
+        TMDIChild* child = program->newSection();
+        QCOMPARE(save(child, QString())->caption, QCoreApplication::translate("QFileDialog", "Save As"));
+        auto seen = answerFileDialog(this, QString());
+        main()->FileOpen1->trigger();
+        QCOMPARE(seen->caption, QCoreApplication::translate("QFileDialog", "Open"));
+        QVERIFY(!seen->caption.isEmpty());
+    }
+
+    // After the dialog, confirmed or not, the keyboard is back where it was, in the active main window.
+    void theKeyboardComesBackAfterTheDialog_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void theKeyboardComesBackAfterTheDialog() {
+        QFETCH(bool, confirm);
+        TMDIChild* child = program->newSection();
+        child->Button3->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), child->Button3);
+        answerFileDialog(this, confirm ? path(QStringLiteral("report")) : QString());
+        QTest::keyClick(child->Button3, Qt::Key_Space);
+        QCOMPARE(QFile::exists(path(QStringLiteral("report.txt"))), confirm);
+        QTRY_COMPARE(QApplication::activeWindow(), main());
+        QTRY_COMPARE(QApplication::focusWidget(), child->Button3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(main()->sectionWindows().size(), 2);
     }
 
     void openedBreaksBecomeCrLf_data() {
