@@ -1,6 +1,7 @@
 #include "print/document.h"
 
 #include "output/atomic_file.h"
+#include "output/layouts.h"
 #include "output/title.h"
 
 #include <QBuffer>
@@ -326,19 +327,15 @@ Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLoca
             continue;
         const double base =
             std::min_element(polyline.begin(), polyline.end(), [](auto a, auto b) { return a.y < b.y; })->y;
+        std::vector<output::Mark> marks;
         for (const auto& vertex : polyline) {
             const double height = vertex.y - base;
             if (height <= 0)
                 continue;
-            figure.paths.push_back({output::kMarkLayer, {{vertex.x, base}, vertex}});
             const bool whole = height == std::round(height);
-            figure.labels.push_back({output::kTextLayer,
-                                     {vertex.x - 1, base + 5},
-                                     2.5,
-                                     locale.toString(height, 'f', whole ? 0 : 1).toStdString(),
-                                     Label::Align::Left,
-                                     90});
+            marks.push_back({vertex, locale.toString(height, 'f', whole ? 0 : 1).toStdString()});
         }
+        output::addMarkingLines(figure, base, std::move(marks), 2.5, 5);
     }
     return figure;
 }

@@ -1,7 +1,12 @@
 // The drawings on paper: the choice of paper orientation and the grid of pages, the page names, and the PDF pages
 // read back: their number, their boxes and the 100 mm scale bar measured in PDF units.
 
+#include "label_boxes.h"
 #include "pdf_reader.h"
+
+#include "calc/geometry.h"
+#include "calc/outline.h"
+#include "calc/parse.h"
 
 #include "print/document.h"
 #include "print/tiling.h"
@@ -75,6 +80,8 @@ private slots:
     void pdfPages();
     void markedDrawing_data();
     void markedDrawing();
+    void markedOutlineLabelsNeverOverlap_data();
+    void markedOutlineLabelsNeverOverlap();
 };
 
 void TestPrint::tiling_data() {
@@ -270,6 +277,29 @@ void TestPrint::markedDrawing() {
         QCOMPARE(QLocale(QLocale::English).toString(line[1].y - line[0].y, 'f', labels[i - 1].contains('.') ? 1 : 0),
                  labels[i - 1]);
     }
+}
+
+void TestPrint::markedOutlineLabelsNeverOverlap_data() {
+    QTest::addColumn<int>("diameter");
+    for (const int diameter : {10, 15, 20, 25, 27, 30, 40, 50, 53, 60, 100, 500, 3000})
+        QTest::addRow("D %d", diameter) << diameter;
+}
+
+// The CAD host's drawing of the outline that the calculator sends has no two labels overlapping, however small the
+// pipe.
+void TestPrint::markedOutlineLabelsNeverOverlap() {
+    QFETCH(int, diameter);
+    const ElbowTexts texts{std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1",
+                           "3"};
+    ElbowInput input;
+    ElbowResult result;
+    ParseElbowInput(texts, ',', input);
+    ComputeHalfSegmentGeometry(input, result);
+    const output::Figure figure =
+        print::markedDrawing({output::toPoints(developmentOutline(result))}, QLocale(QLocale::English));
+    QCOMPARE(figure.labels.size(), std::size_t(25));
+    if (const auto overlap = segmentor::test::overlappingLabels(figure))
+        QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
 }
 
 QTEST_MAIN(TestPrint)
