@@ -40,8 +40,12 @@ constexpr double kThinnestScale = 0.25;
 // Letters are drawn at this size in pixels, then scaled to their height in millimetres.
 constexpr int kFontPixels = 100;
 
+// The same plain face on both systems where both have it: Arial on Windows, its metric twin on Linux, and a face of
+// every Linux desktop after them. A generic name such as "sans-serif" names no family on Windows, which then gives
+// a serif face.
 QFont drawingFont() {
-    QFont font(QStringLiteral("sans-serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixels);
     return font;
