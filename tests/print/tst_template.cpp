@@ -183,6 +183,17 @@ void TestTemplate::refusesBadInput_data() {
                               << "segmentor-template: '1\\x1b[31m' is not a valid integer value.\n";
     QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
                                  << "segmentor-template: Floating point division by zero.\n";
+    // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
+    // its options, and before it such a text is an unknown option.
+    QTest::newRow("an option of Qt's after \"--\"")
+        << QStringList{"--pdf", pdf, "--", "-platform", "1", "1000", "90", "1", "3"} << 1
+        << "segmentor-template: '-platform' is not a valid integer value.\n";
+    QTest::newRow("an option of Qt's after \"--\", no file")
+        << QStringList{"--", "-platform", "1", "1000", "90", "1", "3"} << 2
+        << "segmentor-template: --pdf FILE is required\n";
+    QTest::newRow("an option of Qt's") << (QStringList{"-platform", "offscreen"} << defaults << "--pdf" << pdf) << 2
+                                       << "segmentor-template: unknown option \"-platform\" (put \"--\" before a "
+                                          "text that begins with \"-\")\n";
     QTest::newRow("beyond any paper") << QStringList{"100", "1", "1000", "180", "0", "3", "--pdf", pdf} << 1 << "";
     QTest::newRow("missing folder") << QStringList(defaults) << 1 << "segmentor-template: cannot write \"";
 }
