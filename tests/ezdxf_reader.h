@@ -11,10 +11,11 @@
 inline constexpr int kOwnerHandleRepair = 202;
 
 // Reads the file named by its first argument with ezdxf, audits it and prints what it found as one JSON object: the
-// version, units and layers, the audit's errors and fixes, and each entity of the model space with its type and
-// layer, a polyline's points and whether it is closed, a text's decoded string, height, style, font, rotation,
-// alignment and place. ezdxf keeps the \U+XXXX escapes of a text as they are in the file, which CAD programs decode
-// when they show it; the reader decodes them with ezdxf's own rule.
+// version, units, layers and their colours, the audit's errors and fixes, and each entity of the model space with
+// its type and layer, a polyline's points and whether it is closed, a text's decoded string, height, style, font,
+// rotation, alignment, place (the alignment point, or the insertion point of a left-aligned text) and insertion
+// point. ezdxf keeps the \U+XXXX escapes of a text as they are in the file, which CAD programs decode when they show
+// it; the reader decodes them with ezdxf's own rule.
 inline constexpr char kEzdxfReader[] = R"(
 import json, sys
 import ezdxf
@@ -36,12 +37,14 @@ for e in doc.modelspace():
         entry["halign"] = e.dxf.halign
         point = e.dxf.insert if e.dxf.halign == 0 else e.dxf.align_point
         entry["at"] = [point.x, point.y]
+        entry["insert"] = [e.dxf.insert.x, e.dxf.insert.y]
     entities.append(entry)
 print(json.dumps({
     "version": doc.dxfversion,
     "units": doc.header.get("$INSUNITS"),
     "measurement": doc.header.get("$MEASUREMENT"),
     "layers": [layer.dxf.name for layer in doc.layers],
+    "colours": {layer.dxf.name: layer.dxf.color for layer in doc.layers},
     "errors": [str(error.message) for error in auditor.errors],
     "fixes": [fix.code for fix in auditor.fixes],
     "entities": entities,

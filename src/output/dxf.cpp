@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -117,28 +116,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     return code;
 }
 
-// The text as a DXF 2000 string: printable ASCII as it is, every other character (and the backslash that starts
-// the escapes) as \U+XXXX, which readers decode whatever the file's code page; a line break cannot break the group.
-// A character beyond the 16-bit range, which the escape cannot name, becomes U+FFFD.
-std::string dxfString(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code = nextCodePoint(text, i);
-        if (code >= 0x20 && code < 0x7F && code != '\\') {
-            escaped += static_cast<char>(code);
-            continue;
-        }
-        if (code > 0xFFFF)
-            code = 0xFFFD;
-        constexpr std::string_view kHex = "0123456789ABCDEF";
-        escaped += "\\U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            escaped += kHex[(code >> shift) & 0xF];
-    }
-    return escaped;
-}
-
 // Header values: drawing units (4 = millimetres), metric measurement, and the extents for programs that show them
 // on opening.
 void writeHeaderVariables(DL_WriterA& out, const Figure& figure) {
@@ -238,8 +215,29 @@ int justification(Label::Align align) {
     return 0;
 }
 
-// libdxflib takes the angle of a text in radians and writes it in degrees.
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+// A TEXT entity, written here rather than by libdxflib so that it holds only the groups whose values are not DXF's
+// defaults: a reader that ends a text at its string (group 1) takes a later "0" of a default group for the start of
+// a new entity. Group 11, the alignment point, is the anchor; group 10 is where the letters start, as a reader that
+// ignores group 11 needs it: the anchor less the letters' width (labelBox) times 1/2 for a centred and 1 for a
+// right-aligned text, along the text's direction.
+void writeText(DL_WriterA& out, const Label& label) {
+    out.entity("TEXT");
+    out.dxfString(100, "AcDbEntity");
+    out.entityAttributes(byLayer(label.layer));
+    out.dxfString(100, "AcDbText");
+    const Point start = labelBox(label)[0];
+    out.coord(10, start.x, start.y);
+    out.dxfReal(40, label.heightMm);
+    out.dxfString(1, dxfString(label.text));
+    if (label.angleDeg != 0)
+        out.dxfReal(50, label.angleDeg);
+    out.dxfString(7, kTextStyle);
+    if (const int horizontal = justification(label.align); horizontal != 0) {
+        out.dxfInt(72, horizontal);
+        out.coord(11, label.at.x, label.at.y);
+    }
+    out.dxfString(100, "AcDbText");
+}
 
 void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
     out.sectionEntities();
@@ -250,17 +248,31 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
             dxf.writeVertex(out, DL_VertexData(p.x, p.y));
         dxf.writePolylineEnd(out);
     }
-    for (const Label& label : figure.labels) {
-        // The anchor is both the insertion and the alignment point, so that every justification keeps it in place.
-        const DL_TextData text(label.at.x, label.at.y, 0, label.at.x, label.at.y, 0, label.heightMm, 1.0, 0,
-                               justification(label.align), 0, dxfString(label.text), kTextStyle,
-                               label.angleDeg * kRadiansPerDegree);
-        dxf.writeText(out, text, byLayer(label.layer));
-    }
+    for (const Label& label : figure.labels)
+        writeText(out, label);
     out.sectionEnd();
 }
 
 } // namespace
+
+std::string dxfString(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = nextCodePoint(text, i);
+        if (code >= 0x20 && code < 0x7F && code != '\\') {
+            escaped += static_cast<char>(code);
+            continue;
+        }
+        if (code > 0xFFFF)
+            code = 0xFFFD;
+        constexpr std::string_view kHex = "0123456789ABCDEF";
+        escaped += "\\U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            escaped += kHex[(code >> shift) & 0xF];
+    }
+    return escaped;
+}
 
 std::string dxfText(const Figure& figure) {
     DL_Dxf dxf;

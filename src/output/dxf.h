@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace segmentor::output {
 
@@ -11,6 +12,12 @@ namespace segmentor::output {
 // layer name the figure uses, each path a polyline, each label a text. A figure that holds only paths on layer "0"
 // gives the CAD host's drawing files.
 std::string dxfText(const Figure& figure);
+
+// A UTF-8 text (of a label or a layer's name) as a DXF 2000 string: printable ASCII as it is, every other character
+// (and the backslash that starts the escapes) as \U+XXXX, which readers decode whatever the file's code page, so
+// that a line break cannot break the group. A byte that does not start a valid sequence (an overlong form or a
+// surrogate among them), and a character beyond the 16-bit range, which the escape cannot name, become U+FFFD.
+std::string dxfString(std::string_view text);
 
 // The same text, made in memory, written as the whole file at `path` by writeFileAtomically: into a temporary file
 // beside the target, which takes the target's place once it is complete, or into the old file itself where its folder

@@ -1,6 +1,8 @@
 #include "output/figure.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace segmentor::output {
 
@@ -41,6 +43,26 @@ std::optional<Extents> extentsOf(const Figure& figure) {
     for (const Label& label : figure.labels)
         include(extents, label.at);
     return extents;
+}
+
+double textWidthMm(const Label& label) {
+    // Characters are counted as the bytes that do not continue a UTF-8 sequence.
+    const auto characters = std::count_if(label.text.begin(), label.text.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return kLetterWidthPerHeight * label.heightMm * static_cast<double>(characters);
+}
+
+std::array<Point, 4> labelBox(const Label& label) {
+    const double width = textWidthMm(label);
+    const double start = label.align == Label::Align::Left ? 0 : label.align == Label::Align::Centre ? -width / 2 : -width;
+    const double angle = label.angleDeg * std::numbers::pi / 180;
+    const Point along{std::cos(angle), std::sin(angle)};
+    const Point up{-along.y, along.x};
+    const auto at = [&](double a, double b) {
+        return Point{label.at.x + a * along.x + b * up.x, label.at.y + a * along.y + b * up.y};
+    };
+    const double end = start + width;
+    return {at(start, 0), at(end, 0), at(end, label.heightMm), at(start, label.heightMm)};
 }
 
 Polyline toPoints(std::span<const OutlinePoint> points) {

@@ -61,6 +61,15 @@ struct Label {
     double angleDeg = 0;
 };
 
+// The width that a label's letters are taken to fill wherever a drawing is laid out or a reader needs one: 0.6 of
+// their height for each character, as the plain faces of CAD programs and the narrow ones of paper run.
+inline constexpr double kLetterWidthPerHeight = 0.6;
+double textWidthMm(const Label& label);
+
+// The box of a label's letters, textWidthMm long, from the base line to the letters' height, turned with the text:
+// the start and the end of the base line, then the end and the start of the top.
+std::array<Point, 4> labelBox(const Label& label);
+
 // A whole drawing: what a writer puts on paper or into a file, at 1:1.
 struct Figure {
     std::vector<Path> paths;

@@ -67,7 +67,113 @@ void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo&
     figure.paths.push_back({kTextLayer, rectangle({top.x, y - kMargin}, {top.x + kWidth, top.y})});
 }
 
+// The gap between a marking line and its label, and the least room between two labels or a label and a leader.
+constexpr double kLabelGap = 1;
+constexpr double kLabelClearance = 1;
+// Printed faces run wider than textWidthMm takes them (the digits of Arial are about 0.78 of the capitals' height),
+// so rows of labels lie this much further apart than the labels' estimated lengths, and a gap more.
+constexpr double kRowAllowance = 1.4;
+constexpr double kRowGap = 2;
+
+// The distance from one row of labels to the next: the longest label, with room for a wider face.
+double rowPitch(const std::vector<Mark>& marks, double height) {
+    double longest = 0;
+    for (const Mark& mark : marks)
+        longest = std::max(longest, textWidthMm(Label{kTextLayer, mark.top, height, mark.text}));
+    return kRowAllowance * longest + kRowGap;
+}
+
+// Whether two of the lines (in the order of x) stand so close that a label beside one would cover the other.
+bool linesTooClose(const std::vector<Mark>& marks, double height) {
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        const double apart = marks[i].top.x - marks[i - 1].top.x;
+        if (apart > 0 && apart < kLabelGap + height)
+            return true;
+    }
+    return false;
+}
+
+// Each label beside its line, reading upwards, in the lowest row where it keeps clear of the labels there.
+void labelBesideTheLines(Figure& figure, double bottom, const std::vector<Mark>& marks, double height, double lift) {
+    struct Span {
+        double from;
+        double to;
+    };
+    const double pitch = rowPitch(marks, height);
+    const double first = marks.front().top.x;
+    std::vector<std::vector<Span>> rows;
+    for (const Mark& mark : marks) {
+        const double x = mark.top.x;
+        // The letters of a text turned upwards lie left of its anchor.
+        const double anchor = x - kLabelGap - height >= first ? x - kLabelGap : x + kLabelGap + height;
+        const Span box{anchor - height, anchor};
+        const auto clear = [&box](const std::vector<Span>& row) {
+            return std::none_of(row.begin(), row.end(), [&box](const Span& other) {
+                return box.from < other.to + kLabelClearance && other.from < box.to + kLabelClearance;
+            });
+        };
+        const std::size_t row = std::size_t(std::find_if(rows.begin(), rows.end(), clear) - rows.begin());
+        if (row == rows.size())
+            rows.emplace_back();
+        rows[row].push_back(box);
+        figure.labels.push_back({kTextLayer, {anchor, bottom + lift + double(row) * pitch}, height, mark.text,
+                                 Label::Align::Left, 90});
+    }
+}
+
+// The labels under the level, fanned out in the lines' order at least half a label and a clearance apart, every
+// other one a row further down, so that the leaders of the lower row pass between the labels of the upper one. Each
+// leader drops from the foot of its line, slants at no more than 45 degrees to its label's place and drops to the
+// label's end.
+void labelUnderTheLines(Figure& figure, double bottom, const std::vector<Mark>& marks, double height) {
+    const double spacing = height / 2 + kLabelClearance;
+    std::vector<double> places;
+    for (const Mark& mark : marks)
+        places.push_back(places.empty() ? mark.top.x : std::max(mark.top.x, places.back() + spacing));
+    // The fan is centred under the lines.
+    const double shift = (marks.front().top.x + marks.back().top.x - places.front() - places.back()) / 2;
+    double reach = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        places[i] += shift;
+        reach = std::max(reach, std::abs(places[i] - marks[i].top.x));
+    }
+    const double pitch = rowPitch(marks, height);
+    const double dropped = bottom - 2 * kLabelGap;
+    const double fanned = dropped - std::max(kLabelGap, reach);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const double x = marks[i].top.x;
+        const double end = fanned - kLabelGap - double(i % 2) * pitch;
+        figure.paths.push_back({kTextLayer, {{x, bottom}, {x, dropped}, {places[i], fanned}, {places[i], end}}});
+        figure.labels.push_back(
+            {kTextLayer, {places[i] + height / 2, end}, height, marks[i].text, Label::Align::Right, 90});
+    }
+}
+
+// The lowest point that the figure draws, of its paths and its labels' boxes, or 0 where all lie higher.
+double lowestOf(const Figure& figure) {
+    double lowest = 0;
+    for (const Path& path : figure.paths)
+        for (const Point& p : path.points)
+            lowest = std::min(lowest, p.y);
+    for (const Label& label : figure.labels)
+        for (const Point& p : labelBox(label))
+            lowest = std::min(lowest, p.y);
+    return lowest;
+}
+
 } // namespace
+
+void addMarkingLines(Figure& figure, double bottom, std::vector<Mark> marks, double heightMm, double lift) {
+    if (marks.empty())
+        return;
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.top.x < b.top.x; });
+    for (const Mark& mark : marks)
+        figure.paths.push_back({kMarkLayer, {{mark.top.x, bottom}, mark.top}});
+    if (linesTooClose(marks, heightMm))
+        labelUnderTheLines(figure, bottom, marks, heightMm);
+    else
+        labelBesideTheLines(figure, bottom, marks, heightMm, lift);
+}
 
 Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
     // The template shows only lines that depend on the typed texts and the geometry, not on the material.
@@ -83,17 +189,13 @@ Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info) {
     figure.paths.push_back({kCutLayer, std::move(strip)});
 
     // The marking lines from the lower edge up to the cut line, each labelled along itself with its ordinate.
-    for (int k = 0; k <= 24; ++k) {
-        const Point& mark = line[std::size_t((24 - k) * kPointsPerStep)];
-        figure.paths.push_back({kMarkLayer, {{mark.x, 0}, mark}});
-        // Left of its line, reading upwards; the first line's label is inside the strip, right of the line.
-        const double x = k == 0 ? mark.x + 1 + kTextHeight : mark.x - 1;
-        figure.labels.push_back(
-            {kTextLayer, {x, 2 * kTextHeight}, kTextHeight, ordinateText(report, k), Label::Align::Left, 90});
-    }
+    std::vector<Mark> marks;
+    for (int k = 0; k <= 24; ++k)
+        marks.push_back({line[std::size_t((24 - k) * kPointsPerStep)], ordinateText(report, k)});
+    addMarkingLines(figure, 0, std::move(marks), kTextHeight, 2 * kTextHeight);
 
-    // Under the strip: its length and the marking step, then the title block.
-    double y = -kLineSpacing - kTextHeight;
+    // Under the strip and whatever its marking put under it: its length and the marking step, then the title block.
+    double y = lowestOf(figure) - kLineSpacing - kTextHeight;
     figure.labels.push_back(text({length / 2, y}, report[kLengthLine], Label::Align::Centre));
     y -= kLineSpacing;
     figure.labels.push_back(text({length / 2, y}, report[kStepLine], Label::Align::Centre));

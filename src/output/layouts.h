@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The shop-floor drawings of one calculation, at 1:1 in millimetres, built from the core's outline and results only.
 namespace segmentor::output {
@@ -25,6 +26,22 @@ struct DrawingInfo {
 
 // Today's date as the drawings write it: DD.MM.YYYY in local time.
 std::string todayText();
+
+// A marking line's upper end and the text that labels it.
+struct Mark {
+    Point top;
+    std::string text;
+};
+
+// Marking lines that stand on the level `bottom` (on layer MARK) with their labels (on layer TEXT), `heightMm` tall
+// and reading upwards, so that no two labels overlap however close the lines stand. Each label lies beside its line,
+// 1 mm from it, on its left, or on its right where the left would leave the span of the lines (so the first line's
+// label lies between the lines); its foot `lift` above the level, in the lowest row where it keeps clear of the
+// labels already there. Where two lines stand closer than a label and its gap are wide, a label beside its line
+// would cover its neighbour's: then the labels go under the level instead, fanned out in two staggered rows, each
+// joined to the foot of its line by a leader on layer TEXT. The CAD host's printed drawings and the template mark
+// their lines this way.
+void addMarkingLines(Figure& figure, double bottom, std::vector<Mark> marks, double heightMm, double lift);
 
 // The half-segment template: the development strip (length L, the short side at both ends, the long side in the
 // middle) on layer CUT, the 25 marking lines on layer MARK, each labelled with its ordinate as the report prints it,

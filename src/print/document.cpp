@@ -1,6 +1,7 @@
 #include "print/document.h"
 
 #include "output/atomic_file.h"
+#include "output/layouts.h"
 #include "output/title.h"
 
 #include <QBuffer>
@@ -39,8 +40,12 @@ constexpr double kThinnestScale = 0.25;
 // Letters are drawn at this size in pixels, then scaled to their height in millimetres.
 constexpr int kFontPixels = 100;
 
+// The same plain face on both systems where both have it: Arial on Windows, its metric twin on Linux, and a face of
+// every Linux desktop after them. A generic name such as "sans-serif" names no family on Windows, which then gives
+// a serif face.
 QFont drawingFont() {
-    QFont font(QStringLiteral("sans-serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixels);
     return font;
@@ -326,19 +331,15 @@ Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLoca
             continue;
         const double base =
             std::min_element(polyline.begin(), polyline.end(), [](auto a, auto b) { return a.y < b.y; })->y;
+        std::vector<output::Mark> marks;
         for (const auto& vertex : polyline) {
             const double height = vertex.y - base;
             if (height <= 0)
                 continue;
-            figure.paths.push_back({output::kMarkLayer, {{vertex.x, base}, vertex}});
             const bool whole = height == std::round(height);
-            figure.labels.push_back({output::kTextLayer,
-                                     {vertex.x - 1, base + 5},
-                                     2.5,
-                                     locale.toString(height, 'f', whole ? 0 : 1).toStdString(),
-                                     Label::Align::Left,
-                                     90});
+            marks.push_back({vertex, locale.toString(height, 'f', whole ? 0 : 1).toStdString()});
         }
+        output::addMarkingLines(figure, base, std::move(marks), 2.5, 5);
     }
     return figure;
 }

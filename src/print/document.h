@@ -42,7 +42,7 @@ QRectF drawnExtents(const output::Figure& figure);
 
 // A drawing of polylines as it is printed: the polylines on layer CUT and, at each vertex above the lowest point of
 // its polyline, a marking line down to that lowest level on layer MARK, labelled on layer TEXT with its height above
-// it, written in `locale`.
+// it, written in `locale`, as output::addMarkingLines lays marking lines and their labels out.
 output::Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale);
 
 } // namespace segmentor::print

@@ -1,6 +1,7 @@
 #include "print/tiling.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -66,10 +67,22 @@ QRectF Tiling::tile(int column, int row) const {
     return QRectF(left, top - area.height(), area.width(), area.height());
 }
 
+double overlapBoundMm(Paper paper) {
+    const QSizeF across = orientedMm(pageSizeOf(paper), QPageLayout::Landscape);
+    const QSizeF area = drawingAreaOn(across).size();
+    return std::round(std::min(area.width(), area.height()) / 2 * 100) / 100;
+}
+
+std::string overlapBoundText(Paper paper) {
+    char digits[32];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, overlapBoundMm(paper));
+    return "below " + std::string(digits, end.ptr) + " mm for " + (paper == Paper::A4 ? "A4" : "Letter") + " paper";
+}
+
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
-    if (!(options.overlapMm >= 0 && options.overlapMm <= kMaxOverlapMm))
+    if (!(options.overlapMm >= 0 && options.overlapMm < overlapBoundMm(options.paper)))
         throw PrintError(PrintError::Reason::Overlap,
-                         "The overlap must be from 0 to " + std::to_string(int(kMaxOverlapMm)) + " mm.");
+                         "The overlap must be at least 0 mm and " + overlapBoundText(options.paper) + ".");
     if (!std::isfinite(extents.width()) || !std::isfinite(extents.height()))
         throw PrintError(PrintError::Reason::NotFinite, "The drawing reaches beyond any paper.");
     std::optional<Tiling> best;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 
 // How a drawing at 1:1 is laid out on sheets of paper: the paper, its orientation, and the grid of pages that
 // overlap so that the pieces can be aligned and taped together.
@@ -31,7 +32,6 @@ struct PrintOptions {
     double overlapMm = 20;
 };
 
-inline constexpr double kMaxOverlapMm = 100;
 // The most pages of one drawing, so that an absurd drawing is refused instead of filling a printer's tray.
 inline constexpr int kMaxPages = 400;
 
@@ -39,6 +39,14 @@ inline constexpr int kMaxPages = 400;
 // blank, the drawing area, and below it the footer with the scale bar and the page label.
 inline constexpr double kMarginMm = 10;
 inline constexpr double kFooterMm = 12;
+
+// The bound of the overlap on the paper, which the overlap must stay below: half the shorter side of the drawing area
+// (of the paper across, whose side is shortened by the footer), so that a page between two others keeps a strip of
+// its own between the lines where they are trimmed. In whole hundredths of a millimetre, as the messages write it.
+double overlapBoundMm(Paper paper);
+
+// The bound as the messages write it: "below 89 mm for A4 paper".
+std::string overlapBoundText(Paper paper);
 
 // The pages of one drawing: the paper in the chosen orientation and the grid of its tiles.
 struct Tiling {
@@ -62,8 +70,8 @@ struct Tiling {
 };
 
 // The tiling of a drawing whose extents (drawing millimetres, y up) are `extents`: the orientation of the paper
-// that needs fewer pages (portrait when both need as many). Throws PrintError for an overlap outside 0 to
-// kMaxOverlapMm, for extents that are not finite, or when more than kMaxPages pages would be needed.
+// that needs fewer pages (portrait when both need as many). Throws PrintError for an overlap that is not from 0 to
+// below overlapBoundMm, for extents that are not finite, or when more than kMaxPages pages would be needed.
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
 
 // The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".

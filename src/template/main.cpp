@@ -72,49 +72,20 @@ int run(const Options& options) {
     return 0;
 }
 
-// The arguments that follow the program name; on POSIX systems from the bytes the program was given, which must be
-// UTF-8 (Qt would put a replacement character for what is not); on Windows as the system has them, in UTF-16.
-QStringList argumentsOf(int argc, char** argv) {
-#ifdef _WIN32
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return QCoreApplication::arguments().mid(1);
-#else
-    QStringList args;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        const QString text = QString::fromUtf8(bytes);
-        if (text.toUtf8() != bytes)
-            throw templates::UsageError("argument " + std::to_string(i) + " is not valid UTF-8");
-        args << text;
-    }
-    return args;
-#endif
+int refuse(const templates::UsageError& error) {
+    tell(QStringLiteral("segmentor-template: %1\n%2").arg(QString::fromUtf8(error.what()), templates::usageText()));
+    return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The messages' bytes as written: in text mode every LF would become CR LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
-#ifndef _WIN32
-    // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another. On
-    // Windows the system's own platform needs none either, and only it finds the system's fonts.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-    // Copied before Qt takes its own options out of them.
-    const std::vector<char*> given(argv, argv + argc);
-    QGuiApplication app(argc, argv);
+// Reads the arguments that follow the program name, then paints and writes the PDF. Qt is given the program's
+// name alone: the command line is the program's own, and no text of it, after "--" least of all, may act as an
+// option of Qt's (a "-platform" among the six texts would otherwise end the program).
+int runProgram(const QStringList& args, char* programName) {
     Options options;
     try {
-        options = templates::parseCommandLine(argumentsOf(int(given.size()), const_cast<char**>(given.data())));
+        options = templates::parseCommandLine(args);
     } catch (const templates::UsageError& error) {
-        tell(QStringLiteral("segmentor-template: %1\n%2").arg(QString::fromUtf8(error.what()), templates::usageText()));
-        return 2;
+        return refuse(error);
     }
     if (options.help) {
         const QByteArray usage = templates::usageText().toUtf8();
@@ -125,5 +96,44 @@ int main(int argc, char** argv) {
             tell(QStringLiteral("segmentor-template: cannot write the output\n"));
         return written ? 0 : 1;
     }
+#ifndef _WIN32
+    // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another. On
+    // Windows the system's own platform needs none either, and only it finds the system's fonts.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     return run(options);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The arguments as the system has them, in UTF-16, so that no character is lost to the ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+    // The messages' bytes as written: in text mode every LF would become CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromWCharArray(argv[i]);
+    char programName[] = "segmentor-template";
+    return runProgram(args, programName);
+}
+#else
+// The arguments from the bytes the program was given, which must be UTF-8 (Qt would put a replacement character for
+// what is not).
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes)
+            return refuse(templates::UsageError("argument " + std::to_string(i) + " is not valid UTF-8"));
+        args << text;
+    }
+    return runProgram(args, argv[0]);
+}
+#endif

@@ -26,14 +26,15 @@ print::Paper paperOf(const QString& value) {
     throw UsageError("--paper must be a4 or letter, not " + quoted(value));
 }
 
-double overlapOf(const QString& value) {
+// The overlap in millimetres, with either decimal separator as the user's keyboard gives them, checked against the
+// bound of the paper once all options are read (the paper may come after it).
+void checkOverlap(const QString& value, Options& options) {
     bool ok = false;
-    // Millimetres with either decimal separator, as the user's keyboard gives them.
     const double overlap = QString(value).replace(u',', u'.').toDouble(&ok);
-    if (!ok || !(overlap >= 0 && overlap <= print::kMaxOverlapMm))
-        throw UsageError("--overlap must be a number of millimetres from 0 to " +
-                         std::to_string(int(print::kMaxOverlapMm)) + ", not " + quoted(value));
-    return overlap;
+    if (!ok || !(overlap >= 0 && overlap < print::overlapBoundMm(options.print.paper)))
+        throw UsageError("--overlap must be a number of millimetres, at least 0 and " +
+                         print::overlapBoundText(options.print.paper) + ", not " + quoted(value));
+    options.print.overlapMm = overlap;
 }
 
 char separatorOf(const QString& value) {
@@ -48,8 +49,9 @@ output::Layout layoutOf(const QString& value) {
     throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
 }
 
-// Applies one option, taking its value from `next` when it has none after "="; true when it took that value.
-bool applyOption(const QString& arg, const QString* next, Options& options) {
+// Applies one option, taking its value from `next` when it has none after "="; true when it took that value. The
+// overlap's text is kept in `overlap` for checkOverlap.
+bool applyOption(const QString& arg, const QString* next, Options& options, std::optional<QString>& overlap) {
     const auto [name, inlineValue] = splitOption(arg);
     if (name == u"--help" && !inlineValue) {
         options.help = true;
@@ -69,7 +71,7 @@ bool applyOption(const QString& arg, const QString* next, Options& options) {
     } else if (name == u"--paper") {
         options.print.paper = paperOf(value);
     } else if (name == u"--overlap") {
-        options.print.overlapMm = overlapOf(value);
+        overlap = value;
     } else if (name == u"--separator") {
         options.separator = separatorOf(value);
     } else {
@@ -83,6 +85,7 @@ bool applyOption(const QString& arg, const QString* next, Options& options) {
 Options parseCommandLine(const QStringList& args) {
     Options options;
     QStringList texts;
+    std::optional<QString> overlap;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -90,12 +93,14 @@ Options parseCommandLine(const QStringList& args) {
             texts << arg;
         } else if (arg == u"--") {
             optionsEnded = true;
-        } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options)) {
+        } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options, overlap)) {
             ++i;
         }
         if (options.help)
             return options;
     }
+    if (overlap)
+        checkOverlap(*overlap, options);
     if (texts.size() != qsizetype(options.texts.size()))
         throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
     if (options.pdfFile.isEmpty())
@@ -115,12 +120,16 @@ QString usageText() {
         "  --pdf FILE                      write the PDF to FILE (replaced only once it is complete)\n"
         "  --paper=a4|letter               paper size (default: a4); portrait or landscape, whichever\n"
         "                                  needs fewer pages\n"
-        "  --overlap=MM                    how far neighbouring pages overlap, 0 to 100 mm (default: 20)\n"
+        "  --overlap=MM                    how far neighbouring pages overlap (default: 20), at least 0 and\n"
+        "                                  below half the shorter side of the drawing area: %1 mm for A4,\n"
+        "                                  %2 mm for Letter\n"
         "  --layout=template|sheet|both    the half-segment template, the sheet layout, or both\n"
         "                                  (default: template)\n"
         "  --help                          print this text and exit\n"
         "  --                              end of the options; a text beginning with \"-\" must follow it\n"
-        "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
+        "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n")
+        .arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
+             QString::number(print::overlapBoundMm(print::Paper::Letter)));
 }
 
 QString visible(const QString& text) {

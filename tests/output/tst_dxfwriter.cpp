@@ -23,6 +23,9 @@
 #include <cerrno>
 #include <cmath>
 #include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace segmentor;
 using namespace segmentor::output;
@@ -79,7 +82,11 @@ private slots:
 #ifdef SEGMENTOR_PYTHON3
     void readersFindWhatWasWritten_data();
     void readersFindWhatWasWritten();
+    void layersHaveTheirColours();
 #endif
+    void textsHoldNoDefaultGroups();
+    void textsAreEscaped_data();
+    void textsAreEscaped();
     void hostDrawingKeepsItsBytes();
     void failureIsReported();
 };
@@ -98,6 +105,12 @@ void TestDxfWriter::readersFindWhatWasWritten_data() {
     for (const char* text : {"две\nстроки", "C:\\temp\\U+0041", "труба 𝔇", "\xff\xfe bytes", "угол 90°"})
         odd.labels.push_back({kTextLayer, {10, 20}, 2.5, text, Label::Align::Right, 30});
     QTest::newRow("texts") << odd;
+    // Centred and right-aligned texts, level and turned.
+    Figure aligned;
+    for (const double angle : {0.0, 90.0, 30.0, -45.0})
+        for (const auto align : {Label::Align::Left, Label::Align::Centre, Label::Align::Right})
+            aligned.labels.push_back({kTextLayer, {12.5, -7}, 3.5, "Длина 314,16", align, angle});
+    QTest::newRow("aligned") << aligned;
     QTest::newRow("empty") << Figure{};
 }
 
@@ -161,10 +174,113 @@ void TestDxfWriter::readersFindWhatWasWritten() {
         QCOMPARE(entity[QStringLiteral("halign")].toInt(), int(label.align));
         QCOMPARE(entity[QStringLiteral("at")][0].toDouble(), label.at.x);
         QCOMPARE(entity[QStringLiteral("at")][1].toDouble(), label.at.y);
+        // The insertion point, for readers that ignore the alignment point: where the letters start, the anchor
+        // less the text's width (0.6 of the height per character) times 1/2 when centred and 1 when right-aligned.
+        const double shift = label.align == Label::Align::Left ? 0 : label.align == Label::Align::Centre ? 0.5 : 1;
+        const double width = 0.6 * label.heightMm * QString::fromUtf8(label.text).toUcs4().size();
+        const double angle = label.angleDeg * M_PI / 180;
+        const Point insert{entity[QStringLiteral("insert")][0].toDouble(), entity[QStringLiteral("insert")][1].toDouble()};
+        QVERIFY2(std::abs(insert.x - (label.at.x - shift * width * std::cos(angle))) < 1e-9 &&
+                     std::abs(insert.y - (label.at.y - shift * width * std::sin(angle))) < 1e-9,
+                 qPrintable(QStringLiteral("text %1 at %2,%3").arg(i).arg(insert.x).arg(insert.y)));
     }
 }
 
+// What is cut is red (1), what is marked blue (5), the texts and layer 0 white (7, black on paper).
+void TestDxfWriter::layersHaveTheirColours() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
+    writeDxf(fsPath(path), layoutOf("template", kDefaultElbowTexts));
+    const QJsonObject colours = readWithEzdxf(SEGMENTOR_PYTHON3, path)[QStringLiteral("colours")].toObject();
+    QCOMPARE(colours[QStringLiteral("CUT")].toInt(), 1);
+    QCOMPARE(colours[QStringLiteral("MARK")].toInt(), 5);
+    QCOMPARE(colours[QStringLiteral("TEXT")].toInt(), 7);
+    QCOMPARE(colours[QStringLiteral("0")].toInt(), 7);
+}
+
 #endif
+
+namespace {
+
+// The groups of a DXF text, code and value, from `from` up to the next entity.
+std::vector<std::pair<int, std::string>> groupsOf(const std::string& dxf, std::size_t& from) {
+    std::vector<std::pair<int, std::string>> groups;
+    std::istringstream lines(dxf.substr(from));
+    std::string code;
+    std::string value;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (std::stoi(code) == 0 && !groups.empty())
+            break;
+        groups.emplace_back(std::stoi(code), value);
+    }
+    return groups;
+}
+
+} // namespace
+
+// A text holds no group whose value is DXF's default (generation flags 71, justifications 72 and 73 at 0), since a
+// reader that ends a text at its string takes such a "0" for a new entity; it holds its alignment point (11) only
+// where it is centred or right-aligned.
+void TestDxfWriter::textsHoldNoDefaultGroups() {
+    Figure figure;
+    for (const auto align : {Label::Align::Left, Label::Align::Centre, Label::Align::Right})
+        figure.labels.push_back({kTextLayer, {10, 20}, 3.5, "Шаг", align, 0});
+    figure.labels.push_back({kTextLayer, {10, 20}, 3.5, "Шаг", Label::Align::Left, 90});
+    const std::string dxf = dxfText(figure);
+    std::size_t at = 0;
+    std::size_t texts = 0;
+    while ((at = dxf.find("\n  0\nTEXT\n", at)) != std::string::npos) {
+        at += 1;
+        const auto groups = groupsOf(dxf, at);
+        const Label& label = figure.labels[texts++];
+        std::set<int> codes;
+        for (const auto& [code, value] : groups) {
+            codes.insert(code);
+            if (code != 0)
+                QVERIFY2(value != "0", qPrintable(QStringLiteral("group %1").arg(code)));
+        }
+        QVERIFY(!codes.contains(71) && !codes.contains(73));
+        QCOMPARE(codes.contains(72), label.align != Label::Align::Left);
+        QCOMPARE(codes.contains(11), label.align != Label::Align::Left);
+        QCOMPARE(codes.contains(50), label.angleDeg != 0);
+        QVERIFY(codes.contains(1) && codes.contains(10) && codes.contains(40));
+    }
+    QCOMPARE(texts, figure.labels.size());
+}
+
+void TestDxfWriter::textsAreEscaped_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::newRow("printable") << QByteArray("Step 13,090") << QByteArray("Step 13,090");
+    QTest::newRow("backslash") << QByteArray("C:\\U+0041") << QByteArray("C:\\U+005CU+0041");
+    QTest::newRow("line feed") << QByteArray("a\nb") << QByteArray("a\\U+000Ab");
+    QTest::newRow("delete") << QByteArray("a\x7f" "b") << QByteArray("a\\U+007Fb");
+    QTest::newRow("Cyrillic") << QByteArray("Шаг") << QByteArray("\\U+0428\\U+0430\\U+0433");
+    QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\\U+FFFD");
+    QTest::newRow("overlong solidus, 2 bytes") << QByteArray("\xc0\xaf") << QByteArray("\\U+FFFD\\U+FFFD");
+    QTest::newRow("overlong solidus, 3 bytes") << QByteArray("\xe0\x80\xaf") << QByteArray("\\U+FFFD");
+    QTest::newRow("overlong solidus, 4 bytes") << QByteArray("\xf0\x80\x80\xaf") << QByteArray("\\U+FFFD");
+    QTest::newRow("overlong zero") << QByteArray("\xc0\x80") << QByteArray("\\U+FFFD\\U+FFFD");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\U+FFFD");
+    QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QByteArray("\\U+FFFD");
+    QTest::newRow("cut sequence") << QByteArray("\xd0") << QByteArray("\\U+FFFD");
+}
+
+// Every character that is not printable ASCII, DEL among them, is written as an escape, and every byte that does
+// not start a valid sequence (the overlong forms above all) as the replacement character: the file holds only
+// printable ASCII and line breaks, in the label's text as in a layer's name.
+void TestDxfWriter::textsAreEscaped() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, escaped);
+    QCOMPARE(QByteArray::fromStdString(dxfString(text.toStdString())), escaped);
+    Figure figure;
+    figure.labels.push_back({text.toStdString(), {0, 0}, 2.5, text.toStdString()});
+    const std::string dxf = dxfText(figure);
+    QVERIFY(dxf.find("\n  1\n" + escaped.toStdString() + "\n") != std::string::npos);
+    QVERIFY(dxf.find("\n  8\n" + escaped.toStdString() + "\n") != std::string::npos);
+    QVERIFY(std::all_of(dxf.begin(), dxf.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7f); }));
+}
 
 // The CAD host's drawing, one polyline on layer "0", is the file the host wrote before the writer moved here.
 void TestDxfWriter::hostDrawingKeepsItsBytes() {

@@ -2,6 +2,7 @@
 // material and report.
 
 #include "expected_outline.h"
+#include "label_boxes.h"
 
 #include "calc/format.h"
 #include "calc/geometry.h"
@@ -19,6 +20,7 @@
 
 using namespace segmentor;
 using namespace segmentor::output;
+using segmentor::test::Box;
 
 namespace {
 
@@ -81,6 +83,12 @@ private slots:
     void layoutsByName();
     void bothPutTheSheetUnderTheTemplate_data();
     void bothPutTheSheetUnderTheTemplate();
+    void labelsNeverOverlap_data();
+    void labelsNeverOverlap();
+    void markingLabelsLieInsideTheStrip_data();
+    void markingLabelsLieInsideTheStrip();
+    void closeLinesHaveTheirLabelsOnLeaders_data();
+    void closeLinesHaveTheirLabelsOnLeaders();
 };
 
 // Elbows of every kind: the defaults with either separator, an odd diameter, a short side below zero (the cut
@@ -271,6 +279,104 @@ void TestLayouts::bothPutTheSheetUnderTheTemplate() {
     for (const Label& label : moved.labels)
         highest = std::max(highest, label.at.y + label.heightMm);
     QVERIFY(std::abs(stripExtents.min.y - highest - kLayoutGapMm) < 1e-9);
+}
+
+namespace {
+
+// The texts of an elbow of diameter D, bent at a radius of 1.5 D (at least 100 mm) by 90 degrees.
+ElbowTexts pipeOf(int diameter) {
+    return {std::to_string(diameter), "2", std::to_string(std::max(100, diameter * 3 / 2)), "90", "1", "3"};
+}
+
+constexpr int kDiameters[] = {10, 12, 15, 19, 20, 25, 27, 30, 34, 35, 40, 50, 60, 68, 69, 70,
+                              80, 100, 150, 200, 300, 500, 1000, 1500, 2000, 3000};
+
+// The labels of the marking lines: those that stand upright.
+std::vector<const Label*> markingLabels(const Figure& figure) {
+    std::vector<const Label*> labels;
+    for (const Label& label : figure.labels)
+        if (label.angleDeg == 90)
+            labels.push_back(&label);
+    return labels;
+}
+
+} // namespace
+
+void TestLayouts::labelsNeverOverlap_data() {
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<int>("layout");
+    for (const int diameter : kDiameters) {
+        for (const auto& [name, layout] : {std::pair{"template", Layout::Template}, std::pair{"sheet", Layout::Sheet},
+                                           std::pair{"both", Layout::Both}})
+            QTest::addRow("D %d, %s", diameter, name) << diameter << int(layout);
+    }
+}
+
+// No two labels of a drawing overlap, however small the pipe, and none is smaller than 2.5 mm.
+void TestLayouts::labelsNeverOverlap() {
+    QFETCH(int, diameter);
+    QFETCH(int, layout);
+    const Calculation c = calculate(pipeOf(diameter), ',');
+    const Figure figure = layoutFigure(Layout(layout), c.result, c.input, c.info);
+    if (const auto overlap = segmentor::test::overlappingLabels(figure))
+        QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
+    for (const Label& label : figure.labels)
+        QVERIFY2(label.heightMm >= 2.5, label.text.c_str());
+}
+
+void TestLayouts::markingLabelsLieInsideTheStrip_data() {
+    QTest::addColumn<int>("diameter");
+    for (const int diameter : {35, 50, 68, 100, 1000, 3000})
+        QTest::addRow("D %d", diameter) << diameter;
+}
+
+// Where the labels stand beside their lines, every one lies between the strip's ends, the first line's too.
+void TestLayouts::markingLabelsLieInsideTheStrip() {
+    QFETCH(int, diameter);
+    const Calculation c = calculate(pipeOf(diameter), ',');
+    const Figure figure = halfSegmentTemplate(c.result, c.info);
+    const std::vector<const Label*> labels = markingLabels(figure);
+    QCOMPARE(labels.size(), std::size_t(25));
+    for (const Label* label : labels) {
+        for (const Point& corner : labelBox(*label)) {
+            QVERIFY2(corner.x >= 0 && corner.x <= c.result.DevelopmentLengthMm, label->text.c_str());
+            QVERIFY2(corner.y > 0, label->text.c_str());
+        }
+    }
+}
+
+void TestLayouts::closeLinesHaveTheirLabelsOnLeaders_data() {
+    QTest::addColumn<int>("diameter");
+    for (const int diameter : {10, 20, 30})
+        QTest::addRow("D %d", diameter) << diameter;
+}
+
+// Where the marking lines stand closer than a label is wide, each label hangs under the strip on a leader that starts
+// at the foot of its line and ends at the label.
+void TestLayouts::closeLinesHaveTheirLabelsOnLeaders() {
+    QFETCH(int, diameter);
+    const Calculation c = calculate(pipeOf(diameter), ',');
+    const Figure figure = halfSegmentTemplate(c.result, c.info);
+    const ReportLines report = BuildReportLines(c.info.inputs, kProgramTitle, ElbowInput{}, c.result, ',');
+    const std::vector<const Path*> lines = pathsOn(figure, kMarkLayer);
+    std::vector<const Path*> leaders;
+    for (const Path* path : pathsOn(figure, kTextLayer))
+        if (path->points.size() == 4)
+            leaders.push_back(path);
+    const std::vector<const Label*> labels = markingLabels(figure);
+    QCOMPARE(lines.size(), std::size_t(25));
+    QCOMPARE(leaders.size(), std::size_t(25));
+    QCOMPARE(labels.size(), std::size_t(25));
+    for (std::size_t k = 0; k < 25; ++k) {
+        QCOMPARE(leaders[k]->points.front(), lines[k]->points.front());
+        const Box box = labelBox(*labels[k]);
+        const Point end = leaders[k]->points.back();
+        QVERIFY(std::abs(end.y - std::max({box[0].y, box[1].y, box[2].y, box[3].y})) < 1e-9);
+        QVERIFY(std::abs(end.x - (box[0].x + box[2].x) / 2) < 1e-9);
+        QVERIFY(box[1].y < 0);
+        // Line k from the strip's left end carries ordinate |k - 12|.
+        QCOMPARE(labels[k]->text, report[std::size_t(13 + 12 - std::abs(int(k) - 12))]);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLayouts)

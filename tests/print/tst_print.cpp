@@ -1,7 +1,12 @@
 // The drawings on paper: the choice of paper orientation and the grid of pages, the page names, and the PDF pages
 // read back: their number, their boxes and the 100 mm scale bar measured in PDF units.
 
+#include "label_boxes.h"
 #include "pdf_reader.h"
+
+#include "calc/geometry.h"
+#include "calc/outline.h"
+#include "calc/parse.h"
 
 #include "print/document.h"
 #include "print/tiling.h"
@@ -69,12 +74,16 @@ private slots:
     void tiling();
     void tilingErrors_data();
     void tilingErrors();
+    void overlapBound_data();
+    void overlapBound();
     void pageLabels_data();
     void pageLabels();
     void pdfPages_data();
     void pdfPages();
     void markedDrawing_data();
     void markedDrawing();
+    void markedOutlineLabelsNeverOverlap_data();
+    void markedOutlineLabelsNeverOverlap();
 };
 
 void TestPrint::tiling_data() {
@@ -125,12 +134,10 @@ void TestPrint::tilingErrors_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("reason");
     const QRectF small(0, 0, 100, 100);
-    QTest::newRow("negative overlap") << small << -1.0 << "The overlap must be from 0 to 100 mm."
-                                      << int(PrintError::Reason::Overlap);
-    QTest::newRow("overlap too wide") << small << 100.5 << "The overlap must be from 0 to 100 mm."
-                                      << int(PrintError::Reason::Overlap);
-    QTest::newRow("overlap not a number")
-        << small << std::nan("") << "The overlap must be from 0 to 100 mm." << int(PrintError::Reason::Overlap);
+    const QString overlapA4 = QStringLiteral("The overlap must be at least 0 mm and below 89 mm for A4 paper.");
+    QTest::newRow("negative overlap") << small << -1.0 << overlapA4 << int(PrintError::Reason::Overlap);
+    QTest::newRow("overlap too wide") << small << 100.5 << overlapA4 << int(PrintError::Reason::Overlap);
+    QTest::newRow("overlap not a number") << small << std::nan("") << overlapA4 << int(PrintError::Reason::Overlap);
     QTest::newRow("infinite drawing") << QRectF(0, 0, HUGE_VAL, 10) << 20.0 << "The drawing reaches beyond any paper."
                                       << int(PrintError::Reason::NotFinite);
     // 4 x 4 m: 24 x 17 pages upright, 16 x 26 across.
@@ -151,6 +158,43 @@ void TestPrint::tilingErrors() {
     } catch (const PrintError& error) {
         QTEST(QString::fromUtf8(error.what()), "message");
         QTEST(int(error.reason()), "reason");
+    }
+}
+
+void TestPrint::overlapBound_data() {
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<QString>("message"); // empty: the overlap is taken
+    // Half the shorter side of the drawing area: A4 across is 297 x 210 mm less the margins and the footer, 277 x
+    // 178 mm; Letter 259.4 x 183.9 mm.
+    QTest::newRow("A4, just below") << Paper::A4 << 88.99 << QString();
+    QTest::newRow("A4, at the bound")
+        << Paper::A4 << 89.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("A4, above") << Paper::A4 << 91.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("Letter, just below") << Paper::Letter << 91.94 << QString();
+    QTest::newRow("Letter, at the bound")
+        << Paper::Letter << 91.95 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
+    QTest::newRow("Letter, above")
+        << Paper::Letter << 100.0 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
+}
+
+// An overlap below the bound gives a middle page a strip of its own between its two trim lines, on a drawing three
+// pages long and three pages high; one at the bound or above is refused.
+void TestPrint::overlapBound() {
+    QFETCH(Paper, paper);
+    QFETCH(double, overlap);
+    QFETCH(QString, message);
+    QCOMPARE(overlapBoundMm(paper), paper == Paper::A4 ? 89.0 : 91.95);
+    try {
+        const Tiling tiling = tileDrawing(QRectF(0, 0, 600, 600), {paper, overlap});
+        QVERIFY2(message.isEmpty(), "no error");
+        const QRectF area = tiling.drawingArea();
+        QVERIFY(tiling.columns >= 3 && tiling.rows >= 3);
+        QVERIFY((area.right() - overlap) - (area.left() + overlap) > 0);
+        QVERIFY((area.bottom() - overlap) - (area.top() + overlap) > 0);
+    } catch (const PrintError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+        QCOMPARE(error.reason(), PrintError::Reason::Overlap);
     }
 }
 
@@ -270,6 +314,29 @@ void TestPrint::markedDrawing() {
         QCOMPARE(QLocale(QLocale::English).toString(line[1].y - line[0].y, 'f', labels[i - 1].contains('.') ? 1 : 0),
                  labels[i - 1]);
     }
+}
+
+void TestPrint::markedOutlineLabelsNeverOverlap_data() {
+    QTest::addColumn<int>("diameter");
+    for (const int diameter : {10, 15, 20, 25, 27, 30, 40, 50, 53, 60, 100, 500, 3000})
+        QTest::addRow("D %d", diameter) << diameter;
+}
+
+// The CAD host's drawing of the outline that the calculator sends has no two labels overlapping, however small the
+// pipe.
+void TestPrint::markedOutlineLabelsNeverOverlap() {
+    QFETCH(int, diameter);
+    const ElbowTexts texts{std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1",
+                           "3"};
+    ElbowInput input;
+    ElbowResult result;
+    ParseElbowInput(texts, ',', input);
+    ComputeHalfSegmentGeometry(input, result);
+    const output::Figure figure =
+        print::markedDrawing({output::toPoints(developmentOutline(result))}, QLocale(QLocale::English));
+    QCOMPARE(figure.labels.size(), std::size_t(25));
+    if (const auto overlap = segmentor::test::overlappingLabels(figure))
+        QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
 }
 
 QTEST_MAIN(TestPrint)

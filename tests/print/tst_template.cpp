@@ -104,6 +104,10 @@ void TestTemplate::writesThePdf_data() {
     QTest::newRow("negative ordinates") << QStringList{"100", "1", "30", "90", "1", "3"}
                                         << QStringList{"--overlap=12,5", "--paper", "a4"} << "template"
                                         << print::Paper::A4 << 12.5;
+    QTest::newRow("overlap just below the bound of A4")
+        << defaults << QStringList{"--overlap=88.99"} << "template" << print::Paper::A4 << 88.99;
+    QTest::newRow("overlap just below the bound of Letter")
+        << defaults << QStringList{"--overlap=91.94", "--paper=letter"} << "template" << print::Paper::Letter << 91.94;
     QTest::newRow("decimal commas") << QStringList{"219", "6,5", "300", "45", "2", "2,5"}
                                     << QStringList{"--separator=,", "--layout=sheet"} << "sheet" << print::Paper::A4
                                     << 20.0;
@@ -150,11 +154,21 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("paper") << (QStringList(defaults) << "--pdf" << pdf << "--paper=A3") << 2
                            << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
     QTest::newRow("overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=101") << 2
-                             << "segmentor-template: --overlap must be a number of millimetres from 0 to 100, not "
-                                "\"101\"\n";
+                             << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below "
+                                "89 mm for A4 paper, not \"101\"\n";
+    QTest::newRow("overlap at the bound of A4") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=89") << 2
+                                                << "segmentor-template: --overlap must be a number of millimetres, at "
+                                                   "least 0 and below 89 mm for A4 paper, not \"89\"\n";
+    QTest::newRow("overlap at the bound of Letter, the paper named after it")
+        << (QStringList(defaults) << "--pdf" << pdf << "--overlap=91,95" << "--paper=letter") << 2
+        << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below 91.95 mm for Letter "
+           "paper, not \"91,95\"\n";
+    QTest::newRow("negative overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=-1") << 2
+                                      << "segmentor-template: --overlap must be a number of millimetres, at least 0 "
+                                         "and below 89 mm for A4 paper, not \"-1\"\n";
     QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
-                                  << "segmentor-template: --overlap must be a number of millimetres from 0 to 100, "
-                                     "not \"\\x1b[2J\"\n";
+                                  << "segmentor-template: --overlap must be a number of millimetres, at least 0 and "
+                                     "below 89 mm for A4 paper, not \"\\x1b[2J\"\n";
     QTest::newRow("separator") << (QStringList(defaults) << "--pdf" << pdf << "--separator=;") << 2
                                << "segmentor-template: --separator must be \",\" or \".\", not \";\"\n";
     QTest::newRow("a comma where the separator is a full stop")
@@ -169,6 +183,17 @@ void TestTemplate::refusesBadInput_data() {
                               << "segmentor-template: '1\\x1b[31m' is not a valid integer value.\n";
     QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
                                  << "segmentor-template: Floating point division by zero.\n";
+    // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
+    // its options, and before it such a text is an unknown option.
+    QTest::newRow("an option of Qt's after \"--\"")
+        << QStringList{"--pdf", pdf, "--", "-platform", "1", "1000", "90", "1", "3"} << 1
+        << "segmentor-template: '-platform' is not a valid integer value.\n";
+    QTest::newRow("an option of Qt's after \"--\", no file")
+        << QStringList{"--", "-platform", "1", "1000", "90", "1", "3"} << 2
+        << "segmentor-template: --pdf FILE is required\n";
+    QTest::newRow("an option of Qt's") << (QStringList{"-platform", "offscreen"} << defaults << "--pdf" << pdf) << 2
+                                       << "segmentor-template: unknown option \"-platform\" (put \"--\" before a "
+                                          "text that begins with \"-\")\n";
     QTest::newRow("beyond any paper") << QStringList{"100", "1", "1000", "180", "0", "3", "--pdf", pdf} << 1 << "";
     QTest::newRow("missing folder") << QStringList(defaults) << 1 << "segmentor-template: cannot write \"";
 }
