@@ -6,15 +6,19 @@
 #include "calc/material.h"
 #include "cli/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
+#include <new>
 
 namespace segmentor::cli {
 
-const std::vector<std::string_view> kBatchInputColumns{"diameter_mm", "wall_mm",  "radius_mm",
-                                                       "angle_deg",   "segments", "allowance_mm"};
-
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The output is written in pieces of about this size.
+constexpr std::size_t kOutputChunkBytes = 64 * 1024;
 
 constexpr std::size_t kOrdinateCount = std::tuple_size_v<decltype(ElbowResult::MarkingOrdinates)>;
 
@@ -26,7 +30,7 @@ std::vector<std::string_view> outputColumns() {
         }
         return names;
     }();
-    std::vector<std::string_view> columns = kBatchInputColumns;
+    std::vector<std::string_view> columns(kBatchInputColumns.begin(), kBatchInputColumns.end());
     columns.insert(columns.end(), {"development_length_mm", "marking_step_mm"});
     columns.insert(columns.end(), ordinates.begin(), ordinates.end());
     columns.insert(columns.end(),
@@ -34,7 +38,7 @@ std::vector<std::string_view> outputColumns() {
     return columns;
 }
 
-std::string joined(const std::vector<std::string_view>& names, char separator) {
+std::string joined(std::span<const std::string_view> names, char separator) {
     std::string line;
     for (const std::string_view name : names) {
         if (!line.empty()) {
@@ -62,28 +66,64 @@ void appendField(std::string& line, std::string_view field, char separator) {
     line += '"';
 }
 
-template <class Number> void appendNumber(std::string& line, Number value) {
+template <class Number> void appendNumber(std::string& line, Number value, char decimalSeparator) {
     char text[32];
-    line.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    char* const end = std::to_chars(text, text + sizeof text, value).ptr;
+    std::replace(text, end, '.', decimalSeparator);
+    line.append(text, end);
+}
+
+// Writes an echoed text: see echoedText.
+void appendText(std::string& line, std::string_view text, char separator) {
+    appendField(line, echoedText(text), separator);
+}
+
+// A sign, then digits with at most one "." or ",".
+bool isPlainDecimal(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto separators = std::count_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; });
+    return separators <= 1 && std::any_of(text.begin(), text.end(), isDigit) &&
+           std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.' || c == ','; });
+}
+
+// The name of a field of the input row.
+std::string fieldName(std::size_t field) {
+    return std::string(kBatchInputColumns[field]);
 }
 
 // Why the record cannot be calculated, or empty when it can be.
 std::string recordProblem(const CsvRecord& record) {
+    if (record.blank) {
+        return "the line is empty";
+    }
     if (record.tooLong) {
         return "the row is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes";
     }
-    if (record.unterminated) {
-        return "the input ends inside a quoted field";
+    const std::string expected =
+        "expected " + std::to_string(kBatchInputColumns.size()) + " fields, got " + std::to_string(record.fieldCount);
+    if (record.fieldCount > kBatchInputColumns.size()) {
+        return expected;
     }
-    if (record.fields.size() != kBatchInputColumns.size()) {
-        return "expected 6 fields, got " + std::to_string(record.fields.size());
+    switch (record.quoteFault) {
+    case QuoteFault::NotClosed:
+        return "the quote that opens " + fieldName(record.quoteFaultField) + " is not closed on its line";
+    case QuoteFault::TextAfterClosing:
+        return fieldName(record.quoteFaultField) + " has text after its closing quote";
+    case QuoteFault::None:
+        break;
+    }
+    if (record.fieldCount < kBatchInputColumns.size()) {
+        return expected;
     }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (!isValidUtf8(record.fields[i])) {
-            return std::string(kBatchInputColumns[i]) + " is not valid UTF-8";
+            return fieldName(i) + " is not valid UTF-8";
         }
         if (hasControlCharacter(record.fields[i])) {
-            return std::string(kBatchInputColumns[i]) + " must not hold control characters";
+            return fieldName(i) + " must not hold control characters";
         }
     }
     return {};
@@ -91,9 +131,13 @@ std::string recordProblem(const CsvRecord& record) {
 
 // The result columns, each found in the records that the calculation filled, every value not stored there rounded
 // to an 8-byte real.
-void appendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator) {
-    const auto number = [&line, separator](auto value) {
-        appendNumber(line, value);
+void appendResults(std::string& line, const ElbowInput& input, const ElbowResult& result, char separator,
+                   char decimalSeparator) {
+    std::string text;
+    const auto number = [&](auto value) {
+        text.clear();
+        appendNumber(text, value, decimalSeparator);
+        appendField(line, text, separator);
         line += separator;
     };
     number(result.DevelopmentLengthMm);
@@ -108,11 +152,10 @@ void appendResults(std::string& line, const ElbowInput& input, const ElbowResult
 }
 
 // One output row: the texts as given, then the results or, for a row that failed, empty columns and its message.
-// False when the row failed.
-bool appendRow(std::string& out, const CsvRecord& record, char decimalSeparator, const std::string& mainTitle,
-               char separator) {
+// False when the row failed. An allocation failure passes on: the row is not written.
+bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& settings, char separator) {
     for (std::size_t i = 0; i < kBatchInputColumns.size(); ++i) {
-        appendField(out, escaped(i < record.fields.size() ? record.fields[i] : std::string()), separator);
+        appendText(out, i < record.fields.size() ? record.fields[i] : std::string(), separator);
         out += separator;
     }
     std::string message = recordProblem(record);
@@ -123,16 +166,18 @@ bool appendRow(std::string& out, const CsvRecord& record, char decimalSeparator,
         ElbowResult result;
         NoDisplay display;
         try {
-            runCalculation(texts, decimalSeparator, mainTitle, input, result, display);
-            appendResults(out, input, result, separator);
+            runCalculation(texts, settings.decimalSeparator, settings.mainTitle, input, result, display);
+            appendResults(out, input, result, separator, settings.decimalSeparator);
             out += '\n';
             return true;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& error) {
             message = errorBoxText(error.what());
         }
     }
     out.append(kBatchOutputColumns.size() - kBatchInputColumns.size() - 1, separator);
-    appendField(out, escaped(message), separator);
+    appendText(out, message, separator);
     out += '\n';
     return false;
 }
@@ -159,8 +204,8 @@ char CsvReader::readHeader() {
     for (int c = get(); c >= 0 && c != '\n' && line.size() <= kMaxCsvRecordBytes; c = get()) {
         line += char(c);
     }
-    if (line.starts_with("\xEF\xBB\xBF")) {
-        line.erase(0, 3);
+    if (line.starts_with(kByteOrderMark)) {
+        line.erase(0, kByteOrderMark.size());
     }
     if (line.ends_with('\r')) {
         line.pop_back();
@@ -175,91 +220,127 @@ char CsvReader::readHeader() {
                           "\" (or the same with \",\")");
 }
 
+bool CsvReader::atLineEnd(int c) {
+    if (c < 0 || c == '\n') {
+        return true;
+    }
+    if (c != '\r') {
+        return false;
+    }
+    const int after = get();
+    if (after == '\n') {
+        return true;
+    }
+    if (after >= 0) {
+        unget();
+    }
+    return false;
+}
+
 bool CsvReader::next(CsvRecord& record) {
-    record.fields.assign(1, std::string());
-    record.blank = true;
-    record.unterminated = record.tooLong = false;
     int c = get();
     if (c < 0) {
         return false;
     }
+    record.fields.assign(1, std::string());
+    record.fieldCount = 1;
+    record.blank = true;
+    record.tooLong = false;
+    record.quoteFault = QuoteFault::None;
+    enum class State { FieldStart, Unquoted, Quoted, Closed };
+    State state = State::FieldStart;
     std::size_t size = 0;
-    bool quoted = false;    // inside a quoted field
-    bool fieldStart = true; // no byte of the field read yet
-    const auto append = [&](char byte) {
+    const auto count = [&] {
         if (++size > kMaxCsvRecordBytes) {
             record.tooLong = true;
-        } else {
+        }
+    };
+    const auto kept = [&] { return !record.tooLong && record.fieldCount <= kBatchInputColumns.size(); };
+    const auto keep = [&](char byte) {
+        if (kept()) {
             record.fields.back() += byte;
         }
     };
-    for (;; c = get()) {
-        if (c < 0) {
-            record.unterminated = quoted;
-            return true;
+    const auto fault = [&](QuoteFault kind) {
+        if (record.quoteFault == QuoteFault::None && record.fieldCount <= kBatchInputColumns.size()) {
+            record.quoteFault = kind;
+            record.quoteFaultField = record.fieldCount - 1;
         }
-        if (quoted) {
+    };
+    for (; !atLineEnd(c); c = get()) {
+        record.blank = false;
+        count();
+        if (state == State::Quoted) {
             if (c != '"') {
-                append(char(c));
+                keep(char(c));
             } else if (const int after = get(); after == '"') {
-                append('"');
+                count();
+                keep('"');
             } else {
-                // The closing quote; what follows it before a separator is kept as it stands.
                 if (after >= 0) {
                     unget();
                 }
-                quoted = false;
+                state = State::Closed;
             }
-            continue;
-        }
-        if (c == '\r') {
-            const int after = get();
-            if (after == '\n') {
-                return true;
+        } else if (c == separator_) {
+            ++record.fieldCount;
+            if (kept()) {
+                record.fields.emplace_back();
             }
-            if (after >= 0) {
-                unget();
-            }
-        }
-        if (c == '\n') {
-            return true;
-        }
-        record.blank = false;
-        if (c == separator_) {
-            record.fields.emplace_back();
-            fieldStart = true;
-            continue;
-        }
-        if (c == '"' && fieldStart) {
-            quoted = true;
+            state = State::FieldStart;
+        } else if (c == '"' && state == State::FieldStart) {
+            state = State::Quoted;
         } else {
-            append(char(c));
+            if (state == State::Closed) {
+                fault(QuoteFault::TextAfterClosing);
+            }
+            keep(char(c));
+            state = State::Unquoted;
         }
-        fieldStart = false;
     }
+    if (state == State::Quoted) {
+        fault(QuoteFault::NotClosed);
+    }
+    return true;
 }
 
-std::string shortestText(double value) {
+std::string shortestText(double value, char decimalSeparator) {
     std::string text;
-    appendNumber(text, value);
+    appendNumber(text, value, decimalSeparator);
     return text;
 }
 
-BatchCount runBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output) {
+std::string echoedText(std::string_view text) {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    const bool formula =
+        !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos && !isPlainDecimal(text);
+    return formula ? "'" + escaped(text) : escaped(text);
+}
+
+BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output) {
     CsvReader reader(input);
     const char separator = reader.readHeader();
-    std::string out = joined(kBatchOutputColumns, separator) + '\n';
+    std::string out(settings.byteOrderMark ? kByteOrderMark : std::string_view());
+    out += joined(kBatchOutputColumns, separator) + '\n';
     BatchCount count;
     CsvRecord record;
-    while (reader.next(record)) {
-        if (record.blank) {
-            continue;
+    for (;;) {
+        const std::size_t rowStart = out.size();
+        try {
+            if (!reader.next(record)) {
+                break;
+            }
+            if (!appendRow(out, record, settings, separator)) {
+                ++count.failed;
+            }
+        } catch (const std::bad_alloc&) {
+            out.resize(rowStart);
+            output.write(out);
+            throw BatchMemoryError("not enough memory for line " + std::to_string(count.rows + 2) + "; the " +
+                                   std::to_string(count.rows) + " rows before it are written");
         }
         ++count.rows;
-        if (!appendRow(out, record, decimalSeparator, mainTitle, separator)) {
-            ++count.failed;
-        }
-        if (out.size() >= 64 * 1024) {
+        if (out.size() >= kOutputChunkBytes) {
             output.write(out);
             out.clear();
         }

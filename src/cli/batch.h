@@ -2,6 +2,7 @@
 
 #include "cli/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -17,25 +18,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One record of a CSV input, RFC 4180: fields split by the separator, records by LF or CR LF, a field in double
-// quotes holding separators, line breaks and doubled quotes.
-struct CsvRecord {
-    std::vector<std::string> fields;
-    bool blank = false;        // an empty line, which holds no row
-    bool unterminated = false; // the input ended inside a quoted field
-    bool tooLong = false;      // longer than kMaxCsvRecordBytes; the fields hold its start
-};
+// The column names of a batch's input: a row has exactly these six fields.
+inline constexpr std::array<std::string_view, 6> kBatchInputColumns{"diameter_mm", "wall_mm",  "radius_mm",
+                                                                    "angle_deg",   "segments", "allowance_mm"};
 
 inline constexpr std::size_t kMaxCsvRecordBytes = 64 * 1024;
 
-// Reads the records of a CSV input in turn, a chunk of the input at a time.
+// What is wrong with the quotes of a field.
+enum class QuoteFault {
+    None,
+    NotClosed,        // the line ends inside the quotes
+    TextAfterClosing, // something other than a separator follows the closing quote
+};
+
+// One line of a CSV input, RFC 4180 within the line: fields split by the separator, a field in double quotes holding
+// separators and doubled quotes. A line ends at LF or CR LF, inside quotes too, so that no field holds a line break
+// and a quote left open spoils only its own line. Every byte of the line but its end counts towards
+// kMaxCsvRecordBytes, and only the first kBatchInputColumns.size() fields are kept, so that a line costs bounded
+// memory whatever it holds.
+struct CsvRecord {
+    std::vector<std::string> fields;          // the first fields, within the bound
+    std::size_t fieldCount = 0;               // how many fields the line has
+    bool blank = false;                       // an empty line
+    bool tooLong = false;                     // longer than kMaxCsvRecordBytes; the fields hold its start
+    QuoteFault quoteFault = QuoteFault::None; // the first among the kept fields
+    std::size_t quoteFaultField = 0;          // the field of quoteFault
+};
+
+// Reads the lines of a CSV input in turn, a chunk of the input at a time.
 class CsvReader {
 public:
     explicit CsvReader(Input& input) : input_(input) {}
     // Reads the first line, which must be the batch header, and gives its field separator (";" or ","). A UTF-8
     // byte-order mark before it is skipped. Throws BatchInputError, or FileError when reading fails.
     char readHeader();
-    // The next record in `record`; false at the end of the input. Throws FileError.
+    // The next line in `record`; false at the end of the input, so that a last line break adds no record. Throws
+    // FileError.
     bool next(CsvRecord& record);
     // How many bytes of the input have been read so far.
     std::uint64_t bytesRead() const { return bytesRead_; }
@@ -43,6 +61,8 @@ public:
 private:
     int get(); // the next byte, or -1 at the end
     void unget() { --at_; }
+    // Whether `c` (and the LF after a CR) ends the line.
+    bool atLineEnd(int c);
 
     Input& input_;
     std::string buffer_;
@@ -51,12 +71,17 @@ private:
     char separator_ = ';';
 };
 
-// The column names of a batch's input and of its output.
-extern const std::vector<std::string_view> kBatchInputColumns;
+// The column names of a batch's output.
 extern const std::vector<std::string_view> kBatchOutputColumns;
 
-// The shortest decimal text (with ".") that reads back as the same 8-byte value.
-std::string shortestText(double value);
+// The shortest decimal text that reads back as the same 8-byte value, with the decimal separator given.
+std::string shortestText(double value, char decimalSeparator);
+
+// A text of the input or a message as the output echoes it: after a leading apostrophe when it begins as a
+// spreadsheet's formula would ("=", "+", "-", "@", a tab or a CR) and is not a plain decimal (a sign, digits and at
+// most one "." or ","), so that a spreadsheet shows it as the text it is; its control characters and stray bytes as
+// "\xNN" (see escaped).
+std::string echoedText(std::string_view text);
 
 // What a batch did.
 struct BatchCount {
@@ -71,11 +96,24 @@ struct BatchOutput {
     std::function<void(std::uint64_t rows, std::uint64_t bytesRead)> progress;
 };
 
-// Calculates every row of the input as the calculation command does with a section window's six texts, and writes
-// the header and one result row for each. A row that fails gets its message in the error column and the batch goes
-// on. Throws BatchInputError when the first line is not the header, FileError when reading fails, and what
-// `output.write` throws.
-BatchCount runBatch(Input& input, char decimalSeparator, const std::string& mainTitle, const BatchOutput& output);
+// How a batch reads and writes.
+struct BatchSettings {
+    char decimalSeparator = '.'; // of the input texts and the output numbers
+    std::string mainTitle;       // the main window text that the calculation is given
+    bool byteOrderMark = false;  // the output begins with a UTF-8 byte-order mark
+};
+
+// The input lines cannot be calculated for want of memory: the rows before the line are written, and what() says so.
+class BatchMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Calculates every line of the input after the header as the calculation command does with a section window's six
+// texts, and writes the header and one result row for each line. A row that fails gets its message in the error
+// column and the batch goes on. Throws BatchInputError when the first line is not the header, FileError when reading
+// fails, BatchMemoryError when memory runs out, and what `output.write` throws.
+BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output);
 
 // Whether a batch shows its progress: on a terminal only, and only once it proves long.
 bool progressWanted(bool standardErrorIsTerminal, std::uint64_t rowsDone);

@@ -216,7 +216,7 @@ int runBatch(const Options& options) {
                                              }};
     try {
         const segmentor::cli::BatchCount count =
-            segmentor::cli::runBatch(*input, separatorOf(options), options.title, output);
+            segmentor::cli::runBatch(*input, {separatorOf(options), options.title, options.byteOrderMark}, output);
         progress.finish(rows, bytesRead);
         if (count.failed > 0) {
             complain(std::to_string(count.failed) + " of " + std::to_string(count.rows) + " rows failed");
@@ -224,6 +224,9 @@ int runBatch(const Options& options) {
         }
         return 0;
     } catch (const segmentor::cli::BatchInputError& error) {
+        complain(shownName + ": " + error.what());
+    } catch (const segmentor::cli::BatchMemoryError& error) {
+        progress.finish(rows, bytesRead);
         complain(shownName + ": " + error.what());
     } catch (const FileError& error) {
         progress.finish(rows, bytesRead);

@@ -99,6 +99,9 @@ void checkOutputs(const Options& options, std::size_t textCount) {
         throw UsageError("--dxf needs a file name");
     }
     if (!options.batchFile) {
+        if (options.byteOrderMark) {
+            throw UsageError("--bom goes with --batch");
+        }
         return;
     }
     if (options.batchFile->empty()) {
@@ -150,6 +153,7 @@ Options parseCommandLine(std::span<const std::string> args) {
     app.add_flag("--version", options.version)->disable_flag_override();
     app.add_flag("--labels", options.labels)->disable_flag_override();
     app.add_flag("--commands", options.commands)->disable_flag_override();
+    app.add_flag("--bom", options.byteOrderMark)->disable_flag_override();
     const auto value = [&app](std::string_view name, std::string& target) {
         return app.add_option(std::string(name), target)
             ->expected(0, 1)
@@ -206,7 +210,7 @@ Options parseCommandLine(std::span<const std::string> args) {
 
 std::string usageText() {
     return "Usage: segmentor-calc [OPTION]... [--] D t R A n k\n"
-           "       segmentor-calc [OPTION]... --batch FILE|-\n"
+           "       segmentor-calc [OPTION]... --batch FILE|- [--bom]\n"
            "Calculates a welded segmented pipe elbow and prints its 32-line report.\n"
            "\n"
            "  D t R A n k        the six input texts, taken exactly as given (UTF-8): pipe diameter,\n"
@@ -232,6 +236,8 @@ std::string usageText() {
            "                     cannot hold are written as \"?\" and counted on stderr\n"
            "  --batch FILE|-     calculate every row of the CSV file FILE (\"-\": standard input)\n"
            "                     and print one CSV row of results for each (see below)\n"
+           "  --bom              with --batch: begin the output with a UTF-8 byte-order mark, by\n"
+           "                     which a spreadsheet knows the file for UTF-8\n"
            "  --help             print this text and exit\n"
            "  --version          print the version and exit\n"
            "  --                 end of the options; a text beginning with \"-\" must follow it\n"
@@ -239,15 +245,19 @@ std::string usageText() {
            "\n"
            "Batch input: UTF-8 CSV whose first line is the header\n"
            "  diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n"
-           "with \";\" or \",\" between the fields, as the header has it, and RFC 4180 quoting\n"
-           "(a decimal comma in a comma-separated file is quoted: \"1,5\"). Each row's six texts are\n"
-           "read as the input boxes read them, with the decimal separator of --separator.\n"
+           "with \";\" or \",\" between the fields, as the header has it, and RFC 4180 quoting within\n"
+           "a line (a decimal comma in a comma-separated file is quoted: \"1,5\"); a line break always\n"
+           "ends the row. Each row's six texts are read as the input boxes read them, with the decimal\n"
+           "separator of --separator.\n"
            "Batch output: UTF-8 CSV with LF line ends and the input's field separator, a header line,\n"
-           "then for each row the six texts as given, development_length_mm, marking_step_mm,\n"
-           "ordinate_0_mm (the long side) ... ordinate_12_mm (the short side), sheet_width_mm,\n"
-           "sheet_mass_kg, sheets_per_section, section_mass_kg and error: the numbers as the\n"
-           "shortest decimal text (with \".\") that reads back as the same 8-byte value, or empty\n"
-           "and the row's message in error. A long batch shows its progress on a terminal.\n"
+           "then for each input line one row: the six texts as given, development_length_mm,\n"
+           "marking_step_mm, ordinate_0_mm (the long side) ... ordinate_12_mm (the short side),\n"
+           "sheet_width_mm, sheet_mass_kg, sheets_per_section, section_mass_kg and error: the\n"
+           "numbers as the shortest decimal text that reads back as the same 8-byte value, with the\n"
+           "decimal separator of --separator (quoted where it is the field separator), or empty and\n"
+           "the row's message in error (an empty line is such a row). A text that a spreadsheet\n"
+           "would take for a formula is written after an apostrophe. A long batch shows its\n"
+           "progress on a terminal.\n"
            "\n"
            "Messages on stderr are in the locale's encoding (UTF-8 unless it names another), control\n"
            "characters in them written as \\xNN.\n"

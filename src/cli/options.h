@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::string> dxfFile;    // write the shop-floor drawings to this DXF file instead
     output::Layout layout = output::Layout::Template; // which drawings the DXF file holds
     std::optional<std::string> batchFile; // calculate the rows of this CSV file ("-": standard input) instead
+    bool byteOrderMark = false;           // begin the batch's output with a UTF-8 byte-order mark
     std::optional<char> separator;        // none: the decimal separator of the user's locale
     std::string title = kProgramTitle;    // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;

@@ -1,13 +1,108 @@
 // The parts of the batch that the command line's own test cannot reach from outside: the progress decision, which
-// depends on a terminal, and the reader's records at the edges of its chunks and its bound.
+// depends on a terminal, the reader's records at the edges of its chunks and its bound, the memory a batch takes and
+// what it does when memory runs out.
 #include "cli/batch.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+#include <new>
 
 namespace {
+
+// The program's allocations, counted by the replaced global operator new and delete below: the bytes held now and
+// the most held since the last reset, and an allocation that is made to fail.
+struct AllocationCount {
+    std::atomic<std::ptrdiff_t> live{0};
+    std::atomic<std::ptrdiff_t> peak{0};
+    std::atomic<long> failIn{-1}; // allocations until the one that throws std::bad_alloc; -1: none
+};
+AllocationCount allocations;
+
+// The block's size as the C library keeps it, so that a block freed here that another module's operator new gave (a
+// DLL's on Windows) is freed as it should be.
+std::size_t blockSize(void* block) {
+#ifdef _WIN32
+    return _msize(block);
+#else
+    return malloc_usable_size(block);
+#endif
+}
+
+void* allocate(std::size_t size) {
+    if (allocations.failIn.load() >= 0 && allocations.failIn.fetch_sub(1) == 0) {
+        throw std::bad_alloc();
+    }
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    const std::ptrdiff_t live = allocations.live += std::ptrdiff_t(blockSize(block));
+    std::ptrdiff_t peak = allocations.peak.load();
+    while (live > peak && !allocations.peak.compare_exchange_weak(peak, live)) {
+    }
+    return block;
+}
+
+void release(void* block) noexcept {
+    if (block != nullptr) {
+        allocations.live -= std::ptrdiff_t(blockSize(block));
+        std::free(block);
+    }
+}
+
+// The most bytes that `work` holds at once beyond what was held before it.
+template <class Work> std::ptrdiff_t peakBytesOf(Work work) {
+    const std::ptrdiff_t before = allocations.live;
+    allocations.peak = before;
+    work();
+    return allocations.peak - before;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* block) noexcept {
+    release(block);
+}
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+
+namespace {
+
+const std::string kHeader = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n";
 
 // An input that gives at most `chunk` bytes a read, as a pipe may.
 class TextInput final : public segmentor::cli::Input {
@@ -39,6 +134,8 @@ private slots:
     void progressText();
     void records_data();
     void records();
+    void lineOfSeparatorsInBoundedMemory();
+    void allocationFailureKeepsTheRowsBefore();
 };
 
 void TestBatch::progressWanted_data() {
@@ -82,17 +179,29 @@ void TestBatch::progressText() {
 
 void TestBatch::records_data() {
     QTest::addColumn<QByteArray>("body");     // after a header line with ";"
-    QTest::addColumn<QStringList>("records"); // each as its fields joined by "|", with a flag after "#"
+    QTest::addColumn<QStringList>("records"); // each as its kept fields joined by "|", then its flags after "#"
 
-    QTest::newRow("quoted separator and line break") << QByteArray("\"a;b\";\"c\nd\"\n") << QStringList{"a;b|c\nd"};
+    constexpr int kBound = int(segmentor::cli::kMaxCsvRecordBytes);
+    QTest::newRow("quoted separator") << QByteArray("\"a;b\";\"c\"\n") << QStringList{"a;b|c"};
+    QTest::newRow("a line break ends a quoted field")
+        << QByteArray("\"a;b\";\"c\r\nd\"\n") << QStringList{"a;b|c#open quote 1", "d\""};
     QTest::newRow("doubled quote") << QByteArray("\"a\"\"b\";\"\"\"\"\n") << QStringList{"a\"b|\""};
     QTest::newRow("CR LF and a lone CR") << QByteArray("a;b\r\nc\rd\r\n") << QStringList{"a|b", "c\rd"};
-    QTest::newRow("empty fields and lines") << QByteArray(";\n\n;;\n") << QStringList{"|", "#blank", "||"};
-    QTest::newRow("text after a closing quote") << QByteArray("\"a\"b;c\n") << QStringList{"ab|c"};
-    QTest::newRow("end inside quotes") << QByteArray("a;\"b\n") << QStringList{"a|b\n#unterminated"};
-    QTest::newRow("a record beyond the bound")
-        << QByteArray(int(segmentor::cli::kMaxCsvRecordBytes) + 1, 'x') + "\nnext\n"
-        << QStringList{QString(int(segmentor::cli::kMaxCsvRecordBytes), 'x') + "#too long", "next"};
+    QTest::newRow("empty fields and lines")
+        << QByteArray(";\n\n;;\n\r\n") << QStringList{"|", "#blank", "||", "#blank"};
+    QTest::newRow("the last line break adds no record") << QByteArray("a\n") << QStringList{"a"};
+    QTest::newRow("no last line break") << QByteArray("a") << QStringList{"a"};
+    QTest::newRow("text after a closing quote") << QByteArray("a;\"b\"c;d\n") << QStringList{"a|bc|d#after quote 1"};
+    QTest::newRow("end inside quotes") << QByteArray("a;\"b") << QStringList{"a|b#open quote 1"};
+    QTest::newRow("more fields than a row has, kept up to six")
+        << QByteArray("1;2;3;4;5;6;7;\"8\n") << QStringList{"1|2|3|4|5|6#8 fields"};
+    QTest::newRow("a record beyond the bound") << QByteArray(kBound + 1, 'x') + "\nnext\n"
+                                               << QStringList{QString(kBound, 'x') + "#too long", "next"};
+    QTest::newRow("separators and quotes count towards the bound")
+        << QByteArray(kBound - 4, ';') + "\"\"\"\"x\nnext\n"
+        << QStringList{"|||||#too long#" + QString::number(kBound - 3) + " fields", "next"};
+    QTest::newRow("a record of the bound's length") << "a;" + QByteArray(kBound - 5, 'x') + ";\"\"\n"
+                                                    << QStringList{"a|" + QString(kBound - 5, 'x') + "|"};
 }
 
 // The same records whatever the size of the chunks that the input comes in.
@@ -100,7 +209,7 @@ void TestBatch::records() {
     QFETCH(QByteArray, body);
     QFETCH(QStringList, records);
     for (const std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(1) << 20}) {
-        TextInput input("diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n" + body.toStdString(), chunk);
+        TextInput input(kHeader + body.toStdString(), chunk);
         segmentor::cli::CsvReader reader(input);
         QCOMPARE(reader.readHeader(), ';');
         QStringList read;
@@ -111,11 +220,80 @@ void TestBatch::records() {
                 fields << QString::fromStdString(field);
             }
             QString text = record.blank ? QString() : fields.join('|');
-            text += record.blank ? "#blank" : record.unterminated ? "#unterminated" : record.tooLong ? "#too long" : "";
+            text += record.blank ? "#blank" : record.tooLong ? "#too long" : "";
+            if (record.fieldCount != record.fields.size()) {
+                text += QString("#%1 fields").arg(record.fieldCount);
+            }
+            if (record.quoteFault != segmentor::cli::QuoteFault::None) {
+                text += QString(record.quoteFault == segmentor::cli::QuoteFault::NotClosed ? "#open quote %1"
+                                                                                           : "#after quote %1")
+                            .arg(record.quoteFaultField);
+            }
             read << text;
         }
         QCOMPARE(read, records);
     }
+}
+
+// A line of 40 MB of separators costs what any line within the bound costs, and is that row's error.
+void TestBatch::lineOfSeparatorsInBoundedMemory() {
+    TextInput input(kHeader + std::string(40'000'000, ';') + "\n100;1;1000;90;1;3\n", std::size_t(1) << 20);
+    std::string written;
+    const segmentor::cli::BatchOutput output{[&written](std::string_view bytes) { written += bytes; }, {}};
+    segmentor::cli::BatchCount count;
+    const std::ptrdiff_t peak = peakBytesOf([&] { count = segmentor::cli::runBatch(input, {',', "", false}, output); });
+    QVERIFY2(peak < 1024 * 1024, qPrintable(QString("%1 bytes").arg(peak)));
+    QCOMPARE(count.rows, 2u);
+    QCOMPARE(count.failed, 1u);
+    const QList<QByteArray> lines = QByteArray::fromStdString(written).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], ";;;;;;;;;;;;;;;;;;;;;;;;;the row is longer than 65536 bytes");
+    QVERIFY(lines[2].startsWith("100;1;1000;90;1;3;314,159265;"));
+}
+
+// Whichever allocation of a row fails, the batch ends with the rows before it written and says so.
+void TestBatch::allocationFailureKeepsTheRowsBefore() {
+    // The third row's texts are too long to stand inside their strings, so that they take allocations of their own.
+    const std::string rows = kHeader + "100;1;1000;90;1;3\n219;2;300;45;3;5\n" + std::string(20, ' ') +
+                             "2000;20;3000;165;100;10.000000000000000\n";
+    std::string whole;
+    {
+        TextInput input(rows, 5);
+        segmentor::cli::runBatch(input, {'.', "", false}, {[&whole](std::string_view bytes) { whole += bytes; }, {}});
+    }
+    const QList<QByteArray> lines = QByteArray::fromStdString(whole).split('\n');
+    QCOMPARE(lines.size(), 5);
+    const std::string firstTwo = (lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n').toStdString();
+
+    int failures = 0;
+    for (long failing = 0;; ++failing) {
+        QVERIFY2(failing < 100000, "the third row never ended");
+        TextInput input(rows, 5);
+        std::string written;
+        written.reserve(2 * whole.size()); // so that taking the output allocates nothing
+        // The failure is set up once the first two rows are done: the failing-th allocation after it fails.
+        const segmentor::cli::BatchOutput output{[&written](std::string_view bytes) { written += bytes; },
+                                                 [failing](std::uint64_t done, std::uint64_t) {
+                                                     if (done == 2) {
+                                                         allocations.failIn = failing;
+                                                     }
+                                                 }};
+        try {
+            segmentor::cli::runBatch(input, {'.', "", false}, output);
+        } catch (const segmentor::cli::BatchMemoryError& error) {
+            allocations.failIn = -1;
+            ++failures;
+            QCOMPARE(QString(error.what()), "not enough memory for line 4; the 2 rows before it are written");
+            QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(firstTwo));
+            continue;
+        }
+        const bool failed = allocations.failIn < 0;
+        allocations.failIn = -1;
+        QVERIFY2(!failed, qPrintable(QString("allocation %1 after the second row failed unseen").arg(failing)));
+        QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(whole));
+        break;
+    }
+    QVERIFY(failures > 0);
 }
 
 QTEST_GUILESS_MAIN(TestBatch)

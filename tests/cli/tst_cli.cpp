@@ -150,9 +150,11 @@ QStringList batchOutputColumns() {
                    << "error";
 }
 
-template <class Number> QByteArray shortest(Number value) {
+// The shortest text of the value, with the decimal separator given.
+template <class Number> QByteArray shortest(Number value, char decimalSeparator) {
     char text[32];
-    return QByteArray(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
+    return QByteArray(text, int(std::to_chars(text, text + sizeof text, value).ptr - text))
+        .replace('.', decimalSeparator);
 }
 
 // The result columns of the texts as the core computes them, every value rounded to an 8-byte real.
@@ -170,7 +172,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 }
 
 // One expected output row: `shown` are the six input fields as the output writes them (quoted, escaped), `texts`
-// what the calculation reads; then the core's results, or empty columns and `error` as the output writes it.
+// what the calculation reads; then the core's results, written with the decimal separator and quoted where it is the
+// field separator, or empty columns and `error` as the output writes it.
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
                        char decimalSeparator, const QString& error = {}) {
     QByteArray row = shown.join(separator).toUtf8();
@@ -179,9 +182,16 @@ QByteArray expectedRow(const QStringList& shown, char separator, const segmentor
     }
     const QList<double> values = coreResults(texts, decimalSeparator);
     for (qsizetype i = 0; i < values.size(); ++i) {
-        row += separator + (i == 17 ? shortest(int(values[i])) : shortest(values[i])); // 17: the sheet count
+        // 17: the sheet count
+        const QByteArray text = i == 17 ? shortest(int(values[i]), '.') : shortest(values[i], decimalSeparator);
+        row += separator + (text.contains(separator) ? '"' + text + '"' : text);
     }
     return row + separator + '\n';
+}
+
+// The decimal separator of the test's own locale, which the calculator takes when no --separator is given.
+char localeDecimalSeparator() {
+    return QLocale::system().decimalPoint() == "," ? ',' : '.';
 }
 
 QByteArray batchHeader(char separator) {
@@ -222,6 +232,8 @@ private slots:
     void systemReasonInTheUsersLanguage();
     void batch_data();
     void batch();
+    void batchLongOutput();
+    void batchNumbersRoundTrip_data();
     void batchNumbersRoundTrip();
     void commands_data();
     void commands();
@@ -316,6 +328,8 @@ void TestCli::exitCodes_data() {
     QTest::newRow("batch with another output")
         << QStringList{"--batch", "-", "--labels"} << 2 << ""
         << usageError + "--batch cannot be given with --labels, --commands, --script or --dxf";
+    QTest::newRow("byte-order mark without a batch")
+        << QStringList{"--bom"} + kExampleTexts << 2 << "" << usageError + "--bom goes with --batch";
     QTest::newRow("batch in code page 1251")
         << QStringList{"--batch", "-", "--encoding=cp1251"} << 2 << "" << usageError + "--batch writes UTF-8 only";
     QTest::newRow("batch from a missing file") << QStringList{"--batch", "/nonexistent/rows.csv"} << 1 << ""
@@ -596,24 +610,37 @@ void TestCli::batch_data() {
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
 
-    const QByteArray exampleRow = expectedRow(kExampleTexts, ';', segmentor::kDefaultElbowTexts, '.');
+    // Without --separator the locale's decimal separator reads the texts and writes the numbers.
+    const char local = localeDecimalSeparator();
+    const QByteArray exampleRow = expectedRow(kExampleTexts, ';', segmentor::kDefaultElbowTexts, local);
+    const auto failed = [](int count, int of) {
+        return QString("segmentor-calc: %1 of %2 rows failed\n").arg(count).arg(of).toUtf8();
+    };
     QTest::newRow("semicolons") << kInputHeader + "\n100;1;1000;90;1;3\n"
                                 << QStringList{} << false << 0 << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("standard input") << kInputHeader + "\n100;1;1000;90;1;3\n"
                                     << QStringList{} << true << 0 << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("no line break at the end") << kInputHeader + "\n100;1;1000;90;1;3" << QStringList{} << true << 0
                                               << batchHeader(';') + exampleRow << QByteArray();
-    QTest::newRow("byte-order mark, CR LF, empty lines")
+    QTest::newRow("a byte-order mark written")
+        << kInputHeader + "\n100;1;1000;90;1;3\n"
+        << QStringList{"--bom"} << true << 0 << "\xEF\xBB\xBF" + batchHeader(';') + exampleRow << QByteArray();
+    const QByteArray emptyLine = expectedRow({"", "", "", "", "", ""}, ';', {}, '.', "the line is empty");
+    QTest::newRow("byte-order mark, CR LF, empty lines as rows")
         << "\xEF\xBB\xBF" + kInputHeader + "\r\n\r\n100;1;1000;90;1;3\r\n\n"
-        << QStringList{} << false << 0 << batchHeader(';') + exampleRow << QByteArray();
+        << QStringList{} << false << 1 << batchHeader(';') + emptyLine + exampleRow + emptyLine << failed(2, 3);
 
     const QByteArray commaHeader = QByteArray(kInputHeader).replace(';', ',');
     const segmentor::ElbowTexts commaTexts{"100", "1,5", "1000", "90", "1", "3"};
-    QTest::newRow("decimal comma quoted in a comma file")
+    QTest::newRow("decimal comma quoted in a comma file, the numbers too")
         << commaHeader + "\n100,\"1,5\",1000,90,1,3\n"
         << QStringList{"--separator=,"} << false << 0
         << batchHeader(',') + expectedRow({"100", "\"1,5\"", "1000", "90", "1", "3"}, ',', commaTexts, ',')
         << QByteArray();
+    QTest::newRow("decimal comma in a semicolon file")
+        << kInputHeader + "\n100;1,5;1000;90;1;3\n"
+        << QStringList{"--separator=,"} << true << 0
+        << batchHeader(';') + expectedRow({"100", "1,5", "1000", "90", "1", "3"}, ';', commaTexts, ',') << QByteArray();
     QTest::newRow("full stop in a comma file, every field quoted")
         << commaHeader + "\n\"100\",\"2.5\",\"1000\",\"90\",\"1\",\"3\"\n"
         << QStringList{"--separator", "."} << true << 0
@@ -625,39 +652,66 @@ void TestCli::batch_data() {
                                     << batchHeader(';') +
                                            expectedRow({"100", "1", "1000", "\"9\"\"0\"", "1", "3"}, ';', {}, '.',
                                                        "\"'9\"\"0' is not a valid floating point value.\"")
-                                    << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+                                    << failed(1, 1);
     QTest::newRow("failing rows, the batch goes on")
-        << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;--1;3\n"
+        << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;1;3;7\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
                expectedRow({"x", "1", "1000", "90", "1", "3"}, ';', {}, '.', "'x' is not a valid integer value.") +
                exampleRow + expectedRow({"100", "1", "1000", "90", "1", ""}, ';', {}, '.', "expected 6 fields, got 5") +
-               expectedRow({"100", "1", "1000", "90", "--1", "3"}, ';', {}, '.', "'--1' is not a valid integer value.")
-        << QByteArray("segmentor-calc: 3 of 4 rows failed\n");
+               expectedRow({"100", "1", "1000", "90", "1", "3"}, ';', {}, '.', "expected 6 fields, got 7")
+        << failed(3, 4);
     QTest::newRow("division by zero in a row")
         << kInputHeader + "\n100;1;1000;90;-1;3\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
                expectedRow({"100", "1", "1000", "90", "-1", "3"}, ';', {}, '.', "Floating point division by zero.")
-        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
-    QTest::newRow("control characters in a field")
-        << kInputHeader + "\n\"1\n0\";1;1000;\x1b[2J;1;3\n"
+        << failed(1, 1);
+    QTest::newRow("texts a spreadsheet takes for formulas")
+        << kInputHeader + "\n=1+2;+1;@A1;-1,5;-;--1\n"
         << QStringList{} << false << 1
-        << batchHeader(';') + expectedRow({"1\\x0A0", "1", "1000", "\\x1B[2J", "1", "3"}, ';', {}, '.',
+        << batchHeader(';') + expectedRow({"'=1+2", "+1", "'@A1", "-1,5", "'-", "'--1"}, ';', {}, '.',
+                                          "'=1+2' is not a valid integer value.")
+        << failed(1, 1);
+    QTest::newRow("control characters in a field")
+        << kInputHeader + "\n\"1\r0\";1;1000;\x1b[2J;\t1;\r3\n"
+        << QStringList{} << false << 1
+        << batchHeader(';') + expectedRow({"1\\x0D0", "1", "1000", "\\x1B[2J", "'\\x091", "'\\x0D3"}, ';', {}, '.',
                                           "diameter_mm must not hold control characters")
-        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+        << failed(1, 1);
     QTest::newRow("a field that is not UTF-8")
         << kInputHeader + "\n100;1\xff;1000;90;1;3\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
                expectedRow({"100", "1\\xFF", "1000", "90", "1", "3"}, ';', {}, '.', "wall_mm is not valid UTF-8")
-        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
-    QTest::newRow("input ending inside quotes")
-        << kInputHeader + "\n100;1;1000;90;1;\"3\n"
+        << failed(1, 1);
+    QTest::newRow("a quote left open spoils its own line only")
+        << kInputHeader + "\n100;1;1000;90;1;\"3\n100;1;1000;90;1;3\n100;\"1;1000;90;1;3\n100;\"1" << QStringList{}
+        << false << 1
+        << batchHeader(';') +
+               expectedRow({"100", "1", "1000", "90", "1", "3"}, ';', {}, '.',
+                           "the quote that opens allowance_mm is not closed on its line") +
+               exampleRow +
+               expectedRow({"100", "\"1;1000;90;1;3\"", "", "", "", ""}, ';', {}, '.',
+                           "the quote that opens wall_mm is not closed on its line") +
+               expectedRow({"100", "1", "", "", "", ""}, ';', {}, '.',
+                           "the quote that opens wall_mm is not closed on its line")
+        << failed(3, 4);
+    QTest::newRow("text after a closing quote") << kInputHeader + "\n\"2\"407;1;1000;90;1;3\n100;1;1000;90;1;\"3\" \n"
+                                                << QStringList{} << false << 1
+                                                << batchHeader(';') +
+                                                       expectedRow({"2407", "1", "1000", "90", "1", "3"}, ';', {}, '.',
+                                                                   "diameter_mm has text after its closing quote") +
+                                                       expectedRow({"100", "1", "1000", "90", "1", "3 "}, ';', {}, '.',
+                                                                   "allowance_mm has text after its closing quote")
+                                                << failed(2, 2);
+    // Separators count towards the bound like every other byte.
+    QTest::newRow("a line of separators beyond the bound")
+        << kInputHeader + '\n' + QByteArray(64 * 1024 + 1, ';') + "\n100;1;1000;90;1;3\n"
         << QStringList{} << false << 1
-        << batchHeader(';') + expectedRow({"100", "1", "1000", "90", "1", "3\\x0A"}, ';', {}, '.',
-                                          "the input ends inside a quoted field")
-        << QByteArray("segmentor-calc: 1 of 1 rows failed\n");
+        << batchHeader(';') +
+               expectedRow({"", "", "", "", "", ""}, ';', {}, '.', "the row is longer than 65536 bytes") + exampleRow
+        << failed(1, 2);
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
                                    "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\" (or the same "
                                    "with \",\")\n";
@@ -665,6 +719,8 @@ void TestCli::batch_data() {
                                << QByteArray(headerError).replace("%1", "standard input");
     QTest::newRow("empty input") << QByteArray() << QStringList{} << true << 1 << QByteArray()
                                  << QByteArray(headerError).replace("%1", "standard input");
+    QTest::newRow("the header alone") << kInputHeader + "\n"
+                                      << QStringList{} << true << 0 << batchHeader(';') << QByteArray();
 }
 
 void TestCli::batch() {
@@ -683,15 +739,59 @@ void TestCli::batch() {
     file.write(input);
     file.close();
     const CalcRun run =
-        runCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, "C.UTF-8", {}, viaStdin ? input : QByteArray());
+        runCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, {}, {}, viaStdin ? input : QByteArray());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
     QCOMPARE(QString::fromUtf8(run.out).split('\n'), QString::fromUtf8(out).split('\n'));
 }
 
-// Every number reads back as the core's 8-byte value, and one significant digit fewer would not.
+// An output many times the size of the pieces it is written in comes whole: every row once, in order.
+void TestCli::batchLongOutput() {
+    const QList<QStringList> kinds{kExampleTexts,
+                                   {"219", "2", "300", "45", "3", "5"},
+                                   {"100", "1", "1000", "90", "x", "3"},
+                                   {"2000", "20", "3000", "165", "100", "10"}};
+    constexpr int kRows = 2000;
+    QByteArray input = kInputHeader + '\n';
+    QByteArray expected = batchHeader(';');
+    for (int row = 0; row < kRows; ++row) {
+        QStringList texts = kinds[row % kinds.size()];
+        texts[0] = QString::number(100 + row);
+        input += texts.join(';').toUtf8() + '\n';
+        segmentor::ElbowTexts boxes;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i] = texts[qsizetype(i)].toStdString();
+        }
+        expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', "'x' is not a valid integer value.")
+                                            : expectedRow(texts, ';', boxes, localeDecimalSeparator());
+    }
+    QVERIFY(expected.size() > 8 * 64 * 1024);
+    const CalcRun run = runCalc({"--batch", "-"}, {}, {}, input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err), QString("segmentor-calc: %1 of %2 rows failed\n").arg(kRows / 4).arg(kRows));
+    const QList<QByteArray> lines = run.out.split('\n');
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    QCOMPARE(lines.size(), kRows + 2); // the header and the empty rest after the last line break
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i], expectedLines[i]);
+    }
+}
+
+void TestCli::batchNumbersRoundTrip_data() {
+    QTest::addColumn<QStringList>("args"); // before "--batch -"
+    QTest::addColumn<char>("separator");   // the decimal separator of the texts and the numbers
+    QTest::newRow("full stop") << QStringList{"--separator=."} << '.';
+    QTest::newRow("decimal comma") << QStringList{"--separator", ","} << ',';
+    QTest::newRow("the locale's") << QStringList{} << localeDecimalSeparator();
+}
+
+// Every number reads back as the core's 8-byte value, and one significant digit fewer would not; its decimal
+// separator is the one of the texts.
 void TestCli::batchNumbersRoundTrip() {
+    QFETCH(QStringList, args);
+    QFETCH(char, separator);
     const QList<segmentor::ElbowTexts> rows{segmentor::kDefaultElbowTexts,
                                             {"101", "1", "1000", "90", "1", "3"},
                                             {"100", "1", "30", "90", "1", "3"},
@@ -701,9 +801,9 @@ void TestCli::batchNumbersRoundTrip() {
                                             {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
     QByteArray input = kInputHeader + '\n';
     for (const auto& texts : rows) {
-        input += argumentsOf(texts).join(';').toUtf8() + '\n';
+        input += argumentsOf(texts).join(';').toUtf8().replace('.', separator) + '\n';
     }
-    const CalcRun run = runCalc({"--separator=.", "--batch", "-"}, "C.UTF-8", {}, input);
+    const CalcRun run = runCalc(args + QStringList{"--batch", "-"}, {}, {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.split('\n');
@@ -713,7 +813,8 @@ void TestCli::batchNumbersRoundTrip() {
         QCOMPARE(fields.size(), batchOutputColumns().size());
         const QList<double> expected = coreResults(rows[row], '.');
         for (qsizetype i = 0; i < expected.size(); ++i) {
-            const QByteArray text = fields[6 + i];
+            QVERIFY2(!fields[6 + i].contains(separator == '.' ? ',' : '.'), fields[6 + i].constData());
+            const QByteArray text = QByteArray(fields[6 + i]).replace(separator, '.');
             double value = 0;
             const auto [end, error] = std::from_chars(text.constData(), text.constData() + text.size(), value);
             QVERIFY2(error == std::errc() && end == text.constData() + text.size(), text.constData());
@@ -721,7 +822,7 @@ void TestCli::batchNumbersRoundTrip() {
             // No text of printf's, with as few significant digits as read back, is shorter.
             char fewest[64] = {};
             for (int digits = 1; digits <= 17; ++digits) {
-                std::snprintf(fewest, sizeof fewest, "%.*g", digits, value);
+                std::snprintf(fewest, sizeof fewest, "%.*g", digits, value); // in the test's locale, as strtod
                 if (std::strtod(fewest, nullptr) == value) {
                     break;
                 }
