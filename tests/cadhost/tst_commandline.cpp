@@ -313,7 +313,7 @@ void TestCommandLine::textAnnouncesItsPolylinesOnce() {
 }
 
 void TestCommandLine::drawingHoldsAtMostItsBound_data() {
-    QTest::addColumn<std::vector<std::string>>("filling"); // texts that bring the drawing to its bound
+    QTest::addColumn<std::vector<std::string>>("filling"); // texts that bring the drawing to its bound (or near)
     QTest::addColumn<std::size_t>("polylines");
     QTest::addColumn<std::string>("beyond");
     QTest::addColumn<std::string>("message");
@@ -325,11 +325,17 @@ void TestCommandLine::drawingHoldsAtMostItsBound_data() {
     // The last polyline falls two vertices short, which one of two vertices then fills.
     vertices.push_back("_pline\r" + points.substr(8) + "\r");
     vertices.push_back("_pline\r3,4\r5,6\r\r");
+    // One vertex short of the bound: the polyline being entered counts, so its second vertex is one too many.
+    std::vector<std::string> allButOne(vertices.size() - 2, longest);
+    allButOne.push_back("_pline\r" + points.substr(4) + "\r");
     std::string polylines;
     for (std::size_t i = 0; i < Drawing::kMaxPolylines; ++i)
         polylines += "_pline 1,2 3,4  ";
     QTest::newRow("vertices") << vertices << vertices.size() << std::string("_pline\r7,8\r")
                               << std::string("В чертеже может быть не более 1000000 вершин");
+    QTest::newRow("vertices with those being entered")
+        << allButOne << allButOne.size() << std::string("_pline\r7,8\r9,10\r")
+        << std::string("В чертеже может быть не более 1000000 вершин");
     QTest::newRow("polylines") << std::vector<std::string>{polylines} << Drawing::kMaxPolylines
                                << std::string("_pline\r")
                                << std::string("В чертеже может быть не более 10000 полилиний");
