@@ -73,6 +73,8 @@ private slots:
     void rejections();
     void rejectionDropsTheRestAndTheCommand();
     void inputOfTheLongestLengthIsTaken();
+    void textInUtf16IsBoundByItsUtf8_data();
+    void textInUtf16IsBoundByItsUtf8();
     void textAnnouncesItsPolylinesOnce_data();
     void textAnnouncesItsPolylinesOnce();
     void drawingHoldsAtMostItsBound_data();
@@ -288,6 +290,41 @@ void TestCommandLine::inputOfTheLongestLengthIsTaken() {
     QCOMPARE(shown(rejectionOf(drawing, "_pline\r" + point + "\r3,4\r\r")), QByteArray("<taken>"));
     QCOMPARE(drawing.polylines().size(), std::size_t(1));
     QCOMPARE(drawing.polylines().front().front(), (Point{1, 5}));
+}
+
+void TestCommandLine::textInUtf16IsBoundByItsUtf8_data() {
+    QTest::addColumn<QString>("text"); // sent while a polyline is being entered
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<std::size_t>("polylines");
+    const QString tooLong = QStringLiteral("Текст команды длиннее 1000000 символов");
+    const QString polyline = QStringLiteral("1,1\r\r");
+    QTest::newRow("more characters than bytes taken")
+        << QString(qsizetype(CommandLine::kMaxTextLength + 1), QLatin1Char(' ')) << tooLong << std::size_t(0);
+    QTest::newRow("fewer characters, more bytes") << QString(qsizetype(CommandLine::kMaxTextLength / 2 + 1), u'ж')
+                                                  << tooLong << std::size_t(0);
+    QTest::newRow("as many bytes as taken")
+        << polyline + QString(qsizetype(CommandLine::kMaxTextLength) - polyline.size(), QLatin1Char(' ')) << QString()
+        << std::size_t(1);
+}
+
+void TestCommandLine::textInUtf16IsBoundByItsUtf8() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(std::size_t, polylines);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    drawing.sendCommand("_pline\r0,0\r");
+    QString rejected;
+    try {
+        drawing.sendCommand(text);
+    } catch (const CommandRejected& rejection) {
+        rejected = QString::fromUtf8(rejection.what());
+    }
+    QCOMPARE(rejected, message);
+    QCOMPARE(drawing.polylines().size(), polylines);
+    // A refused text drops the polyline being entered, as any refusal does.
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    QVERIFY(drawing.commandLine().pendingPoints().empty());
 }
 
 void TestCommandLine::textAnnouncesItsPolylinesOnce_data() {
