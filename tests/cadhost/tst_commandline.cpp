@@ -300,8 +300,8 @@ void TestCommandLine::textInUtf16IsBoundByItsUtf8_data() {
     const QString polyline = QStringLiteral("1,1\r\r");
     QTest::newRow("more characters than bytes taken")
         << QString(qsizetype(CommandLine::kMaxTextLength + 1), QLatin1Char(' ')) << tooLong << std::size_t(0);
-    QTest::newRow("fewer characters, more bytes") << QString(qsizetype(CommandLine::kMaxTextLength / 2 + 1), u'ж')
-                                                  << tooLong << std::size_t(0);
+    QTest::newRow("fewer characters, more bytes")
+        << QString(qsizetype(CommandLine::kMaxTextLength / 2 + 1), u'ж') << tooLong << std::size_t(0);
     QTest::newRow("as many bytes as taken")
         << polyline + QString(qsizetype(CommandLine::kMaxTextLength) - polyline.size(), QLatin1Char(' ')) << QString()
         << std::size_t(1);

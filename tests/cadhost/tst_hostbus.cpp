@@ -515,22 +515,22 @@ void TestHostBus::overlongTextIsRefusedAndTheHostGoesOn() {
     // One message more than libdbus holds at once for a connection: refused as any too long text.
     const QString document = activeDocument();
     const std::size_t length = kLibdbusReceivedBound + 1024 * 1024;
-    const qint64 before = memoryOf(host_.processId(), "VmRSS");
+    [[maybe_unused]] const qint64 before = memoryOf(host_.processId(), "VmRSS");
     QCOMPARE(sendLongCommand(document, length),
              hostError("CommandRejected").toUtf8() + ": Текст команды длиннее 1000000 символов");
     // The host still reads the bus: it answers the next calls, and draws.
     sendCommand(document, kDefaultOutlineCommand);
     QCOMPARE(polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
              std::size_t(1));
-#ifdef __SANITIZE_ADDRESS__
-    QSKIP("AddressSanitizer holds freed memory back for a while: what the host held at most tells nothing here");
-#endif
-    // It held the message as libdbus read it and the text as Qt DBus gives it (2 bytes a character), and no copy of
-    // the text in UTF-8 on top: that would be 2 bytes a character more, 5 in all.
+    // It held the message as libdbus read it and the text as Qt DBus gives it (2 bytes a character), and no copies
+    // of the text in UTF-8 on top, which would come to 5 bytes a character. (AddressSanitizer holds freed memory back
+    // for a while, so there what the host held at most tells nothing.)
+#ifndef __SANITIZE_ADDRESS__
     const qint64 most = memoryOf(host_.processId(), "VmHWM");
     QVERIFY(before > 0 && most > 0);
     QVERIFY2(most - before < qint64(4 * length),
              qPrintable(QStringLiteral("the host grew by %1 bytes for a text of %2").arg(most - before).arg(length)));
+#endif
 }
 
 void TestHostBus::withoutADisplayTheHostSaysSo_data() {
