@@ -12,7 +12,10 @@
 #include <QDBusVariant>
 #include <QWidget>
 
+#include <dbus/dbus.h>
+
 #include <exception>
+#include <limits>
 
 namespace segmentor::cadhost {
 
@@ -61,6 +64,21 @@ using CoordinateLists = QList<Coordinates>;
 // The largest Polylines reply a drawing can give: a length and its padding for each polyline, 16 bytes a vertex.
 constexpr std::size_t kLargestPolylinesReply = Drawing::kMaxPolylines * 8 + Drawing::kMaxVertices * 16;
 static_assert(kLargestPolylinesReply <= 16 * 1024 * 1024, "a drawing's Polylines reply must stay well under 32 MiB");
+
+// libdbus stops reading a connection while the messages it has read and not yet freed hold 63 MiB (or 4096 file
+// descriptors), and reads on when the message that brings them back under is freed, from the thread that frees it.
+// Qt DBus reads on a thread of its own but frees a call on the host's main thread, where the connection's socket
+// notifier cannot be enabled ("Socket notifiers cannot be enabled or disabled from another thread"): after one call
+// of 64 MiB the host never read the bus again, while it kept its name. So its connection never stops reading; one
+// message is bounded by the bus (at most 128 MiB by the protocol), and a text longer than the command line takes is
+// refused before it is converted.
+void neverPauseReading(const QDBusConnection& connection) {
+    auto* raw = static_cast<DBusConnection*>(connection.internalPointer());
+    if (!raw)
+        return;
+    dbus_connection_set_max_received_size(raw, std::numeric_limits<long>::max());
+    dbus_connection_set_max_received_unix_fds(raw, std::numeric_limits<long>::max());
+}
 
 } // namespace
 
@@ -187,7 +205,7 @@ QVariant DocumentObject::readProperty(const QString&) const {
 QDBusMessage DocumentObject::call(const QDBusMessage& message) {
     if (message.member() == toQString(member::kSendCommand)) {
         requireSignature(message, "s");
-        drawing_.sendCommand(message.arguments().constFirst().toString().toStdString());
+        drawing_.sendCommand(message.arguments().constFirst().toString());
         return message.createReply();
     }
     if (message.member() == toQString(bus::kPolylines)) {
@@ -209,6 +227,7 @@ QString documentPath(const Drawing& drawing) {
 
 BusServer::BusServer(const QDBusConnection& connection, Drawings& drawings, QWidget* window)
     : connection_(connection), drawings_(drawings), application_(drawings, window) {
+    neverPauseReading(connection_);
     qDBusRegisterMetaType<CoordinateLists>();
     connect(&drawings, &Drawings::added, this, &BusServer::registerDocument);
     connect(&drawings, &Drawings::closing, this, &BusServer::unregisterDocument);

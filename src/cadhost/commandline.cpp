@@ -102,10 +102,16 @@ Point parsePoint(std::string_view input) {
     return {*x, *y};
 }
 
+void CommandLine::checkLength(std::size_t length) {
+    if (length <= kMaxTextLength)
+        return;
+    reset();
+    throw CommandRejected("Текст команды длиннее " + std::to_string(kMaxTextLength) + " символов");
+}
+
 void CommandLine::send(std::string_view text) {
+    checkLength(text.size());
     try {
-        if (text.size() > kMaxTextLength)
-            throw CommandRejected("Текст команды длиннее " + std::to_string(kMaxTextLength) + " символов");
         for (const char c : text) {
             if (isEnter(c)) {
                 const std::string input = std::move(input_);

@@ -46,6 +46,9 @@ public:
     CommandLine(Drawings& drawings, Drawing& drawing) : drawings_(drawings), drawing_(drawing) {}
 
     void send(std::string_view text);
+    // Refuses, as send() does, a text of `length` bytes or more when that is more than kMaxTextLength; nothing happens
+    // otherwise. A text held in another form is thus refused before it is converted.
+    void checkLength(std::size_t length);
 
     Prompt prompt() const { return prompt_; }
     // The text typed since the last Enter.

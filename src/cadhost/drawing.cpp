@@ -28,6 +28,12 @@ void Drawing::sendCommand(std::string_view text) {
     announceAddedSince(before);
 }
 
+void Drawing::sendCommand(QStringView text) {
+    commandLine_.checkLength(static_cast<std::size_t>(text.size()));
+    const QByteArray utf8 = text.toUtf8();
+    sendCommand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
 void Drawing::announceAddedSince(std::size_t count) {
     if (polylines_.size() > count)
         emit polylinesAdded();

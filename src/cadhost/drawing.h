@@ -38,6 +38,9 @@ public:
     // Command-line input for this drawing; throws CommandRejected. Sends polylinesAdded once when the text added
     // any, also when a later part of it was refused.
     void sendCommand(std::string_view text);
+    // The same for a text in UTF-16, as the bus brings it. Its UTF-8 has at least as many bytes as it has UTF-16
+    // units, so a text longer than the command line takes is refused before it is converted.
+    void sendCommand(QStringView text);
     const CommandLine& commandLine() const { return commandLine_; }
 
     // Asks the views of the drawing to show all of it, or to draw it again.

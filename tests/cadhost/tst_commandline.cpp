@@ -73,6 +73,8 @@ private slots:
     void rejections();
     void rejectionDropsTheRestAndTheCommand();
     void inputOfTheLongestLengthIsTaken();
+    void textInUtf16IsBoundByItsUtf8_data();
+    void textInUtf16IsBoundByItsUtf8();
     void textAnnouncesItsPolylinesOnce_data();
     void textAnnouncesItsPolylinesOnce();
     void drawingHoldsAtMostItsBound_data();
@@ -290,6 +292,41 @@ void TestCommandLine::inputOfTheLongestLengthIsTaken() {
     QCOMPARE(drawing.polylines().front().front(), (Point{1, 5}));
 }
 
+void TestCommandLine::textInUtf16IsBoundByItsUtf8_data() {
+    QTest::addColumn<QString>("text"); // sent while a polyline is being entered
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<std::size_t>("polylines");
+    const QString tooLong = QStringLiteral("Текст команды длиннее 1000000 символов");
+    const QString polyline = QStringLiteral("1,1\r\r");
+    QTest::newRow("more characters than bytes taken")
+        << QString(qsizetype(CommandLine::kMaxTextLength + 1), QLatin1Char(' ')) << tooLong << std::size_t(0);
+    QTest::newRow("fewer characters, more bytes")
+        << QString(qsizetype(CommandLine::kMaxTextLength / 2 + 1), u'ж') << tooLong << std::size_t(0);
+    QTest::newRow("as many bytes as taken")
+        << polyline + QString(qsizetype(CommandLine::kMaxTextLength) - polyline.size(), QLatin1Char(' ')) << QString()
+        << std::size_t(1);
+}
+
+void TestCommandLine::textInUtf16IsBoundByItsUtf8() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(std::size_t, polylines);
+    Drawings drawings;
+    Drawing& drawing = drawings.create();
+    drawing.sendCommand("_pline\r0,0\r");
+    QString rejected;
+    try {
+        drawing.sendCommand(text);
+    } catch (const CommandRejected& rejection) {
+        rejected = QString::fromUtf8(rejection.what());
+    }
+    QCOMPARE(rejected, message);
+    QCOMPARE(drawing.polylines().size(), polylines);
+    // A refused text drops the polyline being entered, as any refusal does.
+    QCOMPARE(drawing.commandLine().prompt(), CommandLine::Prompt::Command);
+    QVERIFY(drawing.commandLine().pendingPoints().empty());
+}
+
 void TestCommandLine::textAnnouncesItsPolylinesOnce_data() {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<int>("polylines");
@@ -313,7 +350,7 @@ void TestCommandLine::textAnnouncesItsPolylinesOnce() {
 }
 
 void TestCommandLine::drawingHoldsAtMostItsBound_data() {
-    QTest::addColumn<std::vector<std::string>>("filling"); // texts that bring the drawing to its bound
+    QTest::addColumn<std::vector<std::string>>("filling"); // texts that bring the drawing to its bound (or near)
     QTest::addColumn<std::size_t>("polylines");
     QTest::addColumn<std::string>("beyond");
     QTest::addColumn<std::string>("message");
@@ -325,11 +362,17 @@ void TestCommandLine::drawingHoldsAtMostItsBound_data() {
     // The last polyline falls two vertices short, which one of two vertices then fills.
     vertices.push_back("_pline\r" + points.substr(8) + "\r");
     vertices.push_back("_pline\r3,4\r5,6\r\r");
+    // One vertex short of the bound: the polyline being entered counts, so its second vertex is one too many.
+    std::vector<std::string> allButOne(vertices.size() - 2, longest);
+    allButOne.push_back("_pline\r" + points.substr(4) + "\r");
     std::string polylines;
     for (std::size_t i = 0; i < Drawing::kMaxPolylines; ++i)
         polylines += "_pline 1,2 3,4  ";
     QTest::newRow("vertices") << vertices << vertices.size() << std::string("_pline\r7,8\r")
                               << std::string("В чертеже может быть не более 1000000 вершин");
+    QTest::newRow("vertices with those being entered")
+        << allButOne << allButOne.size() << std::string("_pline\r7,8\r9,10\r")
+        << std::string("В чертеже может быть не более 1000000 вершин");
     QTest::newRow("polylines") << std::vector<std::string>{polylines} << Drawing::kMaxPolylines
                                << std::string("_pline\r")
                                << std::string("В чертеже может быть не более 10000 полилиний");

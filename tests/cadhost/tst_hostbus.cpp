@@ -19,7 +19,11 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <dbus/dbus.h>
+
 #include <csignal>
+#include <memory>
+#include <string>
 
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
@@ -67,6 +71,62 @@ std::vector<Polyline> polylinesOf(const QDBusMessage& reply) {
     return polylines;
 }
 
+// libdbus stops reading a connection while the messages it has read and not yet freed hold more than this many bytes
+// (its default bound of a connection's received messages).
+constexpr std::size_t kLibdbusReceivedBound = 63 * 1024 * 1024;
+
+struct DBusConnectionCloser {
+    void operator()(DBusConnection* connection) const {
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
+    }
+};
+struct DBusMessageUnref {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using RawConnection = std::unique_ptr<DBusConnection, DBusConnectionCloser>;
+using RawMessage = std::unique_ptr<DBusMessage, DBusMessageUnref>;
+
+// The answer to a SendCommand call with a text of `length` bytes "x" to the host's document `path`: "a reply", or the
+// error's name and message (also the library's own, when no reply came). Sent through libdbus on a connection of its
+// own, so that the text is held once, in the message, and not again as a Qt string.
+QByteArray sendLongCommand(const QString& path, std::size_t length) {
+    DBusError error;
+    dbus_error_init(&error);
+    const auto failure = [&error] {
+        const QByteArray text = QByteArray(error.name) + ": " + error.message;
+        dbus_error_free(&error);
+        return text;
+    };
+    const RawConnection connection(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
+    if (!connection)
+        return failure();
+    dbus_connection_set_exit_on_disconnect(connection.get(), false);
+    const RawMessage call(dbus_message_new_method_call(std::string(bus::kServiceName).c_str(), qPrintable(path),
+                                                       std::string(bus::kDocumentInterface).c_str(),
+                                                       std::string(member::kSendCommand).c_str()));
+    {
+        const std::string text(length, 'x');
+        const char* data = text.c_str();
+        if (!dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &data, DBUS_TYPE_INVALID))
+            return "no memory for the call";
+    }
+    const RawMessage reply(
+        dbus_connection_send_with_reply_and_block(connection.get(), call.get(), bus::kCallTimeoutMs, &error));
+    return reply ? QByteArray("a reply") : failure();
+}
+
+// A figure of /proc/PID/status in bytes: VmRSS (the memory a process holds now) or VmHWM (the most it has held).
+qint64 memoryOf(qint64 pid, const QByteArray& figure) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(figure + ':'))
+            return line.mid(figure.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
 } // namespace
 
 class TestHostBus : public QObject {
@@ -93,6 +153,7 @@ private slots:
     void hostOutlivesItsBusOnlyWhenShown();
     void busStartsTheHostHidden();
     void drawingAtItsBoundIsServed();
+    void overlongTextIsRefusedAndTheHostGoesOn();
     void withoutADisplayTheHostSaysSo_data();
     void withoutADisplayTheHostSaysSo();
 
@@ -448,6 +509,28 @@ void TestHostBus::drawingAtItsBoundIsServed() {
     QCOMPARE(host_.state(), QProcess::Running);
     QCOMPARE(polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
              polylines);
+}
+
+void TestHostBus::overlongTextIsRefusedAndTheHostGoesOn() {
+    // One message more than libdbus holds at once for a connection: refused as any too long text.
+    const QString document = activeDocument();
+    const std::size_t length = kLibdbusReceivedBound + 1024 * 1024;
+    [[maybe_unused]] const qint64 before = memoryOf(host_.processId(), "VmRSS");
+    QCOMPARE(sendLongCommand(document, length),
+             hostError("CommandRejected").toUtf8() + ": Текст команды длиннее 1000000 символов");
+    // The host still reads the bus: it answers the next calls, and draws.
+    sendCommand(document, kDefaultOutlineCommand);
+    QCOMPARE(polylinesOf(call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines))).size(),
+             std::size_t(1));
+    // It held the message as libdbus read it and the text as Qt DBus gives it (2 bytes a character), and no copies
+    // of the text in UTF-8 on top, which would come to 5 bytes a character. (AddressSanitizer holds freed memory back
+    // for a while, so there what the host held at most tells nothing.)
+#ifndef __SANITIZE_ADDRESS__
+    const qint64 most = memoryOf(host_.processId(), "VmHWM");
+    QVERIFY(before > 0 && most > 0);
+    QVERIFY2(most - before < qint64(4 * length),
+             qPrintable(QStringLiteral("the host grew by %1 bytes for a text of %2").arg(most - before).arg(length)));
+#endif
 }
 
 void TestHostBus::withoutADisplayTheHostSaysSo_data() {
