@@ -68,10 +68,10 @@ static_assert(kLargestPolylinesReply <= 16 * 1024 * 1024, "a drawing's Polylines
 // libdbus stops reading a connection while the messages it has read and not yet freed hold 63 MiB (or 4096 file
 // descriptors), and reads on when the message that brings them back under is freed, from the thread that frees it.
 // Qt DBus reads on a thread of its own but frees a call on the host's main thread, where the connection's socket
-// notifier cannot be enabled ("Socket notifiers cannot be enabled or disabled from another thread"): after one call
-// of 64 MiB the host never read the bus again, while it kept its name. So its connection never stops reading; one
-// message is bounded by the bus (at most 128 MiB by the protocol), and a text longer than the command line takes is
-// refused before it is converted.
+// notifier cannot be enabled ("Socket notifiers cannot be enabled or disabled from another thread"): one call of
+// 64 MiB would leave the host deaf to the bus for good, its name still taken. So its connection never stops reading;
+// one message is bounded by the bus (at most 128 MiB by the protocol), and a text longer than the command line takes
+// is refused before it is converted.
 void neverPauseReading(const QDBusConnection& connection) {
     auto* raw = static_cast<DBusConnection*>(connection.internalPointer());
     if (!raw)

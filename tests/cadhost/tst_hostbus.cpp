@@ -71,7 +71,7 @@ std::vector<Polyline> polylinesOf(const QDBusMessage& reply) {
     return polylines;
 }
 
-// libdbus stops reading a connection while the messages it has read and not yet freed hold more than this many bytes
+// libdbus stops reading a connection while the messages it has read and not yet freed hold this many bytes or more
 // (its default bound of a connection's received messages).
 constexpr std::size_t kLibdbusReceivedBound = 63 * 1024 * 1024;
 
