@@ -292,7 +292,9 @@ bool CsvReader::next(CsvRecord& record) {
             state = State::Quoted;
         } else {
             if (state == State::Closed) {
+                // Kept with the closing quote, so that the echo shows the text as it stands.
                 fault(QuoteFault::TextAfterClosing);
+                keep('"');
             }
             keep(char(c));
             state = State::Unquoted;

@@ -191,7 +191,7 @@ void TestBatch::records_data() {
         << QByteArray(";\n\n;;\n\r\n") << QStringList{"|", "#blank", "||", "#blank"};
     QTest::newRow("the last line break adds no record") << QByteArray("a\n") << QStringList{"a"};
     QTest::newRow("no last line break") << QByteArray("a") << QStringList{"a"};
-    QTest::newRow("text after a closing quote") << QByteArray("a;\"b\"c;d\n") << QStringList{"a|bc|d#after quote 1"};
+    QTest::newRow("text after a closing quote") << QByteArray("a;\"b\"c;d\n") << QStringList{"a|b\"c|d#after quote 1"};
     QTest::newRow("end inside quotes") << QByteArray("a;\"b") << QStringList{"a|b#open quote 1"};
     QTest::newRow("more fields than a row has, kept up to six")
         << QByteArray("1;2;3;4;5;6;7;\"8\n") << QStringList{"1|2|3|4|5|6#8 fields"};

@@ -697,14 +697,15 @@ void TestCli::batch_data() {
                expectedRow({"100", "1", "", "", "", ""}, ';', {}, '.',
                            "the quote that opens wall_mm is not closed on its line")
         << failed(3, 4);
-    QTest::newRow("text after a closing quote") << kInputHeader + "\n\"2\"407;1;1000;90;1;3\n100;1;1000;90;1;\"3\" \n"
-                                                << QStringList{} << false << 1
-                                                << batchHeader(';') +
-                                                       expectedRow({"2407", "1", "1000", "90", "1", "3"}, ';', {}, '.',
-                                                                   "diameter_mm has text after its closing quote") +
-                                                       expectedRow({"100", "1", "1000", "90", "1", "3 "}, ';', {}, '.',
-                                                                   "allowance_mm has text after its closing quote")
-                                                << failed(2, 2);
+    QTest::newRow("text after a closing quote")
+        << kInputHeader + "\n\"2\"407;1;1000;90;1;3\n100;1;1000;90;1;\"3\" \n"
+        << QStringList{} << false << 1
+        << batchHeader(';') +
+               expectedRow({"\"2\"\"407\"", "1", "1000", "90", "1", "3"}, ';', {}, '.',
+                           "diameter_mm has text after its closing quote") +
+               expectedRow({"100", "1", "1000", "90", "1", "\"3\"\" \""}, ';', {}, '.',
+                           "allowance_mm has text after its closing quote")
+        << failed(2, 2);
     // Separators count towards the bound like every other byte.
     QTest::newRow("a line of separators beyond the bound")
         << kInputHeader + '\n' + QByteArray(64 * 1024 + 1, ';') + "\n100;1;1000;90;1;3\n"
