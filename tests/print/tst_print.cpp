@@ -6,7 +6,9 @@
 
 #include "calc/geometry.h"
 #include "calc/outline.h"
+#include "calc/material.h"
 #include "calc/parse.h"
+#include "output/layouts.h"
 
 #include "print/document.h"
 #include "print/tiling.h"
@@ -84,6 +86,8 @@ private slots:
     void markedDrawing();
     void markedOutlineLabelsNeverOverlap_data();
     void markedOutlineLabelsNeverOverlap();
+    void overlapMarksKeepClearOfLabels_data();
+    void overlapMarksKeepClearOfLabels();
 };
 
 void TestPrint::tiling_data() {
@@ -337,6 +341,97 @@ void TestPrint::markedOutlineLabelsNeverOverlap() {
     QCOMPARE(figure.labels.size(), std::size_t(25));
     if (const auto overlap = segmentor::test::overlappingLabels(figure))
         QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
+}
+
+namespace {
+
+output::Figure layoutOf(output::Layout layout, const ElbowTexts& texts) {
+    ElbowInput input;
+    ElbowResult result;
+    ParseElbowInput(texts, ',', input);
+    ComputeHalfSegmentGeometry(input, result);
+    ComputeSheetMaterial(input, result);
+    return output::layoutFigure(layout, result, input, {texts, "01.01.2027"});
+}
+
+// The box of a label (0.6 of its height per character by its height, turned with it) on the tile's page, in
+// millimetres from the paper's corner.
+QRectF boxOnPage(const output::Label& label, const Tiling& tiling, int column, int row) {
+    const QRectF tile = tiling.tile(column, row);
+    const QPointF corner = tiling.drawingArea().topLeft();
+    QPolygonF box;
+    for (const output::Point& p : output::labelBox(label))
+        box << corner + QPointF(p.x - tile.left(), tile.bottom() - p.y);
+    return box.boundingRect();
+}
+
+bool meets(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(segmentor::output::Figure)
+
+void TestPrint::overlapMarksKeepClearOfLabels_data() {
+    QTest::addColumn<output::Figure>("figure");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    const ElbowTexts defaults = kDefaultElbowTexts;
+    QTest::newRow("default template, A4") << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0;
+    QTest::newRow("default template, Letter") << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0;
+    QTest::newRow("both, A4, wide overlap")
+        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::A4 << 60.0;
+    QTest::newRow("both, Letter, no overlap")
+        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::Letter << 0.0;
+    QTest::newRow("small pipe, A4") << layoutOf(output::Layout::Both, {"20", "1", "100", "90", "1", "3"}) << Paper::A4
+                                    << 20.0;
+    QTest::newRow("wide pipe, Letter") << layoutOf(output::Layout::Template, {"1000", "5", "1500", "90", "2", "3"})
+                                       << Paper::Letter << 20.0;
+}
+
+// On every tile no cross (its circle and arms) meets a label's box and no dashed trim line passes within 1 mm of
+// one; each overlap keeps crosses, at the same points of the drawing on both of its pages.
+void TestPrint::overlapMarksKeepClearOfLabels() {
+    QFETCH(output::Figure, figure);
+    QFETCH(Paper, paper);
+    QFETCH(double, overlap);
+    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap});
+    QVERIFY(tiling.pageCount() > 1);
+    const double reach = 6; // the arms of a cross
+    std::vector<std::vector<QPointF>> crossesOnDrawing(std::size_t(tiling.pageCount()));
+    for (int row = 0; row < tiling.rows; ++row) {
+        for (int column = 0; column < tiling.columns; ++column) {
+            const OverlapMarks marks = overlapMarks(figure, tiling, column, row);
+            QVERIFY(!marks.crosses.empty());
+            QVERIFY(!marks.trimLines.empty());
+            for (const output::Label& label : figure.labels) {
+                const QRectF box = boxOnPage(label, tiling, column, row);
+                for (const QPointF& cross : marks.crosses)
+                    QVERIFY2(!meets(QRectF(cross - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), box),
+                             label.text.c_str());
+                const QRectF kept = box.adjusted(-1, -1, 1, 1);
+                for (const QLineF& line : marks.trimLines)
+                    QVERIFY2(!meets(QRectF(line.p1(), line.p2()).normalized(), kept), label.text.c_str());
+            }
+            const QRectF tile = tiling.tile(column, row);
+            const QPointF corner = tiling.drawingArea().topLeft();
+            for (const QPointF& cross : marks.crosses)
+                crossesOnDrawing[std::size_t(row * tiling.columns + column)].push_back(
+                    QPointF(tile.left() + cross.x() - corner.x(), tile.bottom() - (cross.y() - corner.y())));
+        }
+    }
+    // A cross on the overlap of two pages is on both.
+    for (std::size_t page = 0; page < crossesOnDrawing.size(); ++page) {
+        for (const QPointF& cross : crossesOnDrawing[page]) {
+            int pages = 0;
+            for (const auto& others : crossesOnDrawing)
+                pages += int(std::any_of(others.begin(), others.end(), [&](const QPointF& other) {
+                    return std::abs(other.x() - cross.x()) < 1e-6 && std::abs(other.y() - cross.y()) < 1e-6;
+                }));
+            QVERIFY(pages >= 2);
+        }
+    }
 }
 
 QTEST_MAIN(TestPrint)
