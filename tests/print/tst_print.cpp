@@ -109,6 +109,16 @@ void TestPrint::tiling_data() {
     QTest::newRow("no overlap: as many") << QSizeF(560, 100) << Paper::A4 << 0.0 << QPageLayout::Portrait << 3 << 1;
     QTest::newRow("overlap adds a page") << QSizeF(560, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 3 << 1;
     QTest::newRow("empty drawing") << QSizeF(0, 0) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 1;
+    // Two tiles across cover 277 + 257 mm, two tiles down 265 + 245 mm: a hundredth more needs a third.
+    QTest::newRow("two tiles across") << QSizeF(534, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 2 << 1;
+    QTest::newRow("just above two tiles across")
+        << QSizeF(534.01, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 3 << 1;
+    QTest::newRow("two tiles down") << QSizeF(150, 510) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 2;
+    QTest::newRow("just above two tiles down")
+        << QSizeF(150, 510.01) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 3;
+    // The most pages that are printed: 400 tiles down cover 265 + 399 x 245 mm.
+    QTest::newRow("400 pages") << QSizeF(100, 98020) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 400;
+    QTest::newRow("20 x 20 pages") << QSizeF(3420, 4920) << Paper::A4 << 20.0 << QPageLayout::Portrait << 20 << 20;
 }
 
 void TestPrint::tiling() {
@@ -148,6 +158,9 @@ void TestPrint::tilingErrors_data() {
     QTest::newRow("too many pages") << QRectF(0, 0, 4000, 4000) << 20.0
                                     << "The drawing needs 408 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
+    QTest::newRow("401 pages") << QRectF(0, 0, 100, 98265) << 20.0
+                               << "The drawing needs 401 pages; at most 400 are printed."
+                               << int(PrintError::Reason::TooManyPages);
     QTest::newRow("absurd drawing") << QRectF(0, 0, 1e30, 1e30) << 20.0
                                     << "The drawing needs more than 1000000 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
