@@ -27,9 +27,9 @@ struct Document {
 
 // Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the
 // tiles and the lines; then come the tiles at 1:1, row by row from the top, each with the alignment marks of its
-// overlaps (overlapMarks). Every page has the 100 mm scale bar and its label. The paper, its orientation and zero margins are set
-// on the device here, before the first page; a printer must be set to full-page mode, so that the painting starts
-// at the paper's corner. Gives the tiling. Throws PrintError.
+// overlaps (overlapMarks). Every page has the 100 mm scale bar and its label. The paper, its orientation and zero
+// margins are set on the device here, before the first page; a printer must be set to full-page mode, so that the
+// painting starts at the paper's corner. Gives the tiling. Throws PrintError.
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options);
 
 // The document as the bytes of a PDF file whose title is `title`. Throws PrintError.

@@ -5,8 +5,8 @@
 #include "pdf_reader.h"
 
 #include "calc/geometry.h"
-#include "calc/outline.h"
 #include "calc/material.h"
+#include "calc/outline.h"
 #include "calc/parse.h"
 #include "output/layouts.h"
 
@@ -185,14 +185,15 @@ void TestPrint::overlapBound_data() {
     // Half the shorter side of the drawing area: A4 across is 297 x 210 mm less the margins and the footer, 277 x
     // 178 mm; Letter 259.4 x 183.9 mm.
     QTest::newRow("A4, just below") << Paper::A4 << 88.99 << QString();
-    QTest::newRow("A4, at the bound")
-        << Paper::A4 << 89.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
-    QTest::newRow("A4, above") << Paper::A4 << 91.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("A4, at the bound") << Paper::A4 << 89.0
+                                      << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("A4, above") << Paper::A4 << 91.0
+                               << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
     QTest::newRow("Letter, just below") << Paper::Letter << 91.94 << QString();
     QTest::newRow("Letter, at the bound")
         << Paper::Letter << 91.95 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
-    QTest::newRow("Letter, above")
-        << Paper::Letter << 100.0 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
+    QTest::newRow("Letter, above") << Paper::Letter << 100.0
+                                   << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
 }
 
 // An overlap below the bound gives a middle page a strip of its own between its two trim lines, on a drawing three
@@ -343,8 +344,8 @@ void TestPrint::markedOutlineLabelsNeverOverlap_data() {
 // pipe.
 void TestPrint::markedOutlineLabelsNeverOverlap() {
     QFETCH(int, diameter);
-    const ElbowTexts texts{std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1",
-                           "3"};
+    const ElbowTexts texts{
+        std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1", "3"};
     ElbowInput input;
     ElbowResult result;
     ParseElbowInput(texts, ',', input);
