@@ -54,7 +54,9 @@ double textWidthMm(const Label& label) {
 
 std::array<Point, 4> labelBox(const Label& label) {
     const double width = textWidthMm(label);
-    const double start = label.align == Label::Align::Left ? 0 : label.align == Label::Align::Centre ? -width / 2 : -width;
+    const double start = label.align == Label::Align::Left     ? 0
+                         : label.align == Label::Align::Centre ? -width / 2
+                                                               : -width;
     const double angle = label.angleDeg * std::numbers::pi / 180;
     const Point along{std::cos(angle), std::sin(angle)};
     const Point up{-along.y, along.x};

@@ -116,8 +116,8 @@ void labelBesideTheLines(Figure& figure, double bottom, const std::vector<Mark>&
         if (row == rows.size())
             rows.emplace_back();
         rows[row].push_back(box);
-        figure.labels.push_back({kTextLayer, {anchor, bottom + lift + double(row) * pitch}, height, mark.text,
-                                 Label::Align::Left, 90});
+        figure.labels.push_back(
+            {kTextLayer, {anchor, bottom + lift + double(row) * pitch}, height, mark.text, Label::Align::Left, 90});
     }
 }
 

@@ -152,6 +152,82 @@ void paintFooter(QPainter& painter, const Tiling& tiling, const QString& label) 
     writeText(painter, QPointF(area.right(), base), label, 3.5, Label::Align::Right);
 }
 
+QPointF rotated(QPointF point, double angleDeg) {
+    const double angle = angleDeg * std::numbers::pi / 180;
+    return QPointF(point.x() * std::cos(angle) - point.y() * std::sin(angle),
+                   point.x() * std::sin(angle) + point.y() * std::cos(angle));
+}
+
+// The box of a label's letters as they are painted, in drawing millimetres: as wide as the face draws them, from a
+// quarter of their height below the base line to their top, turned about the anchor.
+output::Polyline paintedBox(const Label& label) {
+    const double width = textWidthMm(QString::fromStdString(label.text), label.heightMm);
+    const double start = alignShift(label.align, width);
+    const QPointF anchor(label.at.x, label.at.y);
+    output::Polyline box;
+    for (const QPointF corner : {QPointF(start, -label.heightMm / 4), QPointF(start + width, -label.heightMm / 4),
+                                 QPointF(start, label.heightMm), QPointF(start + width, label.heightMm)}) {
+        const QPointF p = anchor + rotated(corner, label.angleDeg);
+        box.push_back({p.x(), p.y()});
+    }
+    return box;
+}
+
+// How far the marks keep from a label's box.
+constexpr double kLabelClearanceMm = 1;
+
+bool meets(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// The parts of the line from `from` to `to` (one coordinate of the two fixed) that keep kLabelClearanceMm from
+// every box.
+std::vector<QLineF> linesAround(QPointF from, QPointF to, const std::vector<QRectF>& boxes) {
+    const bool vertical = from.x() == to.x();
+    std::vector<std::pair<double, double>> gaps; // along the line
+    for (const QRectF& box : boxes) {
+        const QRectF kept = box.adjusted(-kLabelClearanceMm, -kLabelClearanceMm, kLabelClearanceMm, kLabelClearanceMm);
+        const double across = vertical ? from.x() : from.y();
+        if (vertical ? across > kept.left() && across < kept.right() : across > kept.top() && across < kept.bottom())
+            gaps.push_back(vertical ? std::pair{kept.top(), kept.bottom()} : std::pair{kept.left(), kept.right()});
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const auto point = [&](double along) { return vertical ? QPointF(from.x(), along) : QPointF(along, from.y()); };
+    const double end = vertical ? to.y() : to.x();
+    double start = vertical ? from.y() : from.x();
+    std::vector<QLineF> parts;
+    for (const auto& [gapFrom, gapTo] : gaps) {
+        if (gapFrom > start)
+            parts.emplace_back(point(start), point(std::min(gapFrom, end)));
+        start = std::max(start, gapTo);
+        if (start >= end)
+            break;
+    }
+    if (start < end)
+        parts.emplace_back(point(start), point(end));
+    return parts;
+}
+
+// The centre of the cross nearest to `wanted` along the line through `wanted` (along y when `vertical`) within
+// [low, high] whose circle and arms keep kLabelClearanceMm from every box; none where no place is clear.
+std::optional<QPointF> clearCross(QPointF wanted, bool vertical, double low, double high,
+                                  const std::vector<QRectF>& boxes) {
+    constexpr double kStepMm = 0.5;
+    const double reach = 2 * kMarkRadiusMm + kLabelClearanceMm;
+    const double start = vertical ? wanted.y() : wanted.x();
+    for (double offset = 0; offset <= high - low; offset += kStepMm) {
+        for (const double along : {start + offset, start - offset}) {
+            if (along < low || along > high)
+                continue;
+            const QPointF at = vertical ? QPointF(wanted.x(), along) : QPointF(along, wanted.y());
+            const QRectF cross(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const QRectF& box) { return meets(cross, box); }))
+                return at;
+        }
+    }
+    return std::nullopt;
+}
+
 // A cross in a circle, at the same point of the drawing on both pages of an overlap.
 void paintAlignmentMark(QPainter& painter, QPointF at) {
     painter.drawEllipse(at, kMarkRadiusMm, kMarkRadiusMm);
@@ -159,25 +235,56 @@ void paintAlignmentMark(QPainter& painter, QPointF at) {
     painter.drawLine(at - QPointF(0, 2 * kMarkRadiusMm), at + QPointF(0, 2 * kMarkRadiusMm));
 }
 
-// The marks of the overlaps of one tile, in paper millimetres: three crosses along the middle of each overlap, and
-// a dashed line where the neighbour's drawing area begins, so that the pages are trimmed there and laid over.
-void paintOverlaps(QPainter& painter, const Tiling& tiling, int column, int row) {
+void paintOverlaps(QPainter& painter, const OverlapMarks& marks) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(penOf(kThinPenMm));
+    for (const QPointF& cross : marks.crosses)
+        paintAlignmentMark(painter, cross);
+    painter.setPen(penOf(kThinPenMm, Qt::DashLine));
+    for (const QLineF& line : marks.trimLines)
+        painter.drawLine(line);
+    painter.setPen(penOf(kThinPenMm));
+}
+
+} // namespace
+
+std::vector<QRectF> labelBoxesOnTile(const Figure& figure, const Tiling& tiling, int column, int row) {
+    const QTransform toPaper = drawingToPaper(tiling.tile(column, row), tiling.drawingArea().topLeft(), 1);
+    std::vector<QRectF> boxes;
+    for (const auto& label : figure.labels) {
+        // What the face paints and the box every output lays labels out by, whichever reaches further.
+        QPolygonF box = polygonOf(paintedBox(label));
+        for (const output::Point& corner : output::labelBox(label))
+            box << QPointF(corner.x, corner.y);
+        boxes.push_back(toPaper.map(box).boundingRect());
+    }
+    return boxes;
+}
+
+OverlapMarks overlapMarks(const Figure& figure, const Tiling& tiling, int column, int row) {
     const QRectF area = tiling.drawingArea();
     const double overlap = tiling.overlapMm;
-    painter.setBrush(Qt::NoBrush);
+    const std::vector<QRectF> boxes = labelBoxesOnTile(figure, tiling, column, row);
+    OverlapMarks marks;
     const auto markAcross = [&](bool vertical, double at) {
-        for (const double part : {0.25, 0.5, 0.75}) {
-            paintAlignmentMark(painter, vertical ? QPointF(at, area.top() + part * area.height())
-                                                 : QPointF(area.left() + part * area.width(), at));
+        const double low = vertical ? area.top() : area.left();
+        const double length = vertical ? area.height() : area.width();
+        const double margin = 2 * kMarkRadiusMm;
+        for (int third = 0; third < 3; ++third) {
+            const double wanted = low + (third + 1) * length / 4;
+            const double from = std::max(low + third * length / 3, low + margin);
+            const double to = std::min(low + (third + 1) * length / 3, low + length - margin);
+            const std::optional<QPointF> cross =
+                clearCross(vertical ? QPointF(at, wanted) : QPointF(wanted, at), vertical, from, to, boxes);
+            if (cross)
+                marks.crosses.push_back(*cross);
         }
     };
     const auto edge = [&](bool vertical, double at) {
-        painter.setPen(penOf(kThinPenMm, Qt::DashLine));
-        vertical ? painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()))
-                 : painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-        painter.setPen(penOf(kThinPenMm));
+        const std::vector<QLineF> parts = vertical ? linesAround({at, area.top()}, {at, area.bottom()}, boxes)
+                                                   : linesAround({area.left(), at}, {area.right(), at}, boxes);
+        marks.trimLines.insert(marks.trimLines.end(), parts.begin(), parts.end());
     };
-    painter.setPen(penOf(kThinPenMm));
     if (column + 1 < tiling.columns) {
         markAcross(true, area.right() - overlap / 2);
         edge(true, area.right() - overlap);
@@ -194,7 +301,10 @@ void paintOverlaps(QPainter& painter, const Tiling& tiling, int column, int row)
         markAcross(false, area.top() + overlap / 2);
         edge(false, area.top() + overlap);
     }
+    return marks;
 }
+
+namespace {
 
 void paintTile(QPainter& painter, const Document& document, const Tiling& tiling, int column, int row) {
     const QRectF area = tiling.drawingArea();
@@ -204,7 +314,7 @@ void paintTile(QPainter& painter, const Document& document, const Tiling& tiling
     painter.save();
     painter.setClipRect(area);
     paintFigure(painter, document.figure, drawingToPaper(tiling.tile(column, row), area.topLeft(), 1), 1);
-    paintOverlaps(painter, tiling, column, row);
+    paintOverlaps(painter, overlapMarks(document.figure, tiling, column, row));
     painter.restore();
     paintFooter(painter, tiling, pageLabel(column, row, tiling.columns, tiling.rows));
 }
@@ -256,30 +366,14 @@ void setUpPages(QPagedPaintDevice& device, const Tiling& tiling) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-QPointF rotated(QPointF point, double angleDeg) {
-    const double angle = angleDeg * std::numbers::pi / 180;
-    return QPointF(point.x() * std::cos(angle) - point.y() * std::sin(angle),
-                   point.x() * std::sin(angle) + point.y() * std::cos(angle));
-}
-
 } // namespace
 
 QRectF drawnExtents(const Figure& figure) {
     std::vector<output::Polyline> outlines; // the paths, and the box of each label's letters
     for (const auto& path : figure.paths)
         outlines.push_back(path.points);
-    for (const auto& label : figure.labels) {
-        const double width = textWidthMm(QString::fromStdString(label.text), label.heightMm);
-        const double start = alignShift(label.align, width);
-        const QPointF anchor(label.at.x, label.at.y);
-        // The box from a quarter of the letters' height below the base line to their top, turned about the anchor.
-        output::Polyline& box = outlines.emplace_back();
-        for (const QPointF corner : {QPointF(start, -label.heightMm / 4), QPointF(start + width, -label.heightMm / 4),
-                                     QPointF(start, label.heightMm), QPointF(start + width, label.heightMm)}) {
-            const QPointF p = anchor + rotated(corner, label.angleDeg);
-            box.push_back({p.x(), p.y()});
-        }
-    }
+    for (const auto& label : figure.labels)
+        outlines.push_back(paintedBox(label));
     const std::optional<output::Extents> extents = output::extentsOf(outlines);
     return extents ? QRectF(extents->min.x, extents->min.y, extents->width(), extents->height()) : QRectF();
 }

@@ -4,6 +4,8 @@
 #include "print/tiling.h"
 
 #include <QByteArray>
+#include <QLineF>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -25,9 +27,9 @@ struct Document {
 
 // Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the
 // tiles and the lines; then come the tiles at 1:1, row by row from the top, each with the alignment marks of its
-// overlaps. Every page has the 100 mm scale bar and its label. The paper, its orientation and zero margins are set
-// on the device here, before the first page; a printer must be set to full-page mode, so that the painting starts
-// at the paper's corner. Gives the tiling. Throws PrintError.
+// overlaps (overlapMarks). Every page has the 100 mm scale bar and its label. The paper, its orientation and zero
+// margins are set on the device here, before the first page; a printer must be set to full-page mode, so that the
+// painting starts at the paper's corner. Gives the tiling. Throws PrintError.
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options);
 
 // The document as the bytes of a PDF file whose title is `title`. Throws PrintError.
@@ -39,6 +41,21 @@ void writePdf(const QString& path, const Document& document, const PrintOptions&
 // The extents of what the figure draws, in drawing millimetres (y up): its paths and the boxes of its labels.
 // An empty figure gives an empty rectangle at the origin.
 QRectF drawnExtents(const output::Figure& figure);
+
+// The boxes of the figure's labels on the page of the tile in `column` and `row`, in millimetres from the paper's
+// corner: around what the face paints and around the box that every output lays labels out by (output::labelBox).
+std::vector<QRectF> labelBoxesOnTile(const output::Figure& figure, const Tiling& tiling, int column, int row);
+
+// The marks of the overlaps of one tile, in millimetres from the paper's corner: on each overlap with a neighbour
+// three crosses in circles along its middle, each near a quarter, the half and three quarters of the side and
+// within its third of it, slid along the overlap to the nearest place where it keeps 1 mm from every label's box
+// (and left out where there is none), at the same point of the drawing on both pages; and the dashed line where the
+// neighbour's drawing area begins, where the pages are trimmed and laid over, broken 1 mm around every label's box.
+struct OverlapMarks {
+    std::vector<QPointF> crosses;
+    std::vector<QLineF> trimLines;
+};
+OverlapMarks overlapMarks(const output::Figure& figure, const Tiling& tiling, int column, int row);
 
 // A drawing of polylines as it is printed: the polylines on layer CUT and, at each vertex above the lowest point of
 // its polyline, a marking line down to that lowest level on layer MARK, labelled on layer TEXT with its height above

@@ -111,7 +111,7 @@ Options parseCommandLine(const QStringList& args) {
 }
 
 QString usageText() {
-    return QStringLiteral(
+    const QString text = QStringLiteral(
         "Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n"
         "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
         "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
@@ -127,9 +127,9 @@ QString usageText() {
         "                                  (default: template)\n"
         "  --help                          print this text and exit\n"
         "  --                              end of the options; a text beginning with \"-\" must follow it\n"
-        "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n")
-        .arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
-             QString::number(print::overlapBoundMm(print::Paper::Letter)));
+        "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
+    return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
+                    QString::number(print::overlapBoundMm(print::Paper::Letter)));
 }
 
 QString visible(const QString& text) {

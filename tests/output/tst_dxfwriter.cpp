@@ -179,7 +179,8 @@ void TestDxfWriter::readersFindWhatWasWritten() {
         const double shift = label.align == Label::Align::Left ? 0 : label.align == Label::Align::Centre ? 0.5 : 1;
         const double width = 0.6 * label.heightMm * QString::fromUtf8(label.text).toUcs4().size();
         const double angle = label.angleDeg * M_PI / 180;
-        const Point insert{entity[QStringLiteral("insert")][0].toDouble(), entity[QStringLiteral("insert")][1].toDouble()};
+        const Point insert{entity[QStringLiteral("insert")][0].toDouble(),
+                           entity[QStringLiteral("insert")][1].toDouble()};
         QVERIFY2(std::abs(insert.x - (label.at.x - shift * width * std::cos(angle))) < 1e-9 &&
                      std::abs(insert.y - (label.at.y - shift * width * std::sin(angle))) < 1e-9,
                  qPrintable(QStringLiteral("text %1 at %2,%3").arg(i).arg(insert.x).arg(insert.y)));
@@ -255,7 +256,9 @@ void TestDxfWriter::textsAreEscaped_data() {
     QTest::newRow("printable") << QByteArray("Step 13,090") << QByteArray("Step 13,090");
     QTest::newRow("backslash") << QByteArray("C:\\U+0041") << QByteArray("C:\\U+005CU+0041");
     QTest::newRow("line feed") << QByteArray("a\nb") << QByteArray("a\\U+000Ab");
-    QTest::newRow("delete") << QByteArray("a\x7f" "b") << QByteArray("a\\U+007Fb");
+    QTest::newRow("delete") << QByteArray("a\x7f"
+                                          "b")
+                            << QByteArray("a\\U+007Fb");
     QTest::newRow("Cyrillic") << QByteArray("Шаг") << QByteArray("\\U+0428\\U+0430\\U+0433");
     QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\\U+FFFD");
     QTest::newRow("overlong solidus, 2 bytes") << QByteArray("\xc0\xaf") << QByteArray("\\U+FFFD\\U+FFFD");

@@ -288,8 +288,8 @@ ElbowTexts pipeOf(int diameter) {
     return {std::to_string(diameter), "2", std::to_string(std::max(100, diameter * 3 / 2)), "90", "1", "3"};
 }
 
-constexpr int kDiameters[] = {10, 12, 15, 19, 20, 25, 27, 30, 34, 35, 40, 50, 60, 68, 69, 70,
-                              80, 100, 150, 200, 300, 500, 1000, 1500, 2000, 3000};
+constexpr int kDiameters[] = {10, 12, 15, 19, 20,  25,  27,  30,  34,  35,   40,   50,   60,
+                              68, 69, 70, 80, 100, 150, 200, 300, 500, 1000, 1500, 2000, 3000};
 
 // The labels of the marking lines: those that stand upright.
 std::vector<const Label*> markingLabels(const Figure& figure) {

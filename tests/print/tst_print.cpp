@@ -5,8 +5,10 @@
 #include "pdf_reader.h"
 
 #include "calc/geometry.h"
+#include "calc/material.h"
 #include "calc/outline.h"
 #include "calc/parse.h"
+#include "output/layouts.h"
 
 #include "print/document.h"
 #include "print/tiling.h"
@@ -84,6 +86,8 @@ private slots:
     void markedDrawing();
     void markedOutlineLabelsNeverOverlap_data();
     void markedOutlineLabelsNeverOverlap();
+    void overlapMarksKeepClearOfLabels_data();
+    void overlapMarksKeepClearOfLabels();
 };
 
 void TestPrint::tiling_data() {
@@ -105,6 +109,16 @@ void TestPrint::tiling_data() {
     QTest::newRow("no overlap: as many") << QSizeF(560, 100) << Paper::A4 << 0.0 << QPageLayout::Portrait << 3 << 1;
     QTest::newRow("overlap adds a page") << QSizeF(560, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 3 << 1;
     QTest::newRow("empty drawing") << QSizeF(0, 0) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 1;
+    // Two tiles across cover 277 + 257 mm, two tiles down 265 + 245 mm: a hundredth more needs a third.
+    QTest::newRow("two tiles across") << QSizeF(534, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 2 << 1;
+    QTest::newRow("just above two tiles across")
+        << QSizeF(534.01, 100) << Paper::A4 << 20.0 << QPageLayout::Landscape << 3 << 1;
+    QTest::newRow("two tiles down") << QSizeF(150, 510) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 2;
+    QTest::newRow("just above two tiles down")
+        << QSizeF(150, 510.01) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 3;
+    // The most pages that are printed: 400 tiles down cover 265 + 399 x 245 mm.
+    QTest::newRow("400 pages") << QSizeF(100, 98020) << Paper::A4 << 20.0 << QPageLayout::Portrait << 1 << 400;
+    QTest::newRow("20 x 20 pages") << QSizeF(3420, 4920) << Paper::A4 << 20.0 << QPageLayout::Portrait << 20 << 20;
 }
 
 void TestPrint::tiling() {
@@ -144,6 +158,9 @@ void TestPrint::tilingErrors_data() {
     QTest::newRow("too many pages") << QRectF(0, 0, 4000, 4000) << 20.0
                                     << "The drawing needs 408 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
+    QTest::newRow("401 pages") << QRectF(0, 0, 100, 98265) << 20.0
+                               << "The drawing needs 401 pages; at most 400 are printed."
+                               << int(PrintError::Reason::TooManyPages);
     QTest::newRow("absurd drawing") << QRectF(0, 0, 1e30, 1e30) << 20.0
                                     << "The drawing needs more than 1000000 pages; at most 400 are printed."
                                     << int(PrintError::Reason::TooManyPages);
@@ -168,14 +185,15 @@ void TestPrint::overlapBound_data() {
     // Half the shorter side of the drawing area: A4 across is 297 x 210 mm less the margins and the footer, 277 x
     // 178 mm; Letter 259.4 x 183.9 mm.
     QTest::newRow("A4, just below") << Paper::A4 << 88.99 << QString();
-    QTest::newRow("A4, at the bound")
-        << Paper::A4 << 89.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
-    QTest::newRow("A4, above") << Paper::A4 << 91.0 << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("A4, at the bound") << Paper::A4 << 89.0
+                                      << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
+    QTest::newRow("A4, above") << Paper::A4 << 91.0
+                               << "The overlap must be at least 0 mm and below 89 mm for A4 paper.";
     QTest::newRow("Letter, just below") << Paper::Letter << 91.94 << QString();
     QTest::newRow("Letter, at the bound")
         << Paper::Letter << 91.95 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
-    QTest::newRow("Letter, above")
-        << Paper::Letter << 100.0 << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
+    QTest::newRow("Letter, above") << Paper::Letter << 100.0
+                                   << "The overlap must be at least 0 mm and below 91.95 mm for Letter paper.";
 }
 
 // An overlap below the bound gives a middle page a strip of its own between its two trim lines, on a drawing three
@@ -326,8 +344,8 @@ void TestPrint::markedOutlineLabelsNeverOverlap_data() {
 // pipe.
 void TestPrint::markedOutlineLabelsNeverOverlap() {
     QFETCH(int, diameter);
-    const ElbowTexts texts{std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1",
-                           "3"};
+    const ElbowTexts texts{
+        std::to_string(diameter), "2", std::to_string(std::max(100, 3 * diameter / 2)), "90", "1", "3"};
     ElbowInput input;
     ElbowResult result;
     ParseElbowInput(texts, ',', input);
@@ -337,6 +355,97 @@ void TestPrint::markedOutlineLabelsNeverOverlap() {
     QCOMPARE(figure.labels.size(), std::size_t(25));
     if (const auto overlap = segmentor::test::overlappingLabels(figure))
         QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
+}
+
+namespace {
+
+output::Figure layoutOf(output::Layout layout, const ElbowTexts& texts) {
+    ElbowInput input;
+    ElbowResult result;
+    ParseElbowInput(texts, ',', input);
+    ComputeHalfSegmentGeometry(input, result);
+    ComputeSheetMaterial(input, result);
+    return output::layoutFigure(layout, result, input, {texts, "01.01.2027"});
+}
+
+// The box of a label (0.6 of its height per character by its height, turned with it) on the tile's page, in
+// millimetres from the paper's corner.
+QRectF boxOnPage(const output::Label& label, const Tiling& tiling, int column, int row) {
+    const QRectF tile = tiling.tile(column, row);
+    const QPointF corner = tiling.drawingArea().topLeft();
+    QPolygonF box;
+    for (const output::Point& p : output::labelBox(label))
+        box << corner + QPointF(p.x - tile.left(), tile.bottom() - p.y);
+    return box.boundingRect();
+}
+
+bool meets(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(segmentor::output::Figure)
+
+void TestPrint::overlapMarksKeepClearOfLabels_data() {
+    QTest::addColumn<output::Figure>("figure");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<double>("overlap");
+    const ElbowTexts defaults = kDefaultElbowTexts;
+    QTest::newRow("default template, A4") << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0;
+    QTest::newRow("default template, Letter") << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0;
+    QTest::newRow("both, A4, wide overlap")
+        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::A4 << 60.0;
+    QTest::newRow("both, Letter, no overlap")
+        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::Letter << 0.0;
+    QTest::newRow("small pipe, A4") << layoutOf(output::Layout::Both, {"20", "1", "100", "90", "1", "3"}) << Paper::A4
+                                    << 20.0;
+    QTest::newRow("wide pipe, Letter") << layoutOf(output::Layout::Template, {"1000", "5", "1500", "90", "2", "3"})
+                                       << Paper::Letter << 20.0;
+}
+
+// On every tile no cross (its circle and arms) meets a label's box and no dashed trim line passes within 1 mm of
+// one; each overlap keeps crosses, at the same points of the drawing on both of its pages.
+void TestPrint::overlapMarksKeepClearOfLabels() {
+    QFETCH(output::Figure, figure);
+    QFETCH(Paper, paper);
+    QFETCH(double, overlap);
+    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap});
+    QVERIFY(tiling.pageCount() > 1);
+    const double reach = 6; // the arms of a cross
+    std::vector<std::vector<QPointF>> crossesOnDrawing(std::size_t(tiling.pageCount()));
+    for (int row = 0; row < tiling.rows; ++row) {
+        for (int column = 0; column < tiling.columns; ++column) {
+            const OverlapMarks marks = overlapMarks(figure, tiling, column, row);
+            QVERIFY(!marks.crosses.empty());
+            QVERIFY(!marks.trimLines.empty());
+            for (const output::Label& label : figure.labels) {
+                const QRectF box = boxOnPage(label, tiling, column, row);
+                for (const QPointF& cross : marks.crosses)
+                    QVERIFY2(!meets(QRectF(cross - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), box),
+                             label.text.c_str());
+                const QRectF kept = box.adjusted(-1, -1, 1, 1);
+                for (const QLineF& line : marks.trimLines)
+                    QVERIFY2(!meets(QRectF(line.p1(), line.p2()).normalized(), kept), label.text.c_str());
+            }
+            const QRectF tile = tiling.tile(column, row);
+            const QPointF corner = tiling.drawingArea().topLeft();
+            for (const QPointF& cross : marks.crosses)
+                crossesOnDrawing[std::size_t(row * tiling.columns + column)].push_back(
+                    QPointF(tile.left() + cross.x() - corner.x(), tile.bottom() - (cross.y() - corner.y())));
+        }
+    }
+    // A cross on the overlap of two pages is on both.
+    for (std::size_t page = 0; page < crossesOnDrawing.size(); ++page) {
+        for (const QPointF& cross : crossesOnDrawing[page]) {
+            int pages = 0;
+            for (const auto& others : crossesOnDrawing)
+                pages += int(std::any_of(others.begin(), others.end(), [&](const QPointF& other) {
+                    return std::abs(other.x() - cross.x()) < 1e-6 && std::abs(other.y() - cross.y()) < 1e-6;
+                }));
+            QVERIFY(pages >= 2);
+        }
+    }
 }
 
 QTEST_MAIN(TestPrint)

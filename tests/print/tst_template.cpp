@@ -160,7 +160,9 @@ void TestTemplate::refusesBadInput_data() {
                                                 << "segmentor-template: --overlap must be a number of millimetres, at "
                                                    "least 0 and below 89 mm for A4 paper, not \"89\"\n";
     QTest::newRow("overlap at the bound of Letter, the paper named after it")
-        << (QStringList(defaults) << "--pdf" << pdf << "--overlap=91,95" << "--paper=letter") << 2
+        << (QStringList(defaults) << "--pdf" << pdf << "--overlap=91,95"
+                                  << "--paper=letter")
+        << 2
         << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below 91.95 mm for Letter "
            "paper, not \"91,95\"\n";
     QTest::newRow("negative overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=-1") << 2
