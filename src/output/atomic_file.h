@@ -2,6 +2,7 @@
 
 #include "output/file_error.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -35,6 +36,22 @@ struct WriteFault {
     std::size_t writeLimit = std::numeric_limits<std::size_t>::max();
 };
 WriteFault& writeFault();
+
+// The temporary files of the writes: "segmentor-", a number, ".tmp", in the target's folder. Whether a file name (in
+// the system's characters) is one of them.
+inline constexpr std::string_view kTemporaryPrefix = "segmentor-", kTemporarySuffix = ".tmp";
+template <class Char> bool isTemporaryName(std::basic_string_view<Char> name) {
+    const std::size_t prefix = kTemporaryPrefix.size(), suffix = kTemporarySuffix.size();
+    if (name.size() <= prefix + suffix)
+        return false;
+    const auto same = [](std::basic_string_view<Char> part, std::string_view ascii) {
+        return std::equal(part.begin(), part.end(), ascii.begin(), ascii.end(),
+                          [](Char c, char a) { return c == Char(a); });
+    };
+    const std::basic_string_view<Char> number = name.substr(prefix, name.size() - prefix - suffix);
+    return same(name.substr(0, prefix), kTemporaryPrefix) && same(name.substr(name.size() - suffix), kTemporarySuffix) &&
+           std::all_of(number.begin(), number.end(), [](Char c) { return c >= Char('0') && c <= Char('9'); });
+}
 
 // The whole of `bytes` through `write(data, size)`, which writes some of them and gives how many (never 0) or throws.
 template <class Write> void writeAll(std::string_view bytes, Write write) {

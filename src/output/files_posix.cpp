@@ -154,7 +154,8 @@ public:
         static thread_local std::minstd_rand random(std::random_device{}());
         const std::filesystem::path folder = folderOf(target);
         for (int attempt = 0;; ++attempt) {
-            const std::string name = "segmentor-" + std::to_string(random() % 1000000000) + ".tmp";
+            const std::string name = std::string(detail::kTemporaryPrefix) + std::to_string(random() % 1000000000) +
+                                     std::string(detail::kTemporarySuffix);
             path_ = folder / name;
             if (faultAt(detail::WriteStep::CreateTemporary))
                 failWithErrno();
@@ -210,15 +211,6 @@ private:
     int lock_ = -1;
 };
 
-// Whether a name is one that TemporaryFile gives: "segmentor-", digits, ".tmp".
-bool isTemporaryName(std::string_view name) {
-    constexpr std::string_view kPrefix = "segmentor-", kSuffix = ".tmp";
-    if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
-        return false;
-    const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Removes the temporary files that writes killed before they finished left in the folder: the ones that no writer
 // holds locked. A file that cannot be opened or locked, or whose name has come to name another file, stays.
 void removeLeftTemporaries(const std::filesystem::path& folder, const std::filesystem::path& own) {
@@ -228,7 +220,7 @@ void removeLeftTemporaries(const std::filesystem::path& folder, const std::files
     const int folderFd = ::dirfd(entries);
     while (const dirent* entry = ::readdir(entries)) {
         const char* name = entry->d_name;
-        if (!isTemporaryName(name) || own.filename() == name)
+        if (!detail::isTemporaryName(std::string_view(name)) || own.filename() == name)
             continue;
         const Descriptor file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat status {};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -127,15 +128,18 @@ std::wstring folderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-// A file of its own beside the target, with the old file's attributes.
+// The temporary file of a write, beside the target, with the old file's attributes. Its writer holds it open, shared
+// with nobody, until it has taken the target's place (renamed through that handle) or is removed, so that another
+// write can tell it from one that a writer killed meanwhile left behind, which nobody holds.
 std::wstring createTemporary(const Target& target, HANDLE& file) {
     static thread_local std::minstd_rand random(std::random_device{}());
+    const std::wstring prefix(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end());
+    const std::wstring suffix(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
     for (int attempt = 0;; ++attempt) {
-        const std::wstring name =
-            folderOf(target.path) + L"segmentor-" + std::to_wstring(random() % 1000000000) + L".tmp";
+        const std::wstring name = folderOf(target.path) + prefix + std::to_wstring(random() % 1000000000) + suffix;
         if (faultAt(detail::WriteStep::CreateTemporary))
             failWithLastError();
-        file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, target.attributes, nullptr);
+        file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, target.attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return name;
         if (GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
@@ -143,36 +147,73 @@ std::wstring createTemporary(const Target& target, HANDLE& file) {
     }
 }
 
-// Removes the temporary file unless it took the target's place.
+// Removes the temporary files that writes killed before they finished left in the folder: the ones that no writer
+// holds open, which open here for nobody else and go when closed. A link of such a name is not followed.
+void removeLeftTemporaries(const std::wstring& folder, const std::wstring& own) {
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = folder + std::wstring(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end()) +
+                                 L"*" + std::wstring(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (!detail::isTemporaryName(name) || folder + found.cFileName == own ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const Handle left(CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Removes the temporary file unless it took the target's place; closes it after that.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+    TemporaryFile(std::wstring path, HANDLE handle) : path_(std::move(path)), handle_(handle) {}
     ~TemporaryFile() {
-        if (!path_.empty())
-            DeleteFileW(path_.c_str());
+        if (!path_.empty()) {
+            FILE_DISPOSITION_INFO disposition{TRUE};
+            SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &disposition, sizeof disposition);
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::wstring& path() const { return path_; }
+    Handle& handle() { return handle_; }
     void keep() { path_.clear(); }
 
 private:
     std::wstring path_;
+    Handle handle_;
 };
 
-void writeAndFlush(Handle& file, std::string_view bytes) {
-    detail::writeAll(bytes, [&file](const char* data, std::size_t size) {
+// The temporary file, still open, takes the target's place in one step or leaves it as it was.
+void replaceWith(TemporaryFile& temporary, const std::wstring& target) {
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    if (faultAt(detail::WriteStep::Replace) ||
+        !SetFileInformationByHandle(temporary.handle().get(), FileRenameInfo, rename, DWORD(buffer.size())))
+        failWithLastError();
+}
+
+// The bytes written and flushed to the disk; the file stays open.
+void writeAndFlush(HANDLE file, std::string_view bytes) {
+    detail::writeAll(bytes, [file](const char* data, std::size_t size) {
         size = std::min({size, detail::writeFault().writeLimit, std::size_t(1) << 30});
         DWORD written = 0;
-        if (faultAt(detail::WriteStep::Write) || !WriteFile(file.get(), data, DWORD(size), &written, nullptr))
+        if (faultAt(detail::WriteStep::Write) || !WriteFile(file, data, DWORD(size), &written, nullptr))
             failWithLastError();
         if (written == 0)
             fail(ERROR_WRITE_FAULT);
         return std::size_t(written);
     });
-    if (faultAt(detail::WriteStep::Flush) || !FlushFileBuffers(file.get()))
+    if (faultAt(detail::WriteStep::Flush) || !FlushFileBuffers(file))
         failWithLastError();
-    file.close();
 }
 
 // The old file emptied and written again, for a folder that takes no temporary file.
@@ -181,7 +222,8 @@ void writeInPlace(const std::wstring& path, std::string_view bytes) {
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
         failWithLastError();
-    writeAndFlush(file, bytes);
+    writeAndFlush(file.get(), bytes);
+    file.close();
 }
 
 } // namespace
@@ -194,27 +236,27 @@ std::string systemErrorText(int code) {
     return text.empty() ? "System error " + std::to_string(code) : text;
 }
 
-// MoveFileExW replaces the old file in one step or leaves it as it was. ReplaceFileW, which would keep more of the
-// old file's properties, can fail with the old file already removed (ERROR_UNABLE_TO_MOVE_REPLACEMENT); the
-// temporary file is made with the old file's attributes instead, and takes the folder's permissions as it would.
+// Renaming replaces the old file in one step or leaves it as it was. ReplaceFileW, which would keep more of the old
+// file's properties, can fail with the old file already removed (ERROR_UNABLE_TO_MOVE_REPLACEMENT); the temporary
+// file is made with the old file's attributes instead, and takes the folder's permissions as it would.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const Target target = findTarget(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::optional<TemporaryFile> temporary;
     try {
-        temporary.emplace(createTemporary(target, handle));
+        const std::wstring name = createTemporary(target, handle);
+        temporary.emplace(name, handle);
     } catch (const FileError& error) {
         if (!target.exists || DWORD(error.code()) != ERROR_ACCESS_DENIED)
             throw;
         writeInPlace(target.path, bytes);
         return;
     }
-    Handle file(handle);
-    writeAndFlush(file, bytes);
-    if (faultAt(detail::WriteStep::Replace) || !MoveFileExW(temporary->path().c_str(), target.path.c_str(),
-                                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failWithLastError();
+    removeLeftTemporaries(folderOf(target.path), temporary->path());
+    writeAndFlush(temporary->handle().get(), bytes);
+    replaceWith(*temporary, target.path);
     temporary->keep();
+    temporary->handle().close();
 }
 
 // Binary, so that CR LF, a lone CR and byte 1A are read as they are. Other programs may read the file meanwhile but

@@ -33,8 +33,19 @@ bool inside(const QString& path, const QString& folder) {
 
 } // namespace
 
+QString longPathForm(const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+        return native;
+    const QString full = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (full.startsWith(QLatin1String("\\\\")))
+        return QLatin1String("\\\\?\\UNC\\") + full.mid(2);
+    return QLatin1String("\\\\?\\") + full;
+}
+
 std::filesystem::path systemPath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+    const bool isLong = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).size() >= kMaxPath;
+    return std::filesystem::path((isLong ? longPathForm(path) : QDir::toNativeSeparators(path)).toStdWString());
 }
 
 bool installedCopy(const QString& programFolder, const QStringList& programFilesFolders) {

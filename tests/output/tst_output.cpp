@@ -504,34 +504,6 @@ private slots:
         QCOMPARE(entries(folder->path()), (QStringList{QStringLiteral("other"), QStringLiteral("target")}));
     }
 
-    // Only the temporary files of writes that are gone are removed: one that a writer holds locked stays, and so do
-    // files of other names.
-    void onlyLeftTemporaryFilesAreRemoved_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("locked");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("left behind") << "segmentor-123.tmp" << false << true;
-        QTest::newRow("held by a writer") << "segmentor-123.tmp" << true << false;
-        QTest::newRow("another program's") << "segmentor-abc.tmp" << false << false;
-        QTest::newRow("another extension") << "segmentor-123.txt" << false << false;
-        QTest::newRow("no number") << "segmentor-.tmp" << false << false;
-    }
-
-    void onlyLeftTemporaryFilesAreRemoved() {
-        QFETCH(QString, name);
-        QFETCH(bool, locked);
-        QFETCH(bool, removed);
-        writeBytes(path(name), "left");
-        const int held = ::open(QFile::encodeName(path(name)).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(held >= 0);
-        const auto close = qScopeGuard([held] { ::close(held); });
-        if (locked)
-            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
-        QCOMPARE(writeFailure(path(QStringLiteral("target")), "new"), QString());
-        QCOMPARE(entries(folder->path()).contains(name), !removed);
-        QCOMPARE(readBytes(path(QStringLiteral("target"))), QByteArray("new"));
-    }
-
     // Root may keep a file's owner and group; anyone else keeps what they may of them.
     void theOwnerIsKept() {
         if (::geteuid() != 0)
@@ -583,6 +555,47 @@ private slots:
         QVERIFY(!sigismember(&pending, SIGXFSZ));
     }
 #endif
+
+    // Only the temporary files of writes that are gone are removed: one that a writer holds locked stays, and so do
+    // files of other names.
+    void onlyLeftTemporaryFilesAreRemoved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left behind") << "segmentor-123.tmp" << false << true;
+        QTest::newRow("held by a writer") << "segmentor-123.tmp" << true << false;
+        QTest::newRow("another program's") << "segmentor-abc.tmp" << false << false;
+        QTest::newRow("another extension") << "segmentor-123.txt" << false << false;
+        QTest::newRow("no number") << "segmentor-.tmp" << false << false;
+    }
+
+    void onlyLeftTemporaryFilesAreRemoved() {
+        QFETCH(QString, name);
+        QFETCH(bool, locked);
+        QFETCH(bool, removed);
+        writeBytes(path(name), "left");
+#ifdef Q_OS_WIN
+        // A writer holds its file open for nobody else.
+        const HANDLE held = locked ? CreateFileW(fsPath(path(name)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr)
+                                   : nullptr;
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        const auto close = qScopeGuard([held] {
+            if (held)
+                CloseHandle(held);
+        });
+#else
+        // A writer holds its file locked; an open file that nobody locks is no writer's.
+        const int held = ::open(QFile::encodeName(path(name)).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        const auto close = qScopeGuard([held] { ::close(held); });
+        if (locked)
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+#endif
+        QCOMPARE(writeFailure(path(QStringLiteral("target")), "new"), QString());
+        QCOMPARE(entries(folder->path()).contains(name), !removed);
+        QCOMPARE(readBytes(path(QStringLiteral("target"))), QByteArray("new"));
+    }
 
     // The reason is the system's own text for the code, in the user's language.
     void theReasonIsTheSystems() {

@@ -921,6 +921,51 @@ private slots:
     }
 
 #ifdef Q_OS_WIN
+    // From MAX_PATH on, the system's file calls are given the long form of a path.
+    void longPathForm_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // "<current>" stands for the current folder in its native form
+        const QString name(300, QLatin1Char('x'));
+        QTest::newRow("a drive") << "C:\\reports\\" + name << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a drive, forward slashes and dots") << "C:/reports/./old/../" + name
+                                                            << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a share") << "\\\\server\\share\\" + name << "\\\\?\\UNC\\server\\share\\" + name;
+        QTest::newRow("a relative path") << "reports\\" + name << "\\\\?\\<current>\\reports\\" + name;
+        QTest::newRow("already in the long form") << "\\\\?\\C:\\reports\\" + name
+                                                  << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a share in the long form") << "\\\\?\\UNC\\server\\share\\" + name
+                                                  << "\\\\?\\UNC\\server\\share\\" + name;
+    }
+
+    void longPathForm() {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        expected.replace(QStringLiteral("<current>"), QDir::toNativeSeparators(QDir::currentPath()));
+        QCOMPARE(segmentor::ui::longPathForm(path), expected);
+        QCOMPARE(QString::fromStdWString(systemPath(path).native()), expected);
+        QCOMPARE(QString::fromStdWString(systemPath(QStringLiteral("C:\\short.txt")).native()),
+                 QStringLiteral("C:\\short.txt"));
+    }
+
+    // A report of a path of 300 characters saves and opens again through the dialogs.
+    void aLongPathSavesAndOpens() {
+        QString deep = folder->path();
+        while (deep.size() < 250)
+            deep += QStringLiteral("/папка-с-длинным-именем");
+        QVERIFY(QDir().mkpath(deep));
+        const QString file = deep + QLatin1Char('/') + QString(300 - deep.size() - 1 - 4, QLatin1Char('r'));
+        QCOMPARE(QDir::toNativeSeparators(file + QStringLiteral(".txt")).size(), 300);
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        save(child, file);
+        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join('\n')));
+        QVERIFY(QFile::exists(file + QStringLiteral(".txt")));
+        TMDIChild* opened = openFile(file + QStringLiteral(".txt"));
+        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join('\n')));
+        QCOMPARE(opened->Memo1->toPlainText(), child->Memo1->toPlainText());
+        QVERIFY(QDir(deep).removeRecursively());
+    }
+
     // Installed is a copy with the installer's marker beside it, or one inside a folder for installed programs.
     void installedOrCarried_data() {
         QTest::addColumn<bool>("marker");
