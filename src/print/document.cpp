@@ -158,10 +158,9 @@ QPointF rotated(QPointF point, double angleDeg) {
                    point.x() * std::sin(angle) + point.y() * std::cos(angle));
 }
 
-// The box of a label's letters as they are painted, in drawing millimetres: as wide as the face draws them, from a
-// quarter of their height below the base line to their top, turned about the anchor.
-output::Polyline paintedBox(const Label& label) {
-    const double width = textWidthMm(QString::fromStdString(label.text), label.heightMm);
+// A box of a label's letters `width` long, in drawing millimetres: from a quarter of their height below the base
+// line to their top, turned about the anchor.
+output::Polyline letterBox(const Label& label, double width) {
     const double start = alignShift(label.align, width);
     const QPointF anchor(label.at.x, label.at.y);
     output::Polyline box;
@@ -171,6 +170,19 @@ output::Polyline paintedBox(const Label& label) {
         box.push_back({p.x(), p.y()});
     }
     return box;
+}
+
+// The box of a label's letters as the face paints them.
+output::Polyline paintedBox(const Label& label) {
+    return letterBox(label, textWidthMm(QString::fromStdString(label.text), label.heightMm));
+}
+
+// The room that the overlaps' marks leave a label, the same whatever face a system has (so that the pages of both
+// systems draw the same marks): its box as every output lays labels out (output::labelBox), as long as letters of
+// 0.85 of their height each, wider than the faces the drawings name run on average.
+constexpr double kKeptLetterWidth = 0.85;
+output::Polyline keptBox(const Label& label) {
+    return letterBox(label, output::textWidthMm(label) * kKeptLetterWidth / output::kLetterWidthPerHeight);
 }
 
 // How far the marks keep from a label's box.
@@ -251,13 +263,8 @@ void paintOverlaps(QPainter& painter, const OverlapMarks& marks) {
 std::vector<QRectF> labelBoxesOnTile(const Figure& figure, const Tiling& tiling, int column, int row) {
     const QTransform toPaper = drawingToPaper(tiling.tile(column, row), tiling.drawingArea().topLeft(), 1);
     std::vector<QRectF> boxes;
-    for (const auto& label : figure.labels) {
-        // What the face paints and the box every output lays labels out by, whichever reaches further.
-        QPolygonF box = polygonOf(paintedBox(label));
-        for (const output::Point& corner : output::labelBox(label))
-            box << QPointF(corner.x, corner.y);
-        boxes.push_back(toPaper.map(box).boundingRect());
-    }
+    for (const auto& label : figure.labels)
+        boxes.push_back(toPaper.map(polygonOf(keptBox(label))).boundingRect());
     return boxes;
 }
 

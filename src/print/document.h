@@ -42,8 +42,9 @@ void writePdf(const QString& path, const Document& document, const PrintOptions&
 // An empty figure gives an empty rectangle at the origin.
 QRectF drawnExtents(const output::Figure& figure);
 
-// The boxes of the figure's labels on the page of the tile in `column` and `row`, in millimetres from the paper's
-// corner: around what the face paints and around the box that every output lays labels out by (output::labelBox).
+// The room kept for the figure's labels on the page of the tile in `column` and `row`, in millimetres from the
+// paper's corner: around the box that every output lays labels out by (output::labelBox), lengthened for the wider
+// letters of printed faces, the same on every system.
 std::vector<QRectF> labelBoxesOnTile(const output::Figure& figure, const Tiling& tiling, int column, int row);
 
 // The marks of the overlaps of one tile, in millimetres from the paper's corner: on each overlap with a neighbour

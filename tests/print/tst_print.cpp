@@ -13,6 +13,7 @@
 #include "print/document.h"
 #include "print/tiling.h"
 
+#include <QFontDatabase>
 #include <QtTest>
 
 #include <cmath>
@@ -88,6 +89,7 @@ private slots:
     void markedOutlineLabelsNeverOverlap();
     void overlapMarksKeepClearOfLabels_data();
     void overlapMarksKeepClearOfLabels();
+    void theFaceIsTheFirstOfTheNamedOnes();
 };
 
 void TestPrint::tiling_data() {
@@ -446,6 +448,25 @@ void TestPrint::overlapMarksKeepClearOfLabels() {
             QVERIFY(pages >= 2);
         }
     }
+}
+
+// The PDF embeds the first face that the system has of those the drawings name, the same on Windows (Arial) as on
+// Linux (its metric twin), never a face that a generic name such as "sans-serif" stands for.
+void TestPrint::theFaceIsTheFirstOfTheNamedOnes() {
+    const QStringList families = QFontDatabase::families();
+    QString expected;
+    for (const QString& family :
+         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+        if (families.contains(family)) {
+            expected = family;
+            break;
+        }
+    }
+    if (expected.isEmpty())
+        QSKIP("the system has none of the named faces");
+    const QByteArray pdf = pdfOf({rectangleFigure(100, 100), {"Шаг"}}, {}, QStringLiteral("test"));
+    const QByteArray name = "/BaseFont /" + expected.remove(u' ').toLatin1();
+    QVERIFY2(pdf.contains(name), pdf.mid(pdf.indexOf("/BaseFont"), 40).constData());
 }
 
 QTEST_MAIN(TestPrint)
