@@ -10,6 +10,7 @@
 //   logo.jpg            80 x 32   the small logo in the section window's corner
 //   segmentor.png       32 x 32   the program icon, in the 16 classic colours
 //   segmentor.ico                 the same icon for Windows, at 16, 32, 48 and 256 pixels
+//   installer.bmp      164 x 314  the picture of the Windows installer's first and last pages
 //   icons/*.png         16 x 16   the tool pictures of the main window's actions, one for each row of
 //                                 ui/toolpictures.h
 //
@@ -663,20 +664,24 @@ QImage toClassicColours(const QImage& picture) {
     return indexed;
 }
 
-// The program icon's picture on a square of `size` pixels: a bend of blue and red pieces with straight ends, drawn
-// on a grid of 32 units whatever the size.
-QImage drawIconBend(int size) {
-    QImage image = newIcon(size);
-    QPainter painter(&image);
-    beginPainting(painter);
-    const double pixelsPerUnit = size / 32.0;
-    painter.scale(pixelsPerUnit, pixelsPerUnit);
+// The program icon's picture: a bend of blue and red pieces with straight ends, on a grid of 32 units from the
+// painter's origin.
+void paintIconBend(QPainter& painter) {
     BendLook look;
     look.pieceShades = {classicShade(Navy, Blue, Aqua), classicShade(Maroon, Red, Yellow)};
     look.outline = classic(Navy);
     look.outlineWidth = 1.0;
     look.straightEnd = 8.5;
     drawBend(painter, QPointF(9.5, 22.5), 14.0, 11.0, 0.0, 90.0, 2, look);
+}
+
+// The program icon's picture on a square of `size` pixels.
+QImage drawIconBend(int size) {
+    QImage image = newIcon(size);
+    QPainter painter(&image);
+    beginPainting(painter);
+    painter.scale(size / 32.0, size / 32.0);
+    paintIconBend(painter);
     painter.end();
     return image;
 }
@@ -779,6 +784,26 @@ bool saveProgramIconFile(const QString& path) {
         return false;
     }
     return true;
+}
+
+// The picture at the left of the installer's first and last pages, 164 x 314 as the installer shows it: the icon's bend
+// large, on a light blue that fades into white at the bottom.
+constexpr int kInstallerWidth = 164;
+constexpr int kInstallerHeight = 314;
+constexpr double kInstallerBendSize = 128.0; // pixels of the icon's 32 units
+constexpr double kInstallerBendTop = 56.0;
+
+QImage drawInstallerPicture() {
+    QImage image = newPicture(kInstallerWidth, kInstallerHeight, kPaper);
+    QPainter painter(&image);
+    beginPainting(painter);
+    QLinearGradient sky(0, 0, 0, kInstallerHeight);
+    sky.setStops({{0.0, QColor(0xC8, 0xDC, 0xF4)}, {1.0, kPaper}});
+    painter.fillRect(image.rect(), sky);
+    painter.translate((kInstallerWidth - kInstallerBendSize) / 2.0, kInstallerBendTop);
+    painter.scale(kInstallerBendSize / 32.0, kInstallerBendSize / 32.0);
+    paintIconBend(painter);
+    return image;
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -1118,6 +1143,8 @@ bool save(const QImage& image, const QString& path) {
         writer.setQuality(kJpegQuality);
         writer.setOptimizedWrite(false);
         writer.setProgressiveScanWrite(false);
+    } else if (path.endsWith(".bmp")) {
+        writer.setFormat("bmp");
     } else {
         writer.setFormat("png");
     }
@@ -1158,7 +1185,7 @@ int main(int argc, char** argv) {
     const Picture pictures[] = {
         {"development.jpg", drawDevelopment},     {"halfsegment.jpg", drawHalfSegment},
         {"cuttinglayout.jpg", drawCuttingLayout}, {"logo.jpg", drawLogo},
-        {"segmentor.png", drawProgramIcon},
+        {"segmentor.png", drawProgramIcon},       {"installer.bmp", drawInstallerPicture},
     };
     bool ok = true;
     for (const Picture& p : pictures)
