@@ -1,4 +1,9 @@
-# What the Windows programs carry besides their code: their resources.
+# What the Windows programs carry besides their code: their resources, and the name of the mark by which the running
+# program shows itself to its installer and uninstaller.
+
+# A named mutex that segmentor.exe holds while it runs (src/app/main.cpp); the installer and the uninstaller look for
+# it before they replace or remove the program's files (cmake/NSIS.template.in).
+set(SEGMENTOR_RUNNING_MUTEX "Segmentor.Running")
 
 # The version as Windows resources give it: four numbers, and a text with the release date.
 set(SEGMENTOR_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
