@@ -40,10 +40,9 @@ endforeach()
 # Debian wants the licence and a changelog in the package's documentation folder; the licence names the system's copy
 # of the GPL. The changelog's one entry is this version, dated by its release month.
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/segmentor)
-string(REGEX REPLACE ".*([0-9][0-9][0-9][0-9])$" "\\1" release_year "${SEGMENTOR_RELEASE_DATE}")
 file(WRITE ${PROJECT_BINARY_DIR}/install/copyright
 "${SEGMENTOR_TITLE}, a calculator for welded segmented pipe elbows.
-Copyright ${release_year} the developers of ${SEGMENTOR_TITLE} <${SEGMENTOR_EMAIL}>
+Copyright ${SEGMENTOR_RELEASE_YEAR} the developers of ${SEGMENTOR_TITLE} <${SEGMENTOR_EMAIL}>
 
 ${SEGMENTOR_TITLE} is free software: you can redistribute it and/or modify it under the terms of the GNU General Public
 License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any

@@ -48,26 +48,33 @@ set(CPACK_GENERATOR ZIP NSIS)
 # The values below reach the package generators as written, quotes and backslashes included.
 set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME segmentor)
-set(CPACK_PACKAGE_VENDOR "${SEGMENTOR_TITLE}")
+set(CPACK_PACKAGE_VENDOR "${SEGMENTOR_MAKER}")
 set(CPACK_PACKAGE_FILE_NAME segmentor-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for welded segmented pipe elbows")
 # A plain folder name: some tools and shortcut files of older systems keep paths in the ANSI code page.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Segmentor)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY segmentor)
-set(CPACK_PACKAGE_EXECUTABLES segmentor "${SEGMENTOR_TITLE}")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows-package-generators.cmake)
-set(CPACK_NSIS_PACKAGE_NAME "${SEGMENTOR_TITLE}")
-set(CPACK_NSIS_DISPLAY_NAME "${SEGMENTOR_TITLE}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME segmentor.exe)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN segmentor.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer, as the program is (and a 64-bit Windows may have no 32-bit layer), in Unicode for the Russian
-# names; it installs into the 64-bit Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+
+# The installer's script is our own template, NSIS.template.in beside this file, which cpack finds on its module path;
+# the values it reads follow.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+set(CPACK_NSIS_COMPRESSOR lzma)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "${SEGMENTOR_TITLE}")
+set(CPACK_NSIS_BRANDING_TEXT "${SEGMENTOR_TITLE} ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/segmentor.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/segmentor.ico)
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/res/installer.bmp)
+set(CPACK_NSIS_INSTALLED_ICON_NAME segmentor.exe)
+set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+set(CPACK_NSIS_URL_INFO_ABOUT "${SEGMENTOR_WEBSITE}")
+set(CPACK_SEGMENTOR_RUNNING_MUTEX "${SEGMENTOR_RUNNING_MUTEX}")
+set(CPACK_SEGMENTOR_WINDOWS_VERSION "${SEGMENTOR_WINDOWS_VERSION}")
+set(CPACK_SEGMENTOR_VERSION_TEXT "${SEGMENTOR_VERSION_TEXT}")
+set(CPACK_SEGMENTOR_COPYRIGHT "${SEGMENTOR_COPYRIGHT}")
 # An installed copy proposes the user's documents folder for saved reports, an unpacked zip its own folder: the
 # installer alone leaves this marker beside the program.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "FileOpen $0 \"$INSTDIR\\segmentor.installed\" w\nFileClose $0")
