@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <functional>
@@ -101,6 +102,8 @@ private slots:
     void slowServerWithinTheStepsBudget();
     void launchTimeout();
     void launchFailure();
+    void launchBesideAHungServer_data();
+    void launchBesideAHungServer();
     void serverEndsMidCall();
     void callingThreads_data();
     void callingThreads();
@@ -112,6 +115,7 @@ private:
     void setMode(const QByteArray& mode) const;
     bool releaseHang(DWORD server) const;
     bool startByHand(QProcess& process) const;
+    static bool suspendThreads(DWORD process, bool suspend);
 
     QTemporaryDir folder_;
     const ComServerLog log_{folder_.path()};
@@ -167,6 +171,26 @@ bool TestComAutomation::releaseHang(DWORD server) const {
 bool TestComAutomation::startByHand(QProcess& process) const {
     process.start(kServer, {QDir::toNativeSeparators(folder_.path())});
     return process.waitForStarted() && QTest::qWaitFor([this] { return !log_.servers().isEmpty(); }, 10000);
+}
+
+// Stops every thread of a process, as a program does that the system has stopped, or lets them go on.
+bool TestComAutomation::suspendThreads(DWORD process, bool suspend) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int done = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process)
+            continue;
+        if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            done += (suspend ? SuspendThread(thread) : ResumeThread(thread)) != DWORD(-1);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return done > 0;
 }
 
 void TestComAutomation::unknownProgId_data() {
@@ -503,6 +527,50 @@ void TestComAutomation::launchFailure() {
     clock.start();
     QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"Не удалось запустить Автокад: OLE error 80004002");
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestComAutomation::launchBesideAHungServer_data() {
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<bool>("suspended"); // every thread of the server stands still, not only the one in the call
+    QTest::newRow("started by hand") << true << false;
+    QTest::newRow("launched") << false << false;
+    QTest::newRow("started by hand, suspended") << true << true;
+    QTest::newRow("launched, suspended") << false << true;
+}
+
+// A launch while an instance runs whose thread hangs in a call: the launch gives a new instance, or fails as a launch
+// (by its limit, or with the system's reason), and never says that the program is no longer running.
+void TestComAutomation::launchBesideAHungServer() {
+    QFETCH(bool, byHand);
+    QFETCH(bool, suspended);
+    setMode("hangdocument");
+    ComAutomation automation(500, 5000);
+    QProcess process;
+    std::unique_ptr<AutomationObject> first;
+    if (byHand)
+        QVERIFY(startByHand(process));
+    else
+        QCOMPARE(errorOf([&] { first = automation.launch(kProgId); }), QString());
+    const DWORD hung = log_.servers().constFirst();
+    QCOMPARE(errorOf([&] { automation.attach(kProgId)->getObject("ActiveDocument"); }),
+             u"Автокад не ответил за 0,5 с");
+    if (suspended)
+        QVERIFY(suspendThreads(hung, true));
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<AutomationObject> second;
+    const QString launched = errorOf([&] { second = automation.launch(kProgId); });
+    qInfo("the launch took %lld ms: %s", clock.elapsed(), qPrintable(launched.isEmpty() ? "done" : launched));
+    if (suspended)
+        QVERIFY(suspendThreads(hung, false));
+    QVERIFY2(!launched.contains(kGone), qPrintable(launched));
+    QVERIFY(releaseHang(hung));
+    second.reset();
+    first.reset();
+    if (byHand) {
+        QVERIFY(PostThreadMessageW(log_.threadOf(hung), WM_QUIT, 0, 0));
+        QVERIFY(process.waitForFinished(10000));
+    }
 }
 
 // A server that ends while it carries out a call: that call and every later one on its objects say so at once; the

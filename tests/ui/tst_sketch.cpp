@@ -17,6 +17,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "x11_probe.h"
+
+#include <QGuiApplication>
+#include <QThread>
 #endif
 
 using namespace segmentor;
@@ -455,6 +460,49 @@ private slots:
         QTest::mouseClick(child->Button1, Qt::LeftButton);
         QCOMPARE(calculations, 1);
     }
+
+#ifndef Q_OS_WIN
+    // On an X display (tst_sketch_x11 runs this on a virtual one): while the window waits, the X server shows the
+    // wait cursor, and a key that it sends meanwhile is dropped; once the wait is over the cursor is back and keys go
+    // through.
+    void theWaitOnAnX11Display() {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display (tst_sketch_x11 gives one)");
+        const segmentor::test::X11Probe probe;
+        QVERIFY(probe.started());
+        TMDIChild* child = program->newSection();
+        main()->activateWindow();
+        child->ComboBox1->setFocus();
+        QTRY_VERIFY(child->ComboBox1->hasFocus());
+        QCursor::setPos(child->mapToGlobal(child->rect().center()));
+        const auto shapes = probe.cursorShapes();
+        QVERIFY(shapes.wait != shapes.arrow);
+
+        const QString diameter = child->ComboBox1->currentText();
+        QString during;
+        bool pressed = false;
+        fake->duringCall = [&] {
+            if (fake->calls.size() != 1)
+                return;
+            QThread::msleep(200);
+            during = probe.shape();
+            pressed = probe.pressKey(QStringLiteral("7"));
+            QThread::msleep(200); // the server sends the key on meanwhile
+        };
+        child->Button2->click(); // the diameter box keeps the keyboard
+        QVERIFY(child->ComboBox1->hasFocus());
+        ProgramWindows::fallIdle();
+        qInfo("the arrow: %s; the wait cursor: %s; while the window waited: %s", qPrintable(shapes.arrow),
+              qPrintable(shapes.wait), qPrintable(during));
+        QCOMPARE(during, shapes.wait);
+        QVERIFY(pressed);
+        QCOMPARE(child->ComboBox1->currentText(), diameter);
+        QTRY_COMPARE(probe.shape(), shapes.arrow);
+
+        QVERIFY(probe.pressKey(QStringLiteral("7")));
+        QTRY_COMPARE(child->ComboBox1->currentText(), diameter + u'7');
+    }
+#endif
 
     void recalculationErrorContactsNothing_data() {
         QTest::addColumn<bool>("pending");
