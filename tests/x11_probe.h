@@ -49,16 +49,12 @@ public:
         QString wait;
     };
     CursorShapes cursorShapes() const {
-        QTest::qWait(200);
-        CursorShapes shapes{shape(), shape()};
+        CursorShapes shapes;
+        shapes.arrow = settledShape();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        // Qt on X may show a stand-in for a moment before the cursor of the theme.
-        if (QTest::qWaitFor([&] { return shape() != shapes.arrow; }, 3000)) {
-            QTest::qWait(300);
-            shapes.wait = shape();
-        }
+        shapes.wait = settledShape();
         QGuiApplication::restoreOverrideCursor();
-        if (!QTest::qWaitFor([&] { return shape() == shapes.arrow; }, 3000))
+        if (settledShape() != shapes.arrow)
             shapes.wait = shapes.arrow;
         return shapes;
     }
@@ -91,6 +87,19 @@ private:
 #else
         return path;
 #endif
+    }
+
+    // The shape once it has stayed the same for half a second (X and Wine may show a stand-in for a moment before the
+    // cursor of the theme), within three seconds.
+    QString settledShape() const {
+        QString settled = shape();
+        for (int same = 0, rounds = 0; same < 5 && rounds < 30; ++rounds) {
+            QTest::qWait(100);
+            const QString now = shape();
+            same = now == settled ? same + 1 : 0;
+            settled = now;
+        }
+        return settled;
     }
 
     // Puts a request for the probe and waits until it has done it.

@@ -484,7 +484,7 @@ private slots:
         fake->duringCall = [&] {
             if (fake->calls.size() != 1)
                 return;
-            QThread::msleep(200);
+            QThread::msleep(500); // as long as the shape takes to settle
             during = probe.shape();
             pressed = probe.pressKey(QStringLiteral("7"));
             QThread::msleep(200); // the server sends the key on meanwhile
