@@ -430,15 +430,11 @@ void TestComAutomation::timeout_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("error");
-    QTest::newRow("call, part of a second")
-        << QByteArray() << "call" << 300 << "Автокад не ответил за 0,3 с";
-    QTest::newRow("call, one second") << QByteArray() << "call" << 1000
-                                      << "Автокад не ответил за 1 с";
-    QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000
-                                       << "Автокад не ответил за 2 с";
+    QTest::newRow("call, part of a second") << QByteArray() << "call" << 300 << "Автокад не ответил за 0,3 с";
+    QTest::newRow("call, one second") << QByteArray() << "call" << 1000 << "Автокад не ответил за 1 с";
+    QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000 << "Автокад не ответил за 2 с";
     // A deadline shorter than the call's own limit (0 here: the default) cuts the wait and names the deadline's budget.
-    QTest::newRow("call cut to the deadline")
-        << QByteArray() << "call" << -500 << "Автокад не ответил за 0,5 с";
+    QTest::newRow("call cut to the deadline") << QByteArray() << "call" << -500 << "Автокад не ответил за 0,5 с";
 }
 
 // A call that the server never answers fails once its time is up. When the server answers after all, the thread that
@@ -552,8 +548,7 @@ void TestComAutomation::launchBesideAHungServer() {
     else
         QCOMPARE(errorOf([&] { first = automation.launch(kProgId); }), QString());
     const DWORD hung = log_.servers().constFirst();
-    QCOMPARE(errorOf([&] { automation.attach(kProgId)->getObject("ActiveDocument"); }),
-             u"Автокад не ответил за 0,5 с");
+    QCOMPARE(errorOf([&] { automation.attach(kProgId)->getObject("ActiveDocument"); }), u"Автокад не ответил за 0,5 с");
     if (suspended)
         QVERIFY(suspendThreads(hung, true));
     QElapsedTimer clock;
@@ -661,8 +656,7 @@ void TestComAutomation::sentMessagesAnsweredWhileWaiting() {
             answeredAtMs = clock.elapsed();
         }
     });
-    QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }),
-             u"Автокад не ответил за 1,5 с");
+    QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }), u"Автокад не ответил за 1,5 с");
     sender.join();
     QCOMPARE(LRESULT(answer), LRESULT(42));
     QVERIFY2(answeredAtMs < 1500, qPrintable(QString::number(answeredAtMs)));
@@ -682,8 +676,7 @@ void TestComAutomation::exitWithAHungCall() {
     probe.start(kExitProbe, {QStringLiteral("300")});
     QVERIFY(probe.waitForFinished(15000));
     QCOMPARE(probe.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
-             u"Автокад не ответил за 0,3 с");
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), u"Автокад не ответил за 0,3 с");
     const DWORD serverProcess = log_.servers().constFirst();
     QVERIFY(releaseHang(serverProcess));
     QVERIFY(PostThreadMessageW(log_.threadOf(serverProcess), WM_QUIT, 0, 0));

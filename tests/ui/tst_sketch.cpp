@@ -9,8 +9,8 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -40,8 +40,8 @@ public:
     QString failure = QStringLiteral("Call rejected");
     bool timesOut = false;            // the failing call gets no answer in time instead
     std::function<void()> duringCall; // runs inside every call, while the window waits for it
-    int nextId = 1;      // the number the next object gets
-    int liveObjects = 0; // objects made and not yet released
+    int nextId = 1;                   // the number the next object gets
+    int liveObjects = 0;              // objects made and not yet released
 
     std::unique_ptr<cad::AutomationObject> attach(std::string_view progId) override {
         record(QStringLiteral("attach ") + cad::bus::toQString(progId));
@@ -380,15 +380,14 @@ private slots:
         const QStringList drawing(kDrawingCallCount, waiting);
         QTest::newRow("new drawing") << true << -1 << false << false << QStringList(3, waiting) << drawing
                                      << QStringList();
-        QTest::newRow("not running, Cancel")
-            << false << -1 << false << false << QStringList{waiting} << QStringList{waiting}
-            << QStringList{"Operation unavailable."};
+        QTest::newRow("not running, Cancel") << false << -1 << false << false << QStringList{waiting}
+                                             << QStringList{waiting} << QStringList{"Operation unavailable."};
         QTest::newRow("not running, launched")
             << false << -1 << false << true << QStringList{waiting, loading} << drawing << QStringList();
         QTest::newRow("timeout") << true << 1 << true << false << QStringList(2, waiting) << QStringList()
                                  << QStringList{"Автокад не ответил за 10 с."};
-        QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading}
-                                      << QStringList() << QStringList{"Call rejected."};
+        QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading} << QStringList()
+                                      << QStringList{"Call rejected."};
     }
 
     void everyWaitShowsItself() {
@@ -440,10 +439,10 @@ private slots:
         fake->duringCall = [&] {
             if (fake->calls.size() != 1)
                 return;
-            QCoreApplication::postEvent(child->ComboBox1,
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
-            QCoreApplication::postEvent(child->ComboBox1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier,
-                                                                        QStringLiteral("7")));
+            QCoreApplication::postEvent(
+                child->ComboBox1, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+            QCoreApplication::postEvent(
+                child->ComboBox1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
                 QCoreApplication::postEvent(child->Button1,
                                             new QMouseEvent(type, middle, child->Button1->mapToGlobal(middle),

@@ -15,12 +15,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
-#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
