@@ -247,8 +247,7 @@ private:
             throw AutomationError(std::string(kNoLongerRunning));
         if (isNoReply(reply))
             throw AutomationTimeout(boundMs);
-        throw AutomationError(
-            cleaned(reply.errorMessage(), "Автокад не смог выполнить '" + std::string(member) + "'"));
+        throw AutomationError(cleaned(reply.errorMessage(), "Автокад не смог выполнить '" + std::string(member) + "'"));
     }
 
     // Whether the bus says that the server's name has no owner any more; a bus that does not say is no proof.

@@ -24,11 +24,19 @@ namespace segmentor::ui {
 namespace {
 
 // The events that the user's keys, buttons, wheel and touches give.
-constexpr QEvent::Type kInputEvents[] = {
-    QEvent::KeyPress,           QEvent::KeyRelease,    QEvent::ShortcutOverride, QEvent::MouseButtonPress,
-    QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::Wheel,     QEvent::ContextMenu,
-    QEvent::TouchBegin,         QEvent::TouchUpdate,   QEvent::TouchEnd,         QEvent::TabletPress,
-    QEvent::TabletRelease};
+constexpr QEvent::Type kInputEvents[] = {QEvent::KeyPress,
+                                         QEvent::KeyRelease,
+                                         QEvent::ShortcutOverride,
+                                         QEvent::MouseButtonPress,
+                                         QEvent::MouseButtonRelease,
+                                         QEvent::MouseButtonDblClick,
+                                         QEvent::Wheel,
+                                         QEvent::ContextMenu,
+                                         QEvent::TouchBegin,
+                                         QEvent::TouchUpdate,
+                                         QEvent::TouchEnd,
+                                         QEvent::TabletPress,
+                                         QEvent::TabletRelease};
 
 #ifdef Q_OS_WIN
 // The thread's queue holds the input messages (under Wine also the X events, which a look into the queue turns into
@@ -93,8 +101,8 @@ private:
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, names.window, root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         constexpr char kMark[] = "_SEGMENTOR_INPUT_MARK";
-        if (auto* atom = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, std::strlen(kMark), kMark), nullptr)) {
+        if (auto* atom =
+                xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(kMark), kMark), nullptr)) {
             names.mark = atom->atom;
             std::free(atom);
         }
@@ -113,8 +121,8 @@ private:
     // XI_TouchEnd).
     bool isInput(const xcb_ge_generic_event_t& event) const {
         const bool input = names_.inputExtension != 0 && event.extension == names_.inputExtension;
-        return input && ((event.event_type >= 2 && event.event_type <= 5) ||
-                         (event.event_type >= 18 && event.event_type <= 20));
+        return input &&
+               ((event.event_type >= 2 && event.event_type <= 5) || (event.event_type >= 18 && event.event_type <= 20));
     }
 
     bool isOwnMark(const xcb_client_message_event_t& event) {

@@ -295,8 +295,7 @@ private slots:
         QTest::newRow("one second") << 1000 << 0 << "Автокад не ответил за 1 с";
         QTest::newRow("default") << 0 << 0 << "Автокад не ответил за 3 с";
         QTest::newRow("cut to the deadline") << 0 << 500 << "Автокад не ответил за 0,5 с";
-        QTest::newRow("deadline after the call's limit")
-            << 300 << 5000 << "Автокад не ответил за 0,3 с";
+        QTest::newRow("deadline after the call's limit") << 300 << 5000 << "Автокад не ответил за 0,3 с";
     }
     void timeout() {
         QFETCH(int, timeoutMs);
@@ -361,8 +360,7 @@ private slots:
         const auto document = application->getObject("ActiveDocument");
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "quit"); }),
-                 u"Автокад больше не запущен");
+        QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "quit"); }), u"Автокад больше не запущен");
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!serverRunning());
     }

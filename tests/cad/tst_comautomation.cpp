@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <functional>
@@ -101,6 +102,8 @@ private slots:
     void slowServerWithinTheStepsBudget();
     void launchTimeout();
     void launchFailure();
+    void launchBesideAHungServer_data();
+    void launchBesideAHungServer();
     void serverEndsMidCall();
     void callingThreads_data();
     void callingThreads();
@@ -112,6 +115,7 @@ private:
     void setMode(const QByteArray& mode) const;
     bool releaseHang(DWORD server) const;
     bool startByHand(QProcess& process) const;
+    static bool suspendThreads(DWORD process, bool suspend);
 
     QTemporaryDir folder_;
     const ComServerLog log_{folder_.path()};
@@ -167,6 +171,26 @@ bool TestComAutomation::releaseHang(DWORD server) const {
 bool TestComAutomation::startByHand(QProcess& process) const {
     process.start(kServer, {QDir::toNativeSeparators(folder_.path())});
     return process.waitForStarted() && QTest::qWaitFor([this] { return !log_.servers().isEmpty(); }, 10000);
+}
+
+// Stops every thread of a process, as a program does that the system has stopped, or lets them go on.
+bool TestComAutomation::suspendThreads(DWORD process, bool suspend) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int done = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process)
+            continue;
+        if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            done += (suspend ? SuspendThread(thread) : ResumeThread(thread)) != DWORD(-1);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return done > 0;
 }
 
 void TestComAutomation::unknownProgId_data() {
@@ -406,15 +430,11 @@ void TestComAutomation::timeout_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("error");
-    QTest::newRow("call, part of a second")
-        << QByteArray() << "call" << 300 << "Автокад не ответил за 0,3 с";
-    QTest::newRow("call, one second") << QByteArray() << "call" << 1000
-                                      << "Автокад не ответил за 1 с";
-    QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000
-                                       << "Автокад не ответил за 2 с";
+    QTest::newRow("call, part of a second") << QByteArray() << "call" << 300 << "Автокад не ответил за 0,3 с";
+    QTest::newRow("call, one second") << QByteArray() << "call" << 1000 << "Автокад не ответил за 1 с";
+    QTest::newRow("read of an object") << QByteArray("hangdocument") << "get" << 2000 << "Автокад не ответил за 2 с";
     // A deadline shorter than the call's own limit (0 here: the default) cuts the wait and names the deadline's budget.
-    QTest::newRow("call cut to the deadline")
-        << QByteArray() << "call" << -500 << "Автокад не ответил за 0,5 с";
+    QTest::newRow("call cut to the deadline") << QByteArray() << "call" << -500 << "Автокад не ответил за 0,5 с";
 }
 
 // A call that the server never answers fails once its time is up. When the server answers after all, the thread that
@@ -505,6 +525,49 @@ void TestComAutomation::launchFailure() {
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
 }
 
+void TestComAutomation::launchBesideAHungServer_data() {
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<bool>("suspended"); // every thread of the server stands still, not only the one in the call
+    QTest::newRow("started by hand") << true << false;
+    QTest::newRow("launched") << false << false;
+    QTest::newRow("started by hand, suspended") << true << true;
+    QTest::newRow("launched, suspended") << false << true;
+}
+
+// A launch while an instance runs whose thread hangs in a call: the launch gives a new instance, or fails as a launch
+// (by its limit, or with the system's reason), and never says that the program is no longer running.
+void TestComAutomation::launchBesideAHungServer() {
+    QFETCH(bool, byHand);
+    QFETCH(bool, suspended);
+    setMode("hangdocument");
+    ComAutomation automation(500, 5000);
+    QProcess process;
+    std::unique_ptr<AutomationObject> first;
+    if (byHand)
+        QVERIFY(startByHand(process));
+    else
+        QCOMPARE(errorOf([&] { first = automation.launch(kProgId); }), QString());
+    const DWORD hung = log_.servers().constFirst();
+    QCOMPARE(errorOf([&] { automation.attach(kProgId)->getObject("ActiveDocument"); }), u"Автокад не ответил за 0,5 с");
+    if (suspended)
+        QVERIFY(suspendThreads(hung, true));
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<AutomationObject> second;
+    const QString launched = errorOf([&] { second = automation.launch(kProgId); });
+    qInfo("the launch took %lld ms: %s", clock.elapsed(), qPrintable(launched.isEmpty() ? "done" : launched));
+    if (suspended)
+        QVERIFY(suspendThreads(hung, false));
+    QVERIFY2(!launched.contains(kGone), qPrintable(launched));
+    QVERIFY(releaseHang(hung));
+    second.reset();
+    first.reset();
+    if (byHand) {
+        QVERIFY(PostThreadMessageW(log_.threadOf(hung), WM_QUIT, 0, 0));
+        QVERIFY(process.waitForFinished(10000));
+    }
+}
+
 // A server that ends while it carries out a call: that call and every later one on its objects say so at once; the
 // instance is no longer running, and a new one can be launched.
 void TestComAutomation::serverEndsMidCall() {
@@ -593,8 +656,7 @@ void TestComAutomation::sentMessagesAnsweredWhileWaiting() {
             answeredAtMs = clock.elapsed();
         }
     });
-    QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }),
-             u"Автокад не ответил за 1,5 с");
+    QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "hang"); }), u"Автокад не ответил за 1,5 с");
     sender.join();
     QCOMPARE(LRESULT(answer), LRESULT(42));
     QVERIFY2(answeredAtMs < 1500, qPrintable(QString::number(answeredAtMs)));
@@ -614,8 +676,7 @@ void TestComAutomation::exitWithAHungCall() {
     probe.start(kExitProbe, {QStringLiteral("300")});
     QVERIFY(probe.waitForFinished(15000));
     QCOMPARE(probe.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
-             u"Автокад не ответил за 0,3 с");
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), u"Автокад не ответил за 0,3 с");
     const DWORD serverProcess = log_.servers().constFirst();
     QVERIFY(releaseHang(serverProcess));
     QVERIFY(PostThreadMessageW(log_.threadOf(serverProcess), WM_QUIT, 0, 0));

@@ -9,14 +9,19 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "x11_probe.h"
+
+#include <QGuiApplication>
+#include <QThread>
 #endif
 
 using namespace segmentor;
@@ -35,8 +40,8 @@ public:
     QString failure = QStringLiteral("Call rejected");
     bool timesOut = false;            // the failing call gets no answer in time instead
     std::function<void()> duringCall; // runs inside every call, while the window waits for it
-    int nextId = 1;      // the number the next object gets
-    int liveObjects = 0; // objects made and not yet released
+    int nextId = 1;                   // the number the next object gets
+    int liveObjects = 0;              // objects made and not yet released
 
     std::unique_ptr<cad::AutomationObject> attach(std::string_view progId) override {
         record(QStringLiteral("attach ") + cad::bus::toQString(progId));
@@ -375,15 +380,14 @@ private slots:
         const QStringList drawing(kDrawingCallCount, waiting);
         QTest::newRow("new drawing") << true << -1 << false << false << QStringList(3, waiting) << drawing
                                      << QStringList();
-        QTest::newRow("not running, Cancel")
-            << false << -1 << false << false << QStringList{waiting} << QStringList{waiting}
-            << QStringList{"Operation unavailable."};
+        QTest::newRow("not running, Cancel") << false << -1 << false << false << QStringList{waiting}
+                                             << QStringList{waiting} << QStringList{"Operation unavailable."};
         QTest::newRow("not running, launched")
             << false << -1 << false << true << QStringList{waiting, loading} << drawing << QStringList();
         QTest::newRow("timeout") << true << 1 << true << false << QStringList(2, waiting) << QStringList()
                                  << QStringList{"Автокад не ответил за 10 с."};
-        QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading}
-                                      << QStringList() << QStringList{"Call rejected."};
+        QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading} << QStringList()
+                                      << QStringList{"Call rejected."};
     }
 
     void everyWaitShowsItself() {
@@ -435,10 +439,10 @@ private slots:
         fake->duringCall = [&] {
             if (fake->calls.size() != 1)
                 return;
-            QCoreApplication::postEvent(child->ComboBox1,
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
-            QCoreApplication::postEvent(child->ComboBox1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier,
-                                                                        QStringLiteral("7")));
+            QCoreApplication::postEvent(
+                child->ComboBox1, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+            QCoreApplication::postEvent(
+                child->ComboBox1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
                 QCoreApplication::postEvent(child->Button1,
                                             new QMouseEvent(type, middle, child->Button1->mapToGlobal(middle),
@@ -455,6 +459,49 @@ private slots:
         QTest::mouseClick(child->Button1, Qt::LeftButton);
         QCOMPARE(calculations, 1);
     }
+
+#ifndef Q_OS_WIN
+    // On an X display (tst_sketch_x11 runs this on a virtual one): while the window waits, the X server shows the
+    // wait cursor, and a key that it sends meanwhile is dropped; once the wait is over the cursor is back and keys go
+    // through.
+    void theWaitOnAnX11Display() {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display (tst_sketch_x11 gives one)");
+        const segmentor::test::X11Probe probe;
+        QVERIFY(probe.started());
+        TMDIChild* child = program->newSection();
+        main()->activateWindow();
+        child->ComboBox1->setFocus();
+        QTRY_VERIFY(child->ComboBox1->hasFocus());
+        QCursor::setPos(child->mapToGlobal(child->rect().center()));
+        const auto shapes = probe.cursorShapes();
+        QVERIFY(shapes.wait != shapes.arrow);
+
+        const QString diameter = child->ComboBox1->currentText();
+        QString during;
+        bool pressed = false;
+        fake->duringCall = [&] {
+            if (fake->calls.size() != 1)
+                return;
+            QThread::msleep(500); // as long as the shape takes to settle
+            during = probe.shape();
+            pressed = probe.pressKey(QStringLiteral("7"));
+            QThread::msleep(200); // the server sends the key on meanwhile
+        };
+        child->Button2->click(); // the diameter box keeps the keyboard
+        QVERIFY(child->ComboBox1->hasFocus());
+        ProgramWindows::fallIdle();
+        qInfo("the arrow: %s; the wait cursor: %s; while the window waited: %s", qPrintable(shapes.arrow),
+              qPrintable(shapes.wait), qPrintable(during));
+        QCOMPARE(during, shapes.wait);
+        QVERIFY(pressed);
+        QCOMPARE(child->ComboBox1->currentText(), diameter);
+        QTRY_COMPARE(probe.shape(), shapes.arrow);
+
+        QVERIFY(probe.pressKey(QStringLiteral("7")));
+        QTRY_COMPARE(child->ComboBox1->currentText(), diameter + u'7');
+    }
+#endif
 
     void recalculationErrorContactsNothing_data() {
         QTest::addColumn<bool>("pending");

@@ -231,7 +231,7 @@ void TestSketchBus::noServiceToStart() {
     windows_->answer = [](const Question&) { return true; };
     clickSketch(child);
     QCOMPARE(windows_->errors, QStringList("Не удалось запустить Автокад: The name " + kService +
-                                              " was not provided by any .service files."));
+                                           " was not provided by any .service files."));
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
     QCOMPARE(child->Label46->text(), QStringLiteral("---"));
@@ -257,10 +257,8 @@ void TestSketchBus::hostFailsMidSketch_data() {
     QTest::addColumn<int>("budgetMs");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("atMostMs");
-    QTest::newRow("hangs") << false << cad::kDrawingBudgetMs << "Автокад не ответил за 3 с."
-                           << 6000;
-    QTest::newRow("hangs beyond the drawing step's budget")
-        << false << 1000 << "Автокад не ответил за 1 с." << 2000;
+    QTest::newRow("hangs") << false << cad::kDrawingBudgetMs << "Автокад не ответил за 3 с." << 6000;
+    QTest::newRow("hangs beyond the drawing step's budget") << false << 1000 << "Автокад не ответил за 1 с." << 2000;
     QTest::newRow("quits") << true << cad::kDrawingBudgetMs << "Автокад больше не запущен." << 2500;
 }
 

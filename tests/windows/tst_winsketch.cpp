@@ -4,6 +4,7 @@
 // but the error box, whose texts are kept.
 #include "cad/com_server_log.h"
 #include "expected_outline.h"
+#include "x11_probe.h"
 
 #include "ui/CHILDWIN.h"
 #include "ui/MAIN.h"
@@ -11,11 +12,15 @@
 #include "ui/program.h"
 #include "ui/services.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,12 +131,14 @@ private slots:
     void okLaunchesTheServerAndTheOutlineFollows();
     void aRunningServerGetsANewDrawingFirst();
     void cancelStillArmsTheTimer();
+    void hungServerGivesTheTimeoutWhileTheWaitShows();
 
 private:
     // The texts the server received by SendCommand, in order, as its log writes them.
     QStringList receivedTexts() const;
     TMDIChild* newSection();
     void waitForServerEnd();
+    bool releaseHang(DWORD server) const;
 
     QTemporaryDir folder_;
     const ComServerLog log_{folder_.path()};
@@ -253,6 +260,82 @@ void TestWindowsSketch::cancelStillArmsTheTimer() {
     QTRY_COMPARE_WITH_TIMEOUT(errors_.size(), 1, 10000);
     QCOMPARE(errors_.constFirst(), QStringLiteral("OLE error 800401E3."));
     QVERIFY(!child->Timer1->isActive());
+}
+
+bool TestWindowsSketch::releaseHang(DWORD server) const {
+    const QString name = QStringLiteral("SegmentorComTestServer.%1.release").arg(server);
+    const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, reinterpret_cast<const wchar_t*>(name.utf16()));
+    const bool set = event != nullptr && SetEvent(event);
+    if (event != nullptr)
+        CloseHandle(event);
+    return set;
+}
+
+// A CAD program that runs but hangs: the request gives up after its budget with the timeout in the error box and no
+// question (the program runs). While the window waits, the X display shows the wait cursor and the status line says
+// what the window waits for; a key pressed meanwhile is dropped.
+void TestWindowsSketch::hungServerGivesTheTimeoutWhileTheWaitShows() {
+    QFile mode(folder_.filePath(QStringLiteral("mode.txt")));
+    QVERIFY(mode.open(QIODevice::WriteOnly));
+    mode.write("hangdocument");
+    mode.close();
+    QProcess byHand;
+    byHand.start(QString::fromUtf8(SEGMENTOR_COM_TEST_SERVER), {windowsPath(folder_.path())});
+    QVERIFY(byHand.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!log_.servers().isEmpty(), 10000);
+    const DWORD server = log_.servers().constFirst();
+    const auto endServer = qScopeGuard([&] {
+        releaseHang(server);
+        PostThreadMessageW(log_.threadOf(server), WM_QUIT, 0, 0);
+        byHand.waitForFinished(10000);
+    });
+
+    const segmentor::test::X11Probe probe;
+    QVERIFY(probe.started());
+    TMDIChild* child = newSection();
+    HWND mainWindow = reinterpret_cast<HWND>(program_->mainForm()->winId());
+    SetCursorPos(640, 600); // over the section window's report
+    const auto shapes = probe.cursorShapes();
+    QVERIFY(shapes.wait != shapes.arrow);
+    qInfo("the arrow: %s; the wait cursor: %s", qPrintable(shapes.arrow), qPrintable(shapes.wait));
+
+    child->ComboBox1->setFocus();
+    const QString diameter = child->ComboBox1->currentText();
+    ServicesOverride budget;
+    budget->sketchRequestBudgetMs = 5000;
+    QString cursorDuringTheWait;
+    bool keyboardOurs = false;
+    bool screenshot = false;
+    const QString screenshotPath = QCoreApplication::applicationDirPath() + QStringLiteral("/winsketch-wait.png");
+    std::thread watcher([&] {
+        Sleep(1500);
+        cursorDuringTheWait = probe.shape();
+        keyboardOurs = GetForegroundWindow() == mainWindow;
+        probe.pressKey(QStringLiteral("7"));
+        screenshot = probe.screenshot(screenshotPath);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const QuestionAnswerer answerer(IDOK);
+        child->Button2->click();
+        watcher.join();
+        qInfo("the request took %lld ms", clock.elapsed());
+        QCOMPARE(answerer.answered(), 0);
+    }
+    QCOMPARE(errors_, QStringList{QStringLiteral("Автокад не ответил за 5 с.")});
+    QVERIFY(!child->Timer1->isActive());
+    QVERIFY(!child->Label46->isVisible());
+    qInfo("the cursor while the window waited: %s", qPrintable(cursorDuringTheWait));
+    QCOMPARE(cursorDuringTheWait, shapes.wait);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.shape(), shapes.arrow, 3000);
+    QVERIFY(screenshot);
+    qInfo("the screen while the window waited: %s", qPrintable(screenshotPath));
+
+    QVERIFY(keyboardOurs);
+    QTest::qWait(300);
+    QCOMPARE(child->ComboBox1->currentText(), diameter);
+    QCOMPARE(log_.events(QStringLiteral("call")), QStringList());
 }
 
 } // namespace segmentor::ui::test
