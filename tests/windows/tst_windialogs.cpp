@@ -245,6 +245,8 @@ void TestWindowsDialogs::replacingAsksOnce() {
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll() == "old", !replace);
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.txt")});
+    QTRY_COMPARE(GetForegroundWindow(), reinterpret_cast<HWND>(main()->winId()));
+    QTRY_COMPARE(QApplication::activeWindow(), main());
 }
 
 // After OK the keyboard is back in the main window: Ctrl+N typed at once opens a section window.
