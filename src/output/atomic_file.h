@@ -49,7 +49,8 @@ template <class Char> bool isTemporaryName(std::basic_string_view<Char> name) {
                           [](Char c, char a) { return c == Char(a); });
     };
     const std::basic_string_view<Char> number = name.substr(prefix, name.size() - prefix - suffix);
-    return same(name.substr(0, prefix), kTemporaryPrefix) && same(name.substr(name.size() - suffix), kTemporarySuffix) &&
+    return same(name.substr(0, prefix), kTemporaryPrefix) &&
+           same(name.substr(name.size() - suffix), kTemporarySuffix) &&
            std::all_of(number.begin(), number.end(), [](Char c) { return c >= Char('0') && c <= Char('9'); });
 }
 

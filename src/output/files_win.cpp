@@ -123,6 +123,11 @@ Target findTarget(const std::filesystem::path& path) {
     return target;
 }
 
+// A text of ASCII letters in the system's characters.
+std::wstring wide(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
 std::wstring folderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
@@ -133,10 +138,9 @@ std::wstring folderOf(const std::wstring& path) {
 // write can tell it from one that a writer killed meanwhile left behind, which nobody holds.
 std::wstring createTemporary(const Target& target, HANDLE& file) {
     static thread_local std::minstd_rand random(std::random_device{}());
-    const std::wstring prefix(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end());
-    const std::wstring suffix(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
     for (int attempt = 0;; ++attempt) {
-        const std::wstring name = folderOf(target.path) + prefix + std::to_wstring(random() % 1000000000) + suffix;
+        const std::wstring name = folderOf(target.path) + wide(detail::kTemporaryPrefix) +
+                                  std::to_wstring(random() % 1000000000) + wide(detail::kTemporarySuffix);
         if (faultAt(detail::WriteStep::CreateTemporary))
             failWithLastError();
         file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, target.attributes, nullptr);
@@ -151,14 +155,12 @@ std::wstring createTemporary(const Target& target, HANDLE& file) {
 // holds open, which open here for nobody else and go when closed. A link of such a name is not followed.
 void removeLeftTemporaries(const std::wstring& folder, const std::wstring& own) {
     WIN32_FIND_DATAW found{};
-    const std::wstring pattern = folder + std::wstring(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end()) +
-                                 L"*" + std::wstring(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
+    const std::wstring pattern = folder + wide(detail::kTemporaryPrefix) + L"*" + wide(detail::kTemporarySuffix);
     const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        const std::wstring_view name = found.cFileName;
-        if (!detail::isTemporaryName(name) || folder + found.cFileName == own ||
+        if (!detail::isTemporaryName(std::wstring_view(found.cFileName)) || folder + found.cFileName == own ||
             (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         const Handle left(CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,

@@ -298,7 +298,9 @@ SaveChoice savedFile(QFileDialog* dialog) {
 bool askToReplace(QFileDialog* dialog, const QString& file) {
     const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                              .arg(QDir::toNativeSeparators(file));
-    return QMessageBox::warning(dialog, dialog->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+    // Owned by the window that asked, which gets the keyboard back after it: the dialog is closed by then.
+    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+    return QMessageBox::warning(owner, dialog->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -74,7 +74,7 @@ struct SaveChoice {
 SaveChoice savedFile(QFileDialog* dialog);
 
 // Whether the user lets the save replace the existing file: the question that Qt's own save dialog asks, in its
-// words, owned by the dialog, No the default.
+// words and with its caption, owned by the window that asked, No the default.
 bool askToReplace(QFileDialog* dialog, const QString& file);
 
 } // namespace segmentor::ui

@@ -927,14 +927,13 @@ private slots:
         QTest::addColumn<QString>("expected"); // "<current>" stands for the current folder in its native form
         const QString name(300, QLatin1Char('x'));
         QTest::newRow("a drive") << "C:\\reports\\" + name << "\\\\?\\C:\\reports\\" + name;
-        QTest::newRow("a drive, forward slashes and dots") << "C:/reports/./old/../" + name
-                                                            << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a drive, forward slashes and dots")
+            << "C:/reports/./old/../" + name << "\\\\?\\C:\\reports\\" + name;
         QTest::newRow("a share") << "\\\\server\\share\\" + name << "\\\\?\\UNC\\server\\share\\" + name;
         QTest::newRow("a relative path") << "reports\\" + name << "\\\\?\\<current>\\reports\\" + name;
-        QTest::newRow("already in the long form") << "\\\\?\\C:\\reports\\" + name
-                                                  << "\\\\?\\C:\\reports\\" + name;
-        QTest::newRow("a share in the long form") << "\\\\?\\UNC\\server\\share\\" + name
-                                                  << "\\\\?\\UNC\\server\\share\\" + name;
+        QTest::newRow("already in the long form") << "\\\\?\\C:\\reports\\" + name << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a share in the long form")
+            << "\\\\?\\UNC\\server\\share\\" + name << "\\\\?\\UNC\\server\\share\\" + name;
     }
 
     void longPathForm() {
