@@ -43,21 +43,24 @@ Run runBatch(std::string_view text, std::size_t chunk, const segmentor::cli::Bat
     return run;
 }
 
-// Whether the output line has 26 fields, its quotes closed, and no field that begins as a formula that no plain
-// decimal begins with.
+// Whether the output line has 26 fields, its quotes closed, and no field whose text begins as a formula that no plain
+// decimal begins with. A field's opening quote is not its text; a doubled quote is a quote of the text.
 bool isWholeRow(std::string_view line, char separator) {
     std::size_t fields = 1;
     bool quoted = false;
-    bool fieldStart = true;
+    bool fieldStart = true; // no character of the field's text read yet
+    bool opening = true;    // the field's first byte, where a quote opens it
     for (const char c : line) {
         if (c == '"') {
+            fieldStart = fieldStart && opening;
+            opening = false;
             quoted = !quoted;
             continue;
         }
         if (fieldStart && (c == '=' || c == '@' || c == '\t' || c == '\r')) {
             return false;
         }
-        fieldStart = !quoted && c == separator;
+        fieldStart = opening = !quoted && c == separator;
         fields += fieldStart ? 1 : 0;
     }
     return !quoted && fields == segmentor::cli::kBatchOutputColumns.size();
