@@ -1,7 +1,8 @@
 #pragma once
 
-// A program of this build run as a process with no display and no platform of Qt's chosen for it, as on a server or
-// in a terminal without a window system: what a command-line answer such as "--help" or "--version" must not need.
+// The programs of this build run as processes by the tests, and run with no display and no platform of Qt's chosen
+// for them, as on a server or in a terminal without a window system: what the answers to "--help" and "--version"
+// must not need.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -35,10 +36,8 @@ struct ProgramRun {
     QByteArray err;
 };
 
-inline ProgramRun runWithoutDisplay(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.setProcessEnvironment(environmentWithoutDisplay());
-    process.start(program, args);
+// Closes the started process's input and waits for its end, at most 30 seconds.
+inline ProgramRun finishRun(QProcess& process) {
     process.closeWriteChannel();
     ProgramRun run;
     run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
@@ -46,6 +45,13 @@ inline ProgramRun runWithoutDisplay(const QString& program, const QStringList& a
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline ProgramRun runWithoutDisplay(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.setProcessEnvironment(environmentWithoutDisplay());
+    process.start(program, args);
+    return finishRun(process);
 }
 
 // Runs the program with the arguments, without a display: it must end by itself with status 0, write nothing on

@@ -32,12 +32,7 @@ using segmentor::test::defaultReportLines;
 
 namespace {
 
-struct CalcRun {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CalcRun = segmentor::test::ProgramRun;
 
 // The calculator of this build, found from the test's own folder (a path of the system the test runs on).
 QString calcPath() {
@@ -66,13 +61,7 @@ CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
     }
     process.start(calcPath(), args);
     process.write(input);
-    process.closeWriteChannel();
-    CalcRun run;
-    run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return segmentor::test::finishRun(process);
 }
 
 // The texts as the calculator's arguments.
