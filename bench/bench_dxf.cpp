@@ -5,7 +5,7 @@
 #include "calc/parse.h"
 #include "output/dxf.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,37 @@
+#include "options.h"
+
 #include "ui/application.h"
 #include "ui/program.h"
 #include "ui/qttranslation.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
 #include <objbase.h>
 #include <windows.h>
+#endif
 
 namespace {
+
+// Writes the answer to "--help" or "--version" on the standard output, with no window and no display; the exit
+// status. On Windows this window program has no console of its own: what it writes reaches a pipe or a file that
+// the output is redirected to, and nothing else.
+int answer(const std::string& text) {
+#ifdef Q_OS_WIN
+    // The text's bytes as written: in text mode every LF would become CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return 0;
+    std::fputs("segmentor: cannot write the output\n", stderr);
+    return 1;
+}
+
+#ifdef Q_OS_WIN
 
 // The component-object library for this thread, as a single-threaded apartment, for as long as the object lives:
 // the CAD automation needs it, and so does Qt's own use of OLE (the clipboard, drag and drop), which fails in a
@@ -43,10 +68,13 @@ private:
     HANDLE handle_;
 };
 
-} // namespace
 #endif
 
+} // namespace
+
 int main(int argc, char** argv) {
+    if (const std::optional<std::string> text = segmentor::app::commandLineAnswer(argc, argv))
+        return answer(*text);
 #ifdef Q_OS_WIN
     const RunningMark runningMark;
     const ComApartment apartment;

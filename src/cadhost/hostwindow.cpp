@@ -6,8 +6,8 @@
 #include "vertextable.h"
 
 #include "output/file_error.h"
-#include "output/title.h"
 #include "print/document.h"
+#include "segmentor/version.h"
 #include "ui/folders.h"
 
 #include <QAction>

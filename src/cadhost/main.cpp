@@ -4,7 +4,7 @@
 #include "drawing.h"
 #include "hostwindow.h"
 
-#include "output/title.h"
+#include "segmentor/version.h"
 #include "ui/qttranslation.h"
 
 #include <QApplication>
@@ -69,6 +69,63 @@ private:
     static inline std::vector<Held> held_;
 };
 
+// The host's options. The version option is the program's own, so that the version is told in the one form
+// (segmentor/version.h) whichever way the command line is read; its description is Qt's, in Qt's translation.
+class Options {
+public:
+    Options()
+        : help_(parser_.addHelpOption()),
+          version_(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                   QCoreApplication::translate("QCommandLineParser", "Displays version information.")),
+          automation_(QStringLiteral("automation"), QStringLiteral("Запущена сеансовой шиной для клиента: окно скрыто, "
+                                                                   "пока клиент его не покажет.")) {
+        parser_.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит %1.")
+                                              .arg(QString::fromUtf8(segmentor::kProgramTitle)));
+        parser_.addOption(version_);
+        parser_.addOption(automation_);
+    }
+
+    QCommandLineParser& parser() { return parser_; }
+    bool help() const { return parser_.isSet(help_); }
+    bool version() const { return parser_.isSet(version_); }
+    bool automation() const { return parser_.isSet(automation_); }
+
+private:
+    QCommandLineParser parser_;
+    QCommandLineOption help_;
+    QCommandLineOption version_;
+    QCommandLineOption automation_;
+};
+
+// Writes the help or the version on stdout; the exit status.
+int answer(const QByteArray& text) {
+    if (std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) == std::size_t(text.size()) &&
+        std::fflush(stdout) == 0)
+        return 0;
+    say(QStringLiteral("не удалось вывести текст"));
+    return 1;
+}
+
+QByteArray versionText() {
+    return QByteArray::fromStdString(segmentor::version::versionText("segmentor-cad"));
+}
+
+// Answers "--help" and "--version" before the window system is reached, so that they need no display: the arguments
+// are read under a core application of their own (given copies, since an application takes away arguments that it
+// reads itself). The exit status, or none when neither is asked for or the command line holds what only the full
+// application reads (Qt's window options, such as -platform) or refuses: the program then goes on as without this.
+std::optional<int> answerWithoutDisplay(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    int count = argc;
+    QCoreApplication core(count, arguments.data());
+    segmentor::ui::installQtTranslation(core);
+    QCoreApplication::setApplicationName(QStringLiteral("segmentor-cad"));
+    Options options;
+    if (!options.parser().parse(QCoreApplication::arguments()) || !(options.help() || options.version()))
+        return std::nullopt;
+    return answer(options.help() ? options.parser().helpText().toUtf8() : versionText());
+}
+
 // Serves the drawings on the bus; the exit code when the program should end at once, or -1 to run.
 int serve(BusServer& server, const QDBusConnection& bus, bool automation) {
     if (!server.registerObjects()) {
@@ -115,21 +172,18 @@ void busLost(HostWindow& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = answerWithoutDisplay(argc, argv))
+        return *exitCode;
     std::optional<DisplayGuard> guard(std::in_place);
     QApplication app(argc, argv);
     guard.reset();
     segmentor::ui::installQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral("segmentor-cad"));
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Показывает эскизы в натуральную величину, которые чертит %1.")
-                                          .arg(QString::fromUtf8(segmentor::kProgramTitle)));
-    options.addHelpOption();
-    const QCommandLineOption automation(QStringLiteral("automation"),
-                                        QStringLiteral("Запущена сеансовой шиной для клиента: окно скрыто, пока "
-                                                       "клиент его не покажет."));
-    options.addOption(automation);
-    options.process(app);
-    const bool automated = options.isSet(automation);
+    Options options;
+    options.parser().process(app);
+    if (options.version())
+        return answer(versionText());
+    const bool automated = options.automation();
 
     Drawings drawings;
     drawings.create();

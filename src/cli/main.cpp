@@ -9,7 +9,7 @@
 #include "output/atomic_file.h"
 #include "output/dxf.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <algorithm>
 #include <array>

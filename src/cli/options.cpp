@@ -266,7 +266,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-    return "segmentor-calc " SEGMENTOR_VERSION " (" SEGMENTOR_RELEASE_DATE ")\n";
+    return version::versionText("segmentor-calc");
 }
 
 } // namespace segmentor::cli

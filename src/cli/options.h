@@ -2,7 +2,7 @@
 
 #include "calc/parse.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <optional>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "output/figure.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include "calc/elbow.h"
 

@@ -2,7 +2,7 @@
 
 #include "output/atomic_file.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "output/file_error.h"
 #include "output/layouts.h"
 #include "print/document.h"
+#include "segmentor/version.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,6 +73,16 @@ int run(const Options& options) {
     return 0;
 }
 
+// The help or the version on stdout; the exit status.
+int answer(const QByteArray& text) {
+    const bool written =
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) == std::size_t(text.size()) &&
+        std::fflush(stdout) == 0;
+    if (!written)
+        tell(QStringLiteral("segmentor-template: cannot write the output\n"));
+    return written ? 0 : 1;
+}
+
 int refuse(const templates::UsageError& error) {
     tell(QStringLiteral("segmentor-template: %1\n%2").arg(QString::fromUtf8(error.what()), templates::usageText()));
     return 2;
@@ -87,15 +98,10 @@ int runProgram(const QStringList& args, char* programName) {
     } catch (const templates::UsageError& error) {
         return refuse(error);
     }
-    if (options.help) {
-        const QByteArray usage = templates::usageText().toUtf8();
-        const bool written =
-            std::fwrite(usage.constData(), 1, std::size_t(usage.size()), stdout) == std::size_t(usage.size()) &&
-            std::fflush(stdout) == 0;
-        if (!written)
-            tell(QStringLiteral("segmentor-template: cannot write the output\n"));
-        return written ? 0 : 1;
-    }
+    if (options.help)
+        return answer(templates::usageText().toUtf8());
+    if (options.version)
+        return answer(QByteArray::fromStdString(version::versionText("segmentor-template")));
 #ifndef _WIN32
     // No display is needed: the pages are painted on Qt's offscreen platform unless the user chose another. On
     // Windows the system's own platform needs none either, and only it finds the system's fonts.

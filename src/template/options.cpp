@@ -57,6 +57,10 @@ bool applyOption(const QString& arg, const QString* next, Options& options, std:
         options.help = true;
         return false;
     }
+    if (name == u"--version" && !inlineValue) {
+        options.version = true;
+        return false;
+    }
     const bool known =
         name == u"--pdf" || name == u"--paper" || name == u"--overlap" || name == u"--layout" || name == u"--separator";
     if (!known)
@@ -96,7 +100,7 @@ Options parseCommandLine(const QStringList& args) {
         } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options, overlap)) {
             ++i;
         }
-        if (options.help)
+        if (options.help || options.version)
             return options;
     }
     if (overlap)
@@ -126,6 +130,7 @@ QString usageText() {
         "  --layout=template|sheet|both    the half-segment template, the sheet layout, or both\n"
         "                                  (default: template)\n"
         "  --help                          print this text and exit\n"
+        "  --version                       print the version and exit\n"
         "  --                              end of the options; a text beginning with \"-\" must follow it\n"
         "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
     return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),

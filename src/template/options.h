@@ -15,6 +15,7 @@ namespace segmentor::templates {
 // What the command line asks for.
 struct Options {
     bool help = false;
+    bool version = false;
     QString pdfFile;
     print::PrintOptions print;
     output::Layout layout = output::Layout::Template; // which drawings the PDF holds
@@ -29,8 +30,8 @@ public:
 };
 
 // Reads the arguments that follow the program name, by the calculator's rules: every argument that begins with "-"
-// before a "--" is an option, every other one a box text; an option's value follows it or its "=". "--help" ends
-// the reading at once. Throws UsageError.
+// before a "--" is an option, every other one a box text; an option's value follows it or its "=". "--help" and
+// "--version" end the reading at once. Throws UsageError.
 Options parseCommandLine(const QStringList& args);
 
 // The usage text, ending with a line feed.

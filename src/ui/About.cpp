@@ -4,8 +4,8 @@
 #include "application.h"
 #include "layout.h"
 #include "pictures.h"
+#include "segmentor/version.h"
 #include "services.h"
-#include "ui/version.h"
 #include "widgets.h"
 
 #include <QFrame>

@@ -5,9 +5,9 @@
 #include "Unit2.h"
 #include "pictures.h"
 #include "reportfiles.h"
+#include "segmentor/version.h"
 #include "services.h"
 #include "toolpictures.h"
-#include "ui/version.h"
 #include "widgets.h"
 
 #include <QAbstractEventDispatcher>

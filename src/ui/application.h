@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <QApplication>
 #include <QString>

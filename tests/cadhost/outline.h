@@ -8,7 +8,7 @@
 #include "cad/commands.h"
 #include "cadhost/point.h"
 #include "calc/command.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,8 @@
-// The CAD host's command line and its drawings, without the bus and without windows.
+// The CAD host's command line and its drawings, without the bus and without windows; and the program's own command
+// line, whose help and version need no display.
 
 #include "outline.h"
+#include "program_run.h"
 
 #include "cadhost/drawing.h"
 
@@ -88,6 +90,8 @@ private slots:
     void closingChoosesTheNextActive_data();
     void closingChoosesTheNextActive();
     void extentsOfPolylines();
+    void programAnswersWithoutDisplay_data();
+    void programAnswersWithoutDisplay();
 };
 
 void TestCommandLine::defaultOutlineGivesItsVertices() {
@@ -534,6 +538,27 @@ void TestCommandLine::extentsOfPolylines() {
     // Opposite corners at the limits: the centre stays finite.
     const std::optional<Extents> widest = extentsOf({Polyline{{-1e308, -1e308}, {1e308, 1e308}}});
     QCOMPARE(widest->centre(), (Point{0, 0}));
+}
+
+void TestCommandLine::programAnswersWithoutDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("help") << "--help"
+                          << QByteArray("\nПоказывает эскизы в натуральную величину, которые чертит Сегментор.\n")
+                          << false;
+    QTest::newRow("version") << "--version"
+                             << QByteArray("segmentor-cad ") + segmentor::version::kVersion + " (" +
+                                    segmentor::version::kReleaseDate + ")\n"
+                             << true;
+}
+
+void TestCommandLine::programAnswersWithoutDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, whole);
+    segmentor::test::verifyAnswerWithoutDisplay(segmentor::test::programBesideTest(SEGMENTOR_CAD_RELATIVE_PATH),
+                                                {option}, expected, whole);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -6,7 +6,8 @@
 #include "output/dxf.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "program_run.h"
+#include "segmentor/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,16 +32,11 @@ using segmentor::test::defaultReportLines;
 
 namespace {
 
-struct CalcRun {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CalcRun = segmentor::test::ProgramRun;
 
 // The calculator of this build, found from the test's own folder (a path of the system the test runs on).
 QString calcPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(SEGMENTOR_CALC_RELATIVE_PATH);
+    return segmentor::test::programBesideTest(SEGMENTOR_CALC_RELATIVE_PATH);
 }
 
 // Runs segmentor-calc with the given arguments and LC_ALL (none: the test's own locale); stdout goes to `stdoutFile`
@@ -65,13 +61,7 @@ CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
     }
     process.start(calcPath(), args);
     process.write(input);
-    process.closeWriteChannel();
-    CalcRun run;
-    run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return segmentor::test::finishRun(process);
 }
 
 // The texts as the calculator's arguments.
@@ -212,6 +202,8 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
     void exitCodes_data();
     void exitCodes();
     void report_data();
@@ -241,6 +233,21 @@ private slots:
     void dxf_data();
     void dxf();
 };
+
+void TestCli::answersWithoutDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("help") << "--help" << QByteArray("Usage: segmentor-calc [OPTION]... [--] D t R A n k\n") << false;
+    QTest::newRow("version") << "--version" << QByteArray("segmentor-calc 1.1 (09.2012)\n") << true;
+}
+
+void TestCli::answersWithoutDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, whole);
+    segmentor::test::verifyAnswerWithoutDisplay(calcPath(), {option}, expected, whole);
+}
 
 void TestCli::exitCodes_data() {
     QTest::addColumn<QStringList>("args");

@@ -9,7 +9,7 @@
 #include "output/dxf.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "calc/parse.h"
 #include "calc/report.h"
 #include "output/layouts.h"
-#include "output/title.h"
+#include "segmentor/version.h"
 
 #include <QTest>
 

@@ -2,12 +2,13 @@
 // layout and paper, and its refusals of bad input, with their messages and exit statuses.
 
 #include "pdf_reader.h"
+#include "program_run.h"
 
 #include "calc/command.h"
 #include "calc/parse.h"
 #include "output/layouts.h"
-#include "output/title.h"
 #include "print/document.h"
+#include "segmentor/version.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,9 +45,7 @@ struct Run {
 // command then follows "-c", with the program's path as $0) when one is given.
 Run runTemplate(const QStringList& args, const QString& shell = {}) {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = test::environmentWithoutDisplay();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
     if (shell.isEmpty())
@@ -83,6 +82,8 @@ private slots:
     void refusesBadInput_data();
     void refusesBadInput();
     void helpIsShown();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
 #ifndef _WIN32
     void refusesArgumentsThatAreNotUtf8();
 #endif
@@ -240,6 +241,25 @@ void TestTemplate::helpIsShown() {
     QCOMPARE(run.status, 0);
     QVERIFY(
         run.output.startsWith(QStringLiteral("Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n")));
+}
+
+void TestTemplate::answersWithoutDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("help") << "--help"
+                          << QByteArray("Usage: segmentor-template --pdf FILE [OPTION]... [--] D t R A n k\n") << false;
+    QTest::newRow("version") << "--version"
+                             << QByteArray("segmentor-template ") + version::kVersion + " (" + version::kReleaseDate +
+                                    ")\n"
+                             << true;
+}
+
+void TestTemplate::answersWithoutDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, whole);
+    test::verifyAnswerWithoutDisplay(programPath(), {option}, expected, whole);
 }
 
 #ifndef _WIN32

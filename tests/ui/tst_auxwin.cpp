@@ -1,9 +1,9 @@
 #include "fixture.h"
 
+#include "segmentor/version.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
-#include "ui/version.h"
 #include "ui/widgets.h"
 
 #include <QAbstractButton>
