@@ -3,13 +3,14 @@
 #include "com_holders.h"
 #include "failure_text.h"
 #include "system_automation.h"
+#include "win/system_message.h"
+#include "win/utf16.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <exception>
-#include <iterator>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -50,43 +51,22 @@ using Nothing = std::monostate;
 // Whether this thread is a worker of runInMta, inside the multithreaded apartment.
 thread_local bool tInWorker = false;
 
-// The lengths that the text conversions take; no text of this program comes near the limit.
-int lengthOf(std::size_t size) {
-    if (size > std::size_t(INT_MAX))
-        throw AutomationError("Текст слишком длинный");
-    return int(size);
-}
-
-std::string toUtf8(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int length = lengthOf(text.size());
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-// The program's texts are UTF-8; COM's are UTF-16. A malformed sequence becomes U+FFFD.
+// The program's texts are UTF-8; COM's are UTF-16. No text of this program comes near the conversion's limit.
 std::wstring toWide(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int length = lengthOf(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(std::size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
-    return wide;
+    try {
+        return win::toUtf16(text);
+    } catch (const std::length_error&) {
+        throw AutomationError("Текст слишком длинный");
+    }
 }
 
 // The system's message for a failure code, or "OLE error" and the code in eight hexadecimal digits (capitals) where
 // the system has none.
 std::string systemMessage(HRESULT code) {
-    wchar_t buffer[2048];
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        DWORD(code), 0, buffer, DWORD(std::size(buffer)), nullptr);
-    const std::wstring_view text = withoutTrailingPunctuation(std::wstring_view(buffer, length));
+    const std::string message = win::systemMessage(DWORD(code));
+    const std::string_view text = withoutTrailingPunctuation(std::string_view(message));
     if (!text.empty())
-        return toUtf8(text);
+        return std::string(text);
     char fallback[32];
     std::snprintf(fallback, sizeof fallback, "OLE error %.8X", unsigned(code));
     return fallback;

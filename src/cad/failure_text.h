@@ -32,8 +32,8 @@ inline std::string launchFailureText(std::string_view reason) {
 }
 
 // A server's or the system's message as the error box shows it: trailing blanks, control characters and full stops
-// go, since the box puts a full stop of its own after the text. Works on UTF-16 (or wider) code units, not on UTF-8
-// bytes.
+// go, since the box puts a full stop of its own after the text. Works on UTF-16 (or wider) code units; on UTF-8 bytes
+// it takes off only the ASCII ones, which is all that the system's own messages end with.
 template <class Char> std::basic_string_view<Char> withoutTrailingPunctuation(std::basic_string_view<Char> text) {
     const auto trailing = [](Char c) {
         const auto code = static_cast<unsigned long>(c);

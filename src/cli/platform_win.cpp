@@ -2,6 +2,7 @@
 
 #include "calc/utf8.h"
 #include "output/file_error.h"
+#include "win/utf16.h"
 
 #include <windows.h>
 
@@ -16,17 +17,6 @@ namespace {
 
 [[noreturn]] void failWithLastError() {
     throw FileError(int(GetLastError()));
-}
-
-// The bytes, text in the code page, as UTF-16; a byte sequence that is not valid becomes U+FFFD.
-std::wstring widen(std::string_view bytes, UINT codePage) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const int size = int(bytes.size());
-    std::wstring text(std::size_t(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), int(text.size()));
-    return text;
 }
 
 HANDLE handleOf(StandardStream stream) {
@@ -75,7 +65,7 @@ void writeBytes(HANDLE handle, std::string_view bytes) {
 void writeStream(StandardStream stream, std::string_view bytes, UINT codePage) {
     const HANDLE handle = handleOf(stream);
     if (const HANDLE console = consoleOf(handle)) {
-        writeConsoleText(console, widen(bytes, codePage));
+        writeConsoleText(console, win::toUtf16(bytes, codePage));
     } else {
         writeBytes(handle, bytes);
     }
@@ -167,7 +157,7 @@ std::unique_ptr<Input> openInput(const std::string& path) {
     if (path == "-") {
         return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false);
     }
-    const HANDLE file = CreateFileW(widen(path, CP_UTF8).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE file = CreateFileW(win::toUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         failWithLastError();

@@ -1,5 +1,7 @@
 #include "output/atomic_file.h"
 #include "output/read_file.h"
+#include "win/system_message.h"
+#include "win/utf16.h"
 
 #include <algorithm>
 #include <random>
@@ -27,25 +29,6 @@ bool faultAt(detail::WriteStep step) {
         return false;
     SetLastError(DWORD(fault.code));
     return true;
-}
-
-std::string utf8(const wchar_t* text, int length) {
-    std::string bytes(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), int(bytes.size()), nullptr, nullptr);
-    return bytes;
-}
-
-// The system's description in the given language, without the line break that ends it; empty when it has none.
-std::string systemMessage(DWORD code, DWORD language) {
-    wchar_t* text = nullptr;
-    DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' '))
-        --length;
-    const std::string message = utf8(text, int(length));
-    LocalFree(text);
-    return message;
 }
 
 // Closes a handle on every path; the writer closes it itself where a failure to close must be seen.
@@ -123,11 +106,6 @@ Target findTarget(const std::filesystem::path& path) {
     return target;
 }
 
-// A text of ASCII letters in the system's characters.
-std::wstring wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 std::wstring folderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
@@ -139,8 +117,8 @@ std::wstring folderOf(const std::wstring& path) {
 std::wstring createTemporary(const Target& target, HANDLE& file) {
     static thread_local std::minstd_rand random(std::random_device{}());
     for (int attempt = 0;; ++attempt) {
-        const std::wstring name = folderOf(target.path) + wide(detail::kTemporaryPrefix) +
-                                  std::to_wstring(random() % 1000000000) + wide(detail::kTemporarySuffix);
+        const std::wstring name = folderOf(target.path) + win::toUtf16(detail::kTemporaryPrefix) +
+                                  std::to_wstring(random() % 1000000000) + win::toUtf16(detail::kTemporarySuffix);
         if (faultAt(detail::WriteStep::CreateTemporary))
             failWithLastError();
         file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, target.attributes, nullptr);
@@ -155,7 +133,8 @@ std::wstring createTemporary(const Target& target, HANDLE& file) {
 // holds open, which open here for nobody else and go when closed. A link of such a name is not followed.
 void removeLeftTemporaries(const std::wstring& folder, const std::wstring& own) {
     WIN32_FIND_DATAW found{};
-    const std::wstring pattern = folder + wide(detail::kTemporaryPrefix) + L"*" + wide(detail::kTemporarySuffix);
+    const std::wstring pattern =
+        folder + win::toUtf16(detail::kTemporaryPrefix) + L"*" + win::toUtf16(detail::kTemporarySuffix);
     const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
@@ -230,11 +209,9 @@ void writeInPlace(const std::wstring& path, std::string_view bytes) {
 
 } // namespace
 
-// The user's language first; a system that has no text in it gives its default one.
+// In the language of the system's other messages (win::systemMessage).
 std::string systemErrorText(int code) {
-    std::string text = systemMessage(DWORD(code), GetUserDefaultUILanguage());
-    if (text.empty())
-        text = systemMessage(DWORD(code), 0);
+    const std::string text = win::systemMessage(DWORD(code));
     return text.empty() ? "System error " + std::to_string(code) : text;
 }
 

@@ -31,6 +31,7 @@
 //   deferred|<description>               the same with scode E_FAIL, the description filled in only when asked for.
 // A hang lasts until the event "SegmentorComTestServer.<process id>.release" is set, once for each hang.
 #include "cad/cadprogram.h"
+#include "win/utf16.h"
 
 #include <windows.h>
 
@@ -77,13 +78,6 @@ std::atomic<long> gConnections = 0;
 // launched it and let it go, at least until that program attaches again.
 UINT gLingerMs = 10000;
 
-std::string toUtf8(std::wstring_view text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 std::wstring escaped(std::wstring_view text) {
     std::wstring out;
     for (const wchar_t c : text) {
@@ -107,7 +101,7 @@ std::wstring escaped(std::wstring_view text) {
 }
 
 void log(const std::wstring& event) {
-    const std::string line = std::to_string(GetCurrentProcessId()) + " " + toUtf8(event) + "\n";
+    const std::string line = std::to_string(GetCurrentProcessId()) + " " + segmentor::win::toUtf8(event) + "\n";
     const HANDLE file = CreateFileW((gFolder + L"\\log.txt").c_str(), FILE_APPEND_DATA,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
