@@ -1,5 +1,7 @@
 #include "report_file.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -83,44 +85,12 @@ constexpr ByteTable kByteOfCharacter = [] {
     return table;
 }();
 
-// What a malformed UTF-8 sequence reads as; the code page has no byte for it.
-constexpr char32_t kMalformed = 0xFFFD;
-
+// The byte of `c`; kReplacement for a character that the code page lacks (U+FFFD, which a malformed UTF-8 sequence
+// reads as, among them).
 char byteOf(char32_t c) {
     if (c > 0xFFFF)
         return kReplacement;
     return kByteOfCharacter.pages[kByteOfCharacter.pageOf[c >> 8]][c & 0xFF];
-}
-
-// Reads the UTF-8 sequence that starts with the byte above 0x7F at `s[i]` and moves `i` past it. A malformed
-// sequence reads as kMalformed and is passed over as its longest valid beginning, at least one byte, as Unicode
-// recommends for replacing it; overlong forms, surrogates and values above U+10FFFF are malformed.
-char32_t readUtf8(std::string_view s, std::size_t& i) {
-    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i++);
-    int length = 0;
-    unsigned char low = 0x80; // the range of the second byte, which excludes the forms named above
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return kMalformed;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k, low = 0x80, high = 0xBF) {
-        if (i == s.size() || byte(i) < low || byte(i) > high)
-            return kMalformed;
-        c = c << 6 | (byte(i++) & 0x3F);
-    }
-    return c;
 }
 
 constexpr std::string_view kLineBreak = "\r\n";
@@ -179,7 +149,7 @@ char* writeEncoded(char* out, std::string_view text) {
             if (passLineBreak(text, i))
                 out = put(out, kLineBreak);
             else
-                *out++ = byteOf(readUtf8(text, i));
+                *out++ = byteOf(nextCodePoint(text, i));
             continue;
         }
         *out++ = byteOf(pair ? (lead & 0x1Fu) << 6 | (next & 0x3Fu) : lead);

@@ -4,7 +4,7 @@
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
-#include "cli/text.h"
+#include "calc/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -316,7 +316,7 @@ std::string echoedText(std::string_view text) {
     constexpr std::string_view kFormulaStarts = "=+-@\t\r";
     const bool formula =
         !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos && !isPlainDecimal(text);
-    return formula ? "'" + escaped(text) : escaped(text);
+    return formula ? "'" + escapedText(text) : escapedText(text);
 }
 
 BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output) {

@@ -80,7 +80,7 @@ std::string shortestText(double value, char decimalSeparator);
 // A text of the input or a message as the output echoes it: after a leading apostrophe when it begins as a
 // spreadsheet's formula would ("=", "+", "-", "@", a tab or a CR) and is not a plain decimal (a sign, digits and at
 // most one "." or ","), so that a spreadsheet shows it as the text it is; its control characters and stray bytes as
-// "\xNN" (see escaped).
+// "\xNN", its direction controls as "\uNNNN" (see escapedText).
 std::string echoedText(std::string_view text);
 
 // What a batch did.

@@ -2,10 +2,10 @@
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/report_file.h"
+#include "calc/utf8.h"
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/platform.h"
-#include "cli/text.h"
 #include "output/atomic_file.h"
 #include "output/dxf.h"
 #include "output/layouts.h"
@@ -53,9 +53,10 @@ private:
     std::vector<std::string> reportLines_;
 };
 
-// One line on stderr; the text's control characters (the user's, the system's) are shown as "\xNN".
+// One line on stderr; the text (the user's, the system's) is shown as escapedText shows it, so that none of its
+// characters can act on the terminal.
 void tell(const std::string& text) {
-    segmentor::cli::writeStandardError(segmentor::cli::escaped(text) + "\n");
+    segmentor::cli::writeStandardError(segmentor::escapedText(text) + "\n");
 }
 
 void complain(const std::string& text) {

@@ -1,6 +1,6 @@
 #include "cli/options.h"
 
-#include "cli/text.h"
+#include "calc/utf8.h"
 
 #include <CLI/CLI.hpp>
 

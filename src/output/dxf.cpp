@@ -2,6 +2,8 @@
 
 #include "output/atomic_file.h"
 
+#include "calc/utf8.h"
+
 #include <dl_dxf.h>
 
 #include <algorithm>
@@ -93,27 +95,6 @@ std::vector<std::string> layersOf(const Figure& figure) {
     for (const Label& label : figure.labels)
         add(label.layer);
     return layers;
-}
-
-// One UTF-8 sequence from `text` at `i`, advancing `i`; U+FFFD for a byte that does not start a valid sequence.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    constexpr char32_t kReplacement = 0xFFFD;
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || (lead >= 0xF0 && length != 4))
-        return kReplacement;
-    char32_t code = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return kReplacement;
-        code = code << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        return kReplacement;
-    return code;
 }
 
 // Header values: drawing units (4 = millimetres), metric measurement, and the extents for programs that show them
@@ -265,11 +246,9 @@ std::string dxfString(std::string_view text) {
             continue;
         }
         if (code > 0xFFFF)
-            code = 0xFFFD;
-        constexpr std::string_view kHex = "0123456789ABCDEF";
+            code = kReplacementCharacter;
         escaped += "\\U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            escaped += kHex[(code >> shift) & 0xF];
+        appendHexDigits(escaped, code, 4);
     }
     return escaped;
 }

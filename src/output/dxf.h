@@ -15,8 +15,8 @@ std::string dxfText(const Figure& figure);
 
 // A UTF-8 text (of a label or a layer's name) as a DXF 2000 string: printable ASCII as it is, every other character
 // (and the backslash that starts the escapes) as \U+XXXX, which readers decode whatever the file's code page, so
-// that a line break cannot break the group. A byte that does not start a valid sequence (an overlong form or a
-// surrogate among them), and a character beyond the 16-bit range, which the escape cannot name, become U+FFFD.
+// that a line break cannot break the group. A malformed sequence (an overlong form or a surrogate among them) becomes
+// U+FFFD as decodeUtf8 reads it, and so does a character beyond the 16-bit range, which the escape cannot name.
 std::string dxfString(std::string_view text);
 
 // The same text, made in memory, written as the whole file at `path` by writeFileAtomically: into a temporary file

@@ -4,6 +4,7 @@
 
 #include "calc/command.h"
 #include "calc/error.h"
+#include "calc/utf8.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
 #include "print/document.h"
@@ -39,6 +40,11 @@ private:
     std::vector<std::string> lines_;
 };
 
+// A text of the user's or of the calculation as a message shows it (see escapedText).
+QString shown(const QString& text) {
+    return QString::fromStdString(escapedText(text.toStdString()));
+}
+
 void tell(const QString& message) {
     const QByteArray bytes = message.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
@@ -63,11 +69,10 @@ int run(const Options& options) {
         print::writePdf(options.pdfFile, document, options.print, title);
     } catch (const FileError& error) {
         tell(QStringLiteral("segmentor-template: cannot write \"%1\": %2\n")
-                 .arg(templates::visible(QDir::toNativeSeparators(options.pdfFile)), QString::fromUtf8(error.what())));
+                 .arg(shown(QDir::toNativeSeparators(options.pdfFile)), QString::fromUtf8(error.what())));
         return 1;
     } catch (const std::exception& error) {
-        tell(QStringLiteral("segmentor-template: %1\n")
-                 .arg(templates::visible(QString::fromStdString(errorBoxText(error.what())))));
+        tell(QStringLiteral("segmentor-template: %1\n").arg(shown(QString::fromStdString(errorBoxText(error.what())))));
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "template/options.h"
 
+#include "calc/utf8.h"
+
 #include <optional>
 
 namespace segmentor::templates {
@@ -15,7 +17,7 @@ std::pair<QString, std::optional<QString>> splitOption(const QString& arg) {
 }
 
 std::string quoted(const QString& text) {
-    return "\"" + visible(text).toStdString() + "\"";
+    return "\"" + escapedText(text.toStdString()) + "\"";
 }
 
 print::Paper paperOf(const QString& value) {
@@ -135,17 +137,6 @@ QString usageText() {
         "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
     return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
                     QString::number(print::overlapBoundMm(print::Paper::Letter)));
-}
-
-QString visible(const QString& text) {
-    QString shown;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 } // namespace segmentor::templates

@@ -37,7 +37,4 @@ Options parseCommandLine(const QStringList& args);
 // The usage text, ending with a line feed.
 QString usageText();
 
-// The text with each control character written as \xNN, so that a message cannot act on the user's terminal.
-QString visible(const QString& text);
-
 } // namespace segmentor::templates

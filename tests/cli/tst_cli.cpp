@@ -328,6 +328,12 @@ void TestCli::exitCodes_data() {
     QTest::newRow("C1 control in a box text")
         << QStringList{"--separator=,", "100", QString("1") + QChar(0x9B) + "2J", "1000", "90", "1", "3"} << 1 << ""
         << "'1\\x9B2J' is not a valid floating point value.\n";
+    QTest::newRow("right-to-left override in a box text")
+        << QStringList{"1\u202E2", "1", "1000", "90", "1", "3"} << 1 << ""
+        << "'1\\u202E2' is not a valid integer value.\n";
+    QTest::newRow("direction controls in an option")
+        << QStringList{"--dxf=a.dxf", "--layout=\u2066x\u200F"} + kExampleTexts << 2 << ""
+        << usageError + "--layout must be template, sheet or both, not \"\\u2066x\\u200F\"\n";
     QTest::newRow("batch with texts") << QStringList{"--batch=-"} + kExampleTexts << 2 << ""
                                       << usageError + "--batch takes no texts";
     QTest::newRow("batch without a file")
@@ -685,6 +691,12 @@ void TestCli::batch_data() {
         << QStringList{} << false << 1
         << batchHeader(';') + expectedRow({"1\\x0D0", "1", "1000", "\\x1B[2J", "'\\x091", "'\\x0D3"}, ';', {}, '.',
                                           "diameter_mm must not hold control characters")
+        << failed(1, 1);
+    QTest::newRow("a right-to-left override in a field")
+        << kInputHeader + "\n100;1;1000;90;1;3\u202E\n"
+        << QStringList{} << false << 1
+        << batchHeader(';') + expectedRow({"100", "1", "1000", "90", "1", "3\\u202E"}, ';', {}, '.',
+                                          "'3\\u202E' is not a valid floating point value.")
         << failed(1, 1);
     QTest::newRow("a field that is not UTF-8")
         << kInputHeader + "\n100;1\xff;1000;90;1;3\n"

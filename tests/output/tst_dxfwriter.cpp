@@ -262,16 +262,21 @@ void TestDxfWriter::textsAreEscaped_data() {
     QTest::newRow("Cyrillic") << QByteArray("Шаг") << QByteArray("\\U+0428\\U+0430\\U+0433");
     QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\\U+FFFD");
     QTest::newRow("overlong solidus, 2 bytes") << QByteArray("\xc0\xaf") << QByteArray("\\U+FFFD\\U+FFFD");
-    QTest::newRow("overlong solidus, 3 bytes") << QByteArray("\xe0\x80\xaf") << QByteArray("\\U+FFFD");
-    QTest::newRow("overlong solidus, 4 bytes") << QByteArray("\xf0\x80\x80\xaf") << QByteArray("\\U+FFFD");
+    QTest::newRow("overlong solidus, 3 bytes") << QByteArray("\xe0\x80\xaf") << QByteArray("\\U+FFFD\\U+FFFD\\U+FFFD");
+    QTest::newRow("overlong solidus, 4 bytes")
+        << QByteArray("\xf0\x80\x80\xaf") << QByteArray("\\U+FFFD\\U+FFFD\\U+FFFD\\U+FFFD");
     QTest::newRow("overlong zero") << QByteArray("\xc0\x80") << QByteArray("\\U+FFFD\\U+FFFD");
-    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\U+FFFD");
-    QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QByteArray("\\U+FFFD");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\U+FFFD\\U+FFFD\\U+FFFD");
+    QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QByteArray("\\U+FFFD\\U+FFFD\\U+FFFD\\U+FFFD");
     QTest::newRow("cut sequence") << QByteArray("\xd0") << QByteArray("\\U+FFFD");
+    QTest::newRow("cut sequence, then a letter") << QByteArray("\xe2\x82"
+                                                               "A")
+                                                 << QByteArray("\\U+FFFDA");
 }
 
-// Every character that is not printable ASCII, DEL among them, is written as an escape, and every byte that does
-// not start a valid sequence (the overlong forms above all) as the replacement character: the file holds only
+// Every character that is not printable ASCII, DEL among them, is written as an escape, and every malformed
+// sequence, one for each of its maximal subparts (each byte of the overlong forms above), as the replacement
+// character: the file holds only
 // printable ASCII and line breaks, in the label's text as in a layer's name.
 void TestDxfWriter::textsAreEscaped() {
     QFETCH(QByteArray, text);

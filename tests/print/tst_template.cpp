@@ -171,7 +171,7 @@ void TestTemplate::refusesBadInput_data() {
                                          "and below 89 mm for A4 paper, not \"-1\"\n";
     QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
                                   << "segmentor-template: --overlap must be a number of millimetres, at least 0 and "
-                                     "below 89 mm for A4 paper, not \"\\x1b[2J\"\n";
+                                     "below 89 mm for A4 paper, not \"\\x1B[2J\"\n";
     QTest::newRow("separator") << (QStringList(defaults) << "--pdf" << pdf << "--separator=;") << 2
                                << "segmentor-template: --separator must be \",\" or \".\", not \";\"\n";
     QTest::newRow("a comma where the separator is a full stop")
@@ -183,7 +183,13 @@ void TestTemplate::refusesBadInput_data() {
                                     << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
                                        "begins with \"-\")\n";
     QTest::newRow("diameter") << QStringList{"1\x1b[31m", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
-                              << "segmentor-template: '1\\x1b[31m' is not a valid integer value.\n";
+                              << "segmentor-template: '1\\x1B[31m' is not a valid integer value.\n";
+    QTest::newRow("right-to-left override in a box text")
+        << QStringList{"1\u202E2", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
+        << "segmentor-template: '1\\u202E2' is not a valid integer value.\n";
+    QTest::newRow("direction controls in an option")
+        << (QStringList(defaults) << "--pdf" << pdf << "--paper=\u2066a4\u200F") << 2
+        << "segmentor-template: --paper must be a4 or letter, not \"\\u2066a4\\u200F\"\n";
     QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
                                  << "segmentor-template: Floating point division by zero.\n";
     // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
