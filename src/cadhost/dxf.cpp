@@ -14,8 +14,12 @@ void writeDxf(const QString& path, const std::vector<Polyline>& polylines) {
     output::Figure figure;
     for (const Polyline& polyline : polylines)
         figure.paths.push_back({"0", polyline});
+    writeNamedFile(path, [&] { output::writeDxf(QFile::encodeName(path).toStdString(), figure); });
+}
+
+void writeNamedFile(const QString& path, const std::function<void()>& write) {
     try {
-        output::writeDxf(QFile::encodeName(path).toStdString(), figure);
+        write();
     } catch (const FileError& error) {
         throw std::runtime_error(QStringLiteral("Не удалось сохранить файл «%1»: %2")
                                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()))

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace segmentor::cadhost {
@@ -14,5 +15,9 @@ namespace segmentor::cadhost {
 // target's place once complete, so that a failure leaves an old file as it was; where the folder takes no new file,
 // into the old file itself. Throws std::runtime_error with the message for the user.
 void writeDxf(const QString& path, const std::vector<Polyline>& polylines);
+
+// Runs `write`, which writes the file at `path`; a FileError it raises is raised again as a std::runtime_error with
+// the message for the user, which names the file.
+void writeNamedFile(const QString& path, const std::function<void()>& write);
 
 } // namespace segmentor::cadhost

@@ -5,9 +5,9 @@
 #include "dxf.h"
 #include "vertextable.h"
 
-#include "output/file_error.h"
 #include "print/document.h"
 #include "segmentor/version.h"
+#include "ui/actiontable.h"
 #include "ui/folders.h"
 
 #include <QAction>
@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <exception>
+#include <span>
 
 namespace segmentor::cadhost {
 
@@ -86,6 +87,14 @@ QString printFailure(const print::PrintError& error) {
     return QStringLiteral("Чертёж нельзя напечатать в масштабе 1:1: он выходит за пределы любого листа.");
 }
 
+// The error box's text for an error that a handler raised: the print library's reasons worded for the user; every
+// other error of the host is worded where it is raised.
+QString errorText(const std::exception& error) {
+    if (const auto* failure = dynamic_cast<const print::PrintError*>(&error))
+        return printFailure(*failure);
+    return QString::fromUtf8(error.what());
+}
+
 void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, kTitle, message);
 }
@@ -111,6 +120,75 @@ HostWindow::QuitAnswer askSaveChangesInBox(QWidget* parent, const QStringList& d
         return HostWindow::QuitAnswer::Cancel;
     }
 }
+
+// The menus of the menu bar, left to right, with their titles.
+enum class Menu { File, Edit, View };
+
+struct MenuSpec {
+    Menu menu;
+    const char* title;
+};
+
+const MenuSpec kMenus[] = {{Menu::File, "&Файл"}, {Menu::Edit, "&Правка"}, {Menu::View, "&Вид"}};
+
+// When an action is enabled; refreshActions brings every state but Always up to date.
+enum class Enabled {
+    Always,
+    DrawingOpen,    // a drawing is active
+    VerticesListed, // the vertex table lists vertices
+};
+
+} // namespace
+
+// The action of that member and object name, with its caption and shortcut, the handler that its triggering runs,
+// when it is enabled and its place in the menus: the columns of the main window's table that the host has (it has no
+// action list, hints, tool pictures or tool bar).
+struct HostWindow::ActionSpec {
+    QAction* HostWindow::*member;
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+    void (HostWindow::*handler)();
+    Enabled enabled;
+    ui::MenuPlace<Menu> menu;
+};
+
+// The actions in the order of the menus.
+std::span<const HostWindow::ActionSpec> HostWindow::actionTable() {
+    using Host = HostWindow;
+    using enum Menu;
+    using enum Enabled;
+    // clang-format off
+    static const ActionSpec table[] = {
+    //   member             object name          caption                         shortcut
+    //       handler                              enabled         menu
+        {&Host::new_,       "newDrawing",        "&Новый чертёж",                QKeySequence::New,
+            &Host::newDrawing,                    Always,         {File}},
+        // The one way to save, so it takes the save key (the standard save-as key is missing on plain X11).
+        {&Host::save_,      "saveDxf",           "Сохранить как &DXF…",          Qt::CTRL | Qt::Key_S,
+            &Host::run<&Host::saveActiveAs>,      DrawingOpen,    {File}},
+        {&Host::open_,      "openInDxfProgram",  "&Открыть в программе для DXF", {},
+            &Host::openActiveInDxfProgram,        DrawingOpen,    {File}},
+        {&Host::exportPdf_, "exportPdf",         "&Экспорт в PDF…",              {},
+            &Host::run<&Host::exportActivePdf>,   DrawingOpen,    {File}},
+        {&Host::print_,     "print",             "&Печать…",                     QKeySequence::Print,
+            &Host::run<&Host::printActive>,       DrawingOpen,    {File}},
+        {&Host::close_,     "closeDrawing",      "&Закрыть чертёж",              QKeySequence::Close,
+            &Host::closeActiveDrawing,            DrawingOpen,    {File, ""}},
+        {&Host::exit_,      "exit",              "В&ыход",                       QKeySequence::Quit,
+            &Host::run<&QWidget::close>,          Always,         {File, ""}},
+        {&Host::copy_,      "copyVertices",      "&Копировать вершины",          QKeySequence::Copy,
+            &Host::copyVertices,                  VerticesListed, {Edit}},
+        {&Host::selectAll_, "selectAllVertices", "Выделить &все вершины",        QKeySequence::SelectAll,
+            &Host::selectAllVertices,             VerticesListed, {Edit}},
+        {&Host::extents_,   "showExtents",       "Показать чертёж &целиком",     Qt::Key_Home,
+            &Host::showActiveExtents,             DrawingOpen,    {View}},
+    };
+    // clang-format on
+    return table;
+}
+
+namespace {
 
 // The cursor position to the decimals that a pixel still tells apart: whole millimetres below 10 pixels per
 // millimetre, tenths from 10, hundredths from 100, thousandths from 1000.
@@ -145,14 +223,17 @@ void showWithoutTakingFocus(QWidget& window) {
     window.raise();
 }
 
-HostWindow::HostWindow(Drawings& drawings, QWidget* parent)
-    : QMainWindow(parent),
-      drawings_(drawings), desktop_{askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox,
-                                    askSaveChangesInBox, askPdfPathInDialog,         askPrinterInDialog} {
+Services systemServices() {
+    return {askSavePathInDialog, &QDesktopServices::openUrl, showErrorBox,
+            askSaveChangesInBox, askPdfPathInDialog,         askPrinterInDialog};
+}
+
+HostWindow::HostWindow(Drawings& drawings, QWidget* parent) : QMainWindow(parent), drawings_(drawings) {
     setWindowIcon(QIcon(QStringLiteral(":/cadhost/segmentor.png")));
     if (!restoreGeometry(hostSettings().value(kGeometryKey).toByteArray()))
         setGeometry(placementOn(screen()->availableGeometry()));
     buildPanels();
+    createActions();
     buildMenus();
     for (int i = 0; i < drawings.count(); ++i)
         addView(&drawings.at(i));
@@ -167,7 +248,7 @@ void HostWindow::buildPanels() {
     tabs_->setDocumentMode(true);
     tabs_->setTabsClosable(true);
     connect(tabs_, &QTabWidget::currentChanged, this, &HostWindow::tabChanged);
-    connect(tabs_, &QTabWidget::tabCloseRequested, this, &HostWindow::closeTab);
+    connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) { runHandler([&] { closeTab(index); }); });
 
     empty_ = new QLabel(QStringLiteral("Нет открытых чертежей.\nНовый чертёж: меню «Файл», «Новый чертёж» (Ctrl+N)."));
     empty_->setAlignment(Qt::AlignCenter);
@@ -207,33 +288,28 @@ void HostWindow::buildPanels() {
     statusBar()->addPermanentWidget(grid_);
 }
 
-void HostWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    new_ = file->addAction(QStringLiteral("&Новый чертёж"), QKeySequence::New, this, &HostWindow::newDrawing);
-    // The one way to save, so it takes the save key (the standard save-as key is missing on plain X11).
-    save_ = file->addAction(QStringLiteral("Сохранить как &DXF…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                            &HostWindow::saveActiveAs);
-    open_ = file->addAction(QStringLiteral("&Открыть в программе для DXF"), this, &HostWindow::openActiveInDxfProgram);
-    exportPdf_ = file->addAction(QStringLiteral("&Экспорт в PDF…"), this, &HostWindow::exportActivePdf);
-    print_ = file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &HostWindow::printActive);
-    file->addSeparator();
-    close_ =
-        file->addAction(QStringLiteral("&Закрыть чертёж"), QKeySequence::Close, this, &HostWindow::closeActiveDrawing);
-    file->addSeparator();
-    file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    copy_ =
-        edit->addAction(QStringLiteral("&Копировать вершины"), QKeySequence::Copy, table_, &VertexTable::copySelection);
-    selectAll_ = edit->addAction(QStringLiteral("Выделить &все вершины"), QKeySequence::SelectAll, table_,
-                                 &QAbstractItemView::selectAll);
+void HostWindow::createActions() {
+    for (const ActionSpec& spec : actionTable()) {
+        QAction* action = ui::makeTableAction(this, spec.name, spec.caption, spec.shortcut, nullptr);
+        connect(action, &QAction::triggered, this,
+                [this, handler = spec.handler] { runHandler([this, handler] { (this->*handler)(); }); });
+        this->*spec.member = action;
+    }
+    // The vertex commands take their keys in the vertex table as well.
     table_->addActions({copy_, selectAll_});
+}
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
-    extents_ = view->addAction(QStringLiteral("Показать чертёж &целиком"), QKeySequence(Qt::Key_Home), this, [this] {
-        if (DrawingView* current = viewOf(drawings_.active()))
-            current->zoomExtents();
-    });
+void HostWindow::buildMenus() {
+    for (const MenuSpec& spec : kMenus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        for (const ActionSpec& action : actionTable())
+            if (action.menu.menu == spec.menu)
+                ui::addToMenu(menu, this->*action.member, action.menu.separatorBefore);
+    }
+}
+
+void HostWindow::runHandler(const std::function<void()>& handler) {
+    ui::runHandler(handler, [this](const std::exception& error) { services().showError(this, errorText(error)); });
 }
 
 DrawingView* HostWindow::viewAt(int index) const {
@@ -297,11 +373,7 @@ void HostWindow::closeTab(int index) {
 }
 
 void HostWindow::newDrawing() {
-    try {
-        drawings_.create();
-    } catch (const std::exception& error) {
-        desktop_.showError(this, QString::fromUtf8(error.what()));
-    }
+    drawings_.create();
 }
 
 void HostWindow::closeActiveDrawing() {
@@ -375,23 +447,52 @@ void HostWindow::showGrid() {
 
 void HostWindow::refreshActions() {
     const bool open = drawings_.active() != nullptr;
-    save_->setEnabled(open);
-    open_->setEnabled(open);
-    close_->setEnabled(open);
-    print_->setEnabled(open);
-    exportPdf_->setEnabled(open);
-    extents_->setEnabled(open);
     const bool vertices = table_->vertexModel()->rowCount() > 0;
-    copy_->setEnabled(vertices);
-    selectAll_->setEnabled(vertices);
+    for (const ActionSpec& spec : actionTable()) {
+        switch (spec.enabled) {
+        case Enabled::Always:
+            continue;
+        case Enabled::DrawingOpen:
+            (this->*spec.member)->setEnabled(open);
+            break;
+        case Enabled::VerticesListed:
+            (this->*spec.member)->setEnabled(vertices);
+            break;
+        }
+    }
+}
+
+void HostWindow::copyVertices() {
+    table_->copySelection();
+}
+
+void HostWindow::selectAllVertices() {
+    table_->selectAll();
+}
+
+void HostWindow::showActiveExtents() {
+    if (DrawingView* current = viewOf(drawings_.active()))
+        current->zoomExtents();
 }
 
 bool HostWindow::saveActiveAs() {
     Drawing* drawing = drawings_.active();
     if (!drawing)
         return false;
-    const QString path = desktop_.askSavePath(this, proposedPath(*drawing));
-    return !path.isEmpty() && save(*drawing, path);
+    const QString path = services().askSavePath(this, proposedPath(*drawing));
+    if (path.isEmpty())
+        return false;
+    save(*drawing, path);
+    return true;
+}
+
+// Saves the active drawing to its file, asking for one where it has none; false when the user cancels.
+bool HostWindow::saveActiveToItsFile() {
+    Drawing& drawing = *drawings_.active();
+    if (drawing.savedPath().isEmpty())
+        return saveActiveAs();
+    save(drawing, drawing.savedPath());
+    return true;
 }
 
 void HostWindow::openActiveInDxfProgram() {
@@ -400,12 +501,12 @@ void HostWindow::openActiveInDxfProgram() {
         return;
     const QString& saved = drawing->savedPath();
     const bool saveNeeded = saved.isEmpty() || drawing->changedSinceSave() || !QFileInfo::exists(saved);
-    if (saveNeeded && !(saved.isEmpty() ? saveActiveAs() : save(*drawing, saved)))
+    if (saveNeeded && !saveActiveToItsFile())
         return;
-    if (!desktop_.openFile(QUrl::fromLocalFile(drawing->savedPath())))
-        desktop_.showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
-                                                "программа для чертежей DXF.")
-                                     .arg(QDir::toNativeSeparators(drawing->savedPath())));
+    if (!services().openFile(QUrl::fromLocalFile(drawing->savedPath())))
+        services().showError(this, QStringLiteral("Не удалось открыть файл «%1»: на этом компьютере не найдена "
+                                                  "программа для чертежей DXF.")
+                                       .arg(QDir::toNativeSeparators(drawing->savedPath())));
 }
 
 bool HostWindow::printActive() {
@@ -414,17 +515,12 @@ bool HostWindow::printActive() {
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(drawing->name());
-    if (!desktop_.askPrinter(this, printer))
+    if (!services().askPrinter(this, printer))
         return false;
     // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
     printer.setFullPage(true);
     const bool letter = printer.pageLayout().pageSize().id() == QPageSize::Letter;
-    try {
-        print::paintDocument(printer, printedDrawing(*drawing), {letter ? print::Paper::Letter : print::Paper::A4});
-    } catch (const print::PrintError& error) {
-        desktop_.showError(this, printFailure(error));
-        return false;
-    }
+    print::paintDocument(printer, printedDrawing(*drawing), {letter ? print::Paper::Letter : print::Paper::A4});
     return true;
 }
 
@@ -433,36 +529,23 @@ bool HostWindow::exportActivePdf() {
     if (!drawing)
         return false;
     const QFileInfo dxf(proposedPath(*drawing));
-    const QString path = desktop_.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
+    const QString path = services().askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
     if (path.isEmpty())
         return false;
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
-    try {
+    writeNamedFile(path, [&] {
         print::writePdf(path, printedDrawing(*drawing), {inches ? print::Paper::Letter : print::Paper::A4},
                         drawing->name());
-    } catch (const print::PrintError& error) {
-        desktop_.showError(this, printFailure(error));
-        return false;
-    } catch (const FileError& error) {
-        desktop_.showError(this, QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
-        return false;
-    }
+    });
     statusBar()->showMessage(QStringLiteral("Экспортировано: %1").arg(QDir::toNativeSeparators(path)), 8000);
     return true;
 }
 
-bool HostWindow::save(Drawing& drawing, const QString& path) {
-    try {
-        writeDxf(path, drawing.polylines());
-    } catch (const std::exception& error) {
-        desktop_.showError(this, QString::fromUtf8(error.what()));
-        return false;
-    }
+void HostWindow::save(Drawing& drawing, const QString& path) {
+    writeDxf(path, drawing.polylines());
     drawing.markSaved(path);
     saveFolder_ = QFileInfo(path).absolutePath();
     statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)), 8000);
-    return true;
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
@@ -470,7 +553,9 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     std::vector<Drawing*> all;
     for (int i = 0; i < drawings_.count(); ++i)
         all.push_back(&drawings_.at(i));
-    if (!mayDiscard(all)) {
+    bool mayClose = false;
+    runHandler([&] { mayClose = mayDiscard(all); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
@@ -490,7 +575,7 @@ bool HostWindow::mayDiscard(const std::vector<Drawing*>& drawings) {
     }
     if (changed.empty())
         return true;
-    switch (desktop_.askSaveChanges(this, names)) {
+    switch (services().askSaveChanges(this, names)) {
     case QuitAnswer::Save:
         return saveAll(changed);
     case QuitAnswer::Discard:
@@ -506,7 +591,7 @@ bool HostWindow::mayDiscard(const std::vector<Drawing*>& drawings) {
 bool HostWindow::saveAll(const std::vector<Drawing*>& drawings) {
     for (Drawing* drawing : drawings) {
         drawings_.setActive(drawing);
-        if (!(drawing->savedPath().isEmpty() ? saveActiveAs() : save(*drawing, drawing->savedPath())))
+        if (!saveActiveToItsFile())
             return false;
     }
     return true;

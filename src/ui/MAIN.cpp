@@ -3,6 +3,7 @@
 #include "About.h"
 #include "CHILDWIN.h"
 #include "Unit2.h"
+#include "actiontable.h"
 #include "pictures.h"
 #include "reportfiles.h"
 #include "segmentor/version.h"
@@ -68,13 +69,8 @@ enum class Enabled {
     CanPaste,          // the focused report box can be edited and the clipboard holds text
 };
 
-// Where an action stands: in its menu (after a separator of that name, if any) and as a button of that name on the
-// tool bar (after a separator of that name, if any). Both lists keep the order of the table.
-struct MenuPlace {
-    Menu menu;
-    const char* separatorBefore = nullptr;
-};
-
+// Where an action stands: in its menu (MenuPlace) and as a button of that name on the tool bar (after a separator of
+// that name, if any). Both lists keep the order of the table.
 struct ToolPlace {
     const char* button = nullptr;
     const char* separatorBefore = nullptr;
@@ -94,7 +90,7 @@ struct ActionSpec {
     std::optional<ToolPicture> picture;
     void (TMainForm::*handler)();
     Enabled enabled;
-    MenuPlace menu;
+    MenuPlace<Menu> menu;
     ToolPlace tool;
 };
 
@@ -183,12 +179,6 @@ const MenuSpec kMenus[] = {
 };
 // clang-format on
 
-void applyHint(QAction* action, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
 // The report box that the edit commands serve: the active section window's, while it has the focus or when it had
 // it last before the menu bar took it (a menu opened from the keyboard takes the focus to the menu bar).
 QPlainTextEdit* reportOf(const TMDIChild* active) {
@@ -255,15 +245,12 @@ void TMainForm::createActions() {
     ActionList1 = new QObject(this);
     ActionList1->setObjectName(QStringLiteral("ActionList1"));
     for (const ActionSpec& spec : actionTable()) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), spec.category ? ActionList1 : this);
-        action->setObjectName(QLatin1String(spec.name));
+        QAction* action =
+            makeTableAction(spec.category ? ActionList1 : this, spec.name, spec.caption, spec.shortcut, spec.hint);
         if (spec.category) {
             action->setProperty("category", QLatin1String(spec.category));
             action->setProperty("imageIndex", spec.picture ? toolPictureFile(*spec.picture).imageIndex : -1);
         }
-        if (spec.hint)
-            applyHint(action, QString::fromLatin1(spec.hint));
-        action->setShortcut(spec.shortcut);
         if (spec.picture)
             action->setIcon(toolIcon(*spec.picture));
         if (spec.handler)
@@ -287,9 +274,7 @@ void TMainForm::createMenus() {
                 windowActions_ << this->*action.member;
                 continue;
             }
-            if (action.menu.separatorBefore)
-                menu->addSeparator()->setObjectName(QLatin1String(action.menu.separatorBefore));
-            menu->addAction(this->*action.member);
+            addToMenu(menu, this->*action.member, action.menu.separatorBefore);
         }
         if (spec.menu == Menu::Window) {
             windowMenu_ = menu;

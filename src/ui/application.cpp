@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "actiontable.h"
 #include "services.h"
 #include "widgets.h"
 
@@ -31,11 +32,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::runHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
-    }
+    ui::runHandler(handler, [](const std::exception& error) { showError(QString::fromUtf8(error.what())); });
 }
 
 void TApplication::showError(const QString& message) {

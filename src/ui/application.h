@@ -21,7 +21,8 @@ public:
     // The last resort for errors raised while an event is handled outside the program's own handlers.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Runs one handler of the program; an error it raises is shown in the error box and the program goes on.
+    // Runs one handler of the program through the one adapter (ui::runHandler): an error it raises is shown in the
+    // error box and the program goes on.
     static void runHandler(const std::function<void()>& handler);
 
     // Shows the message in the services' error box, with the full stop rule applied.

@@ -12,7 +12,6 @@
 #include <QSpacerItem>
 
 #include <memory>
-#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -96,12 +95,6 @@ cad::Automation& systemAutomation() {
     return *instance;
 }
 
-// The services of the overrides alive, oldest first.
-std::vector<const Services*>& overrides() {
-    static std::vector<const Services*> alive;
-    return alive;
-}
-
 } // namespace
 
 Services systemServices() {
@@ -112,19 +105,6 @@ Services systemServices() {
     system.openUrl = openWithDesktop;
     system.automation = systemAutomation;
     return system;
-}
-
-const Services& services() {
-    static const Services system = systemServices();
-    return overrides().empty() ? system : *overrides().back();
-}
-
-ServicesOverride::ServicesOverride() : services_(services()) {
-    overrides().push_back(&services_);
-}
-
-ServicesOverride::~ServicesOverride() {
-    std::erase(overrides(), &services_);
 }
 
 } // namespace segmentor::ui

@@ -2,6 +2,7 @@
 
 #include "cad/automation.h"
 #include "cad/sketch.h"
+#include "ui/servicesoverride.h"
 
 #include <QString>
 #include <QUrl>
@@ -48,23 +49,12 @@ struct Services {
 // released with the application.
 Services systemServices();
 
+// Replaces the services for its own lifetime (see ServicesOverrideOf).
+using ServicesOverride = ServicesOverrideOf<Services, systemServices>;
+
 // The services the windows use now: the system's unless an override is alive.
-const Services& services();
-
-// Replaces the services for its own lifetime: it starts as a copy of the ones in use, and its changes are the
-// services in use while it is the latest override alive. Once it goes, the latest one left (or the system's) is.
-class ServicesOverride {
-public:
-    ServicesOverride();
-    ~ServicesOverride();
-    ServicesOverride(const ServicesOverride&) = delete;
-    ServicesOverride& operator=(const ServicesOverride&) = delete;
-
-    Services& operator*() { return services_; }
-    Services* operator->() { return &services_; }
-
-private:
-    Services services_;
-};
+inline const Services& services() {
+    return ServicesOverride::inUse();
+}
 
 } // namespace segmentor::ui

@@ -2,6 +2,7 @@
 
 #include "outline.h"
 #include "print/pdf_reader.h"
+#include "print/tiling.h"
 
 #include "cadhost/drawing.h"
 #include "cadhost/drawingview.h"
@@ -13,6 +14,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QSettings>
 #include <QStackedWidget>
@@ -49,7 +52,7 @@ struct DesktopLog {
     std::function<void(QPrinter&)> choosePrinter;
 };
 
-HostWindow::Desktop desktopFor(DesktopLog& log) {
+Services servicesFor(DesktopLog& log) {
     return {[&log](QWidget*, const QString& proposed) {
                 log.proposedPaths << proposed;
                 return log.answerPath;
@@ -174,11 +177,17 @@ private slots:
     void placementKeepsClearOfTheCalculator();
     void windowOpensWhereItWasLeft();
     void showingForAClientLeavesTheFocus();
+    void menusHoldTheTableActions_data();
+    void menusHoldTheTableActions();
+    void actionsAreEnabledByTheirRule();
+    void handlerErrorsReachTheErrorBox_data();
+    void handlerErrorsReachTheErrorBox();
 
 private:
     std::unique_ptr<Drawings> drawings_;
     std::unique_ptr<HostWindow> window_;
     DesktopLog log_;
+    std::unique_ptr<ServicesOverride> services_; // answers for the desktop's dialogs and boxes, from log_
     // The host's settings of this run alone: the test runs under two locales at the same time.
     QTemporaryDir settings_;
 };
@@ -193,9 +202,10 @@ void TestHostWindow::init() {
     hostSettings().clear();
     drawings_ = std::make_unique<Drawings>();
     drawings_->create();
-    window_ = std::make_unique<HostWindow>(*drawings_);
     log_ = {};
-    window_->setDesktop(desktopFor(log_));
+    services_ = std::make_unique<ServicesOverride>();
+    **services_ = servicesFor(log_);
+    window_ = std::make_unique<HostWindow>(*drawings_);
     window_->resize(1000, 700);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -204,6 +214,7 @@ void TestHostWindow::init() {
 void TestHostWindow::cleanup() {
     window_.reset();
     drawings_.reset();
+    services_.reset();
 }
 
 void TestHostWindow::tabsFollowTheDrawings() {
@@ -848,6 +859,162 @@ void TestHostWindow::showingForAClientLeavesTheFocus() {
     QVERIFY(window_->isVisible());
     QVERIFY(!window_->isMinimized());
     QVERIFY(window_->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+namespace {
+
+// A menu's items as the user reads them: "caption\tshortcut" for each action and "-" for a separator.
+QStringList menuItems(const QMenu* menu) {
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text() + QLatin1Char('\t') + action->shortcut().toString());
+    return items;
+}
+
+QString item(const char* caption, const QKeySequence& shortcut = {}) {
+    return QString::fromUtf8(caption) + QLatin1Char('\t') + shortcut.toString();
+}
+
+// The menus of the menu bar by their titles.
+QList<QMenu*> barMenus(const HostWindow& window) {
+    QList<QMenu*> menus;
+    for (const QAction* action : window.menuBar()->actions())
+        if (action->menu())
+            menus << action->menu();
+    return menus;
+}
+
+} // namespace
+
+void TestHostWindow::menusHoldTheTableActions_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("File") << QStringLiteral("&Файл")
+                          << QStringList{item("&Новый чертёж", QKeySequence::New),
+                                         item("Сохранить как &DXF…", Qt::CTRL | Qt::Key_S),
+                                         item("&Открыть в программе для DXF"),
+                                         item("&Экспорт в PDF…"),
+                                         item("&Печать…", QKeySequence::Print),
+                                         QStringLiteral("-"),
+                                         item("&Закрыть чертёж", QKeySequence::Close),
+                                         QStringLiteral("-"),
+                                         item("В&ыход", QKeySequence::Quit)};
+    QTest::newRow("Edit") << QStringLiteral("&Правка")
+                          << QStringList{item("&Копировать вершины", QKeySequence::Copy),
+                                         item("Выделить &все вершины", QKeySequence::SelectAll)};
+    QTest::newRow("View") << QStringLiteral("&Вид") << QStringList{item("Показать чертёж &целиком", Qt::Key_Home)};
+}
+
+// Each menu holds its actions in the table's order, each with its caption and shortcut; every action of the window
+// is one row of the table, under a name of its own, and stands in one menu.
+void TestHostWindow::menusHoldTheTableActions() {
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    const QList<QMenu*> menus = barMenus(*window_);
+    QStringList titles;
+    for (const QMenu* menu : menus)
+        titles << menu->title();
+    QCOMPARE(titles, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Правка"), QStringLiteral("&Вид")}));
+    const QMenu* menu = menus[titles.indexOf(title)];
+    QCOMPARE(menuItems(menu), items);
+    QStringList names;
+    int placed = 0;
+    for (const QAction* action : window_->findChildren<QAction*>()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        QVERIFY2(!action->objectName().isEmpty(), qPrintable(action->text()));
+        names << action->objectName();
+        placed += int(std::ranges::count_if(menus, [action](const QMenu* m) { return m->actions().contains(action); }));
+    }
+    QCOMPARE(names.size(), 10);
+    QCOMPARE(names.removeDuplicates(), 0);
+    QCOMPARE(placed, names.size());
+}
+
+// With no drawing, only the new drawing and the exit can be chosen; with a drawing, the commands on it; with
+// vertices listed, the commands on them too.
+void TestHostWindow::actionsAreEnabledByTheirRule() {
+    const QStringList always{QStringLiteral("&Новый чертёж"), QStringLiteral("В&ыход")};
+    const QStringList onDrawing{QStringLiteral("Сохранить как &DXF…"), QStringLiteral("&Открыть в программе для DXF"),
+                                QStringLiteral("&Экспорт в PDF…"),     QStringLiteral("&Печать…"),
+                                QStringLiteral("&Закрыть чертёж"),     QStringLiteral("Показать чертёж &целиком")};
+    const QStringList onVertices{QStringLiteral("&Копировать вершины"), QStringLiteral("Выделить &все вершины")};
+    auto enabled = [this] {
+        QStringList captions;
+        for (const QMenu* menu : barMenus(*window_))
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isEnabled())
+                    captions << action->text();
+        return captions;
+    };
+    QCOMPARE(enabled(), always.first(1) + onDrawing.first(5) + always.last(1) + onDrawing.last(1));
+    drawings_->at(0).sendCommand(kDefaultOutlineCommand);
+    QCOMPARE(enabled(), always.first(1) + onDrawing.first(5) + always.last(1) + onVertices + onDrawing.last(1));
+    log_.saveAnswer = HostWindow::QuitAnswer::Discard;
+    window_->closeAction()->trigger();
+    QCOMPARE(enabled(), always);
+}
+
+void TestHostWindow::handlerErrorsReachTheErrorBox_data() {
+    QTest::addColumn<QString>("command"); // the action's caption; empty: the window is closed
+    QTest::addColumn<std::string>("drawn");
+    QTest::addColumn<QString>("answerPath"); // under a temporary folder
+    QTest::addColumn<QString>("error");      // the start of the error box's text; "%1": the folder
+    const std::string huge = "_pline 0,0 100000,100000  ";
+    const QString tooLarge = QStringLiteral("Чертёж слишком велик для печати в масштабе 1:1: ему нужно больше %1 "
+                                            "страниц.")
+                                 .arg(segmentor::print::kMaxPages);
+    QTest::newRow("new drawing beyond the limit")
+        << QStringLiteral("&Новый чертёж") << std::string() << QString()
+        << QStringLiteral("Открыто слишком много чертежей (можно не более %1)").arg(Drawings::kMaxOpen);
+    QTest::newRow("save into a missing folder")
+        << QStringLiteral("Сохранить как &DXF…") << kDefaultOutlineCommand << QStringLiteral("missing/a.dxf")
+        << QStringLiteral("Не удалось сохранить файл «%1/missing/a.dxf»: ");
+    QTest::newRow("open, saved into a missing folder")
+        << QStringLiteral("&Открыть в программе для DXF") << kDefaultOutlineCommand << QStringLiteral("missing/a.dxf")
+        << QStringLiteral("Не удалось сохранить файл «%1/missing/a.dxf»: ");
+    QTest::newRow("print too large") << QStringLiteral("&Печать…") << huge << QString() << tooLarge;
+    QTest::newRow("export too large") << QStringLiteral("&Экспорт в PDF…") << huge << QStringLiteral("a.pdf")
+                                      << tooLarge;
+    QTest::newRow("closing, saved into a missing folder")
+        << QString() << kDefaultOutlineCommand << QStringLiteral("missing/a.dxf")
+        << QStringLiteral("Не удалось сохранить файл «%1/missing/a.dxf»: ");
+}
+
+// An error that a command raises is shown once in the error box, and the window goes on.
+void TestHostWindow::handlerErrorsReachTheErrorBox() {
+    QFETCH(QString, command);
+    QFETCH(std::string, drawn);
+    QFETCH(QString, answerPath);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    if (drawn.empty()) {
+        while (drawings_->count() < Drawings::kMaxOpen)
+            drawings_->create();
+    } else {
+        drawings_->at(0).sendCommand(drawn);
+    }
+    log_.answerPath = log_.answerPdfPath = answerPath.isEmpty() ? QString() : folder.filePath(answerPath);
+    log_.saveAnswer = HostWindow::QuitAnswer::Save;
+    log_.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+    };
+    if (command.isEmpty()) {
+        QVERIFY(!window_->close());
+    } else {
+        const QList<QAction*> actions = window_->findChildren<QAction*>();
+        const auto found = std::ranges::find_if(actions, [&](const QAction* a) { return a->text() == command; });
+        QVERIFY(found != actions.end());
+        (*found)->trigger();
+    }
+    QCOMPARE(log_.errors.size(), 1);
+    const QString expected = error.contains(QLatin1String("%1")) ? error.arg(folder.path()) : error;
+    QVERIFY2(log_.errors[0].startsWith(expected), qPrintable(log_.errors[0]));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(drawings_->count(), drawn.empty() ? Drawings::kMaxOpen : 1);
+    QVERIFY(log_.openedFiles.isEmpty());
 }
 
 QTEST_MAIN(TestHostWindow)
