@@ -330,7 +330,7 @@ double cutCurveY(double x) {
 }
 
 QFont cutFont(int pixelSize) {
-    QFont font("Liberation Sans");
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;
@@ -1024,19 +1024,19 @@ constexpr std::span<const layout::Place> kSchemeRows{&sectionRow("Image3"), std:
 // lacks does not compile).
 std::map<std::string_view, QString> sampleTexts() {
     std::map<std::string_view, QString> texts{
-        {sectionRow("Label39").name, "13,090"},
-        {sectionRow("Label38").name, "157,08"},
-        {sectionRow("Label37").name, "314,2"},
-        {sectionRow("Label40").name, "434,9"},
-        {sectionRow("Label44").name, "414,2"},
-        {sectionRow("Label42").name, "393,5"},
-        {sectionRow("Label41").name, "100,00"},
+        {sectionRow("Label39").name, QStringLiteral("13,090")},
+        {sectionRow("Label38").name, QStringLiteral("157,08")},
+        {sectionRow("Label37").name, QStringLiteral("314,2")},
+        {sectionRow("Label40").name, QStringLiteral("434,9")},
+        {sectionRow("Label44").name, QStringLiteral("414,2")},
+        {sectionRow("Label42").name, QStringLiteral("393,5")},
+        {sectionRow("Label41").name, QStringLiteral("100,00")},
         {sectionRow("Label9").name, QString::fromUtf8("С Х Е М А    П О Л У С Е Г М Е Н Т А")},
         {sectionRow("Label45").name, QString::fromUtf8("С Х Е М А    Р А З В Е Р Т К И    П О Л У С Е Г М Е Н Т А")},
     };
     for (std::size_t tick = 0; tick < kOrdinateRows.size(); ++tick) {
         const double value = 414.2 - 20.7 * std::cos(std::numbers::pi * double(tick) / 12.0);
-        texts[kOrdinateRows[tick].name] = QString::number(value, 'f', 1).replace('.', ',');
+        texts[kOrdinateRows[tick].name] = QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
     }
     return texts;
 }
@@ -1098,13 +1098,13 @@ QImage drawOverlay(const QString& folder) {
     QPainter painter(&box);
     beginPainting(painter);
 
-    const QImage development(folder + "/development.jpg");
-    const QImage halfSegment(folder + "/halfsegment.jpg");
+    const QImage development(folder + QStringLiteral("/development.jpg"));
+    const QImage halfSegment(folder + QStringLiteral("/halfsegment.jpg"));
     const QRect developmentRect = pictureRect(sectionRow("Image2"), development);
     painter.drawImage(QRectF(developmentRect), development);
     painter.drawImage(QRectF(pictureRect(sectionRow("Image3"), halfSegment)), halfSegment);
 
-    QFont font("Liberation Sans");
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     painter.setFont(font);
     const QFontMetrics metrics(font);
@@ -1138,12 +1138,12 @@ QImage drawOverlay(const QString& folder) {
 
 bool save(const QImage& image, const QString& path) {
     QImageWriter writer(path);
-    if (path.endsWith(".jpg")) {
+    if (path.endsWith(QLatin1String(".jpg"))) {
         writer.setFormat("jpeg");
         writer.setQuality(kJpegQuality);
         writer.setOptimizedWrite(false);
         writer.setProgressiveScanWrite(false);
-    } else if (path.endsWith(".bmp")) {
+    } else if (path.endsWith(QLatin1String(".bmp"))) {
         writer.setFormat("bmp");
     } else {
         writer.setFormat("png");
@@ -1163,7 +1163,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     QString overlay;
-    const qsizetype at = args.indexOf("--overlay");
+    const qsizetype at = args.indexOf(QLatin1String("--overlay"));
     if (at >= 0 && at + 1 < args.size()) {
         overlay = args[at + 1];
         args.remove(at, 2);
@@ -1173,7 +1173,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = args[0];
-    if (!QDir().mkpath(folder + "/icons")) {
+    if (!QDir().mkpath(folder + QStringLiteral("/icons"))) {
         std::fprintf(stderr, "segmentor-drawpictures: cannot make %s/icons\n", qPrintable(folder));
         return 1;
     }
@@ -1189,11 +1189,11 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Picture& p : pictures)
-        ok = save(p.draw(), folder + "/" + p.name) && ok;
-    ok = saveProgramIconFile(folder + "/segmentor.ico") && ok;
+        ok = save(p.draw(), folder + QLatin1Char('/') + QLatin1String(p.name)) && ok;
+    ok = saveProgramIconFile(folder + QStringLiteral("/segmentor.ico")) && ok;
     for (const segmentor::ui::ToolPictureFile& file : segmentor::ui::kToolPictures) {
         const QString name = QString::fromLatin1(file.name.data(), qsizetype(file.name.size()));
-        ok = save(drawToolPicture(file.picture), folder + "/icons/" + name + ".png") && ok;
+        ok = save(drawToolPicture(file.picture), folder + QStringLiteral("/icons/") + name + QStringLiteral(".png")) && ok;
     }
     if (ok && !overlay.isEmpty())
         ok = save(drawOverlay(folder), overlay);

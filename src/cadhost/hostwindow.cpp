@@ -433,7 +433,7 @@ bool HostWindow::exportActivePdf() {
     if (!drawing)
         return false;
     const QFileInfo dxf(proposedPath(*drawing));
-    const QString path = desktop_.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
+    const QString path = desktop_.askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + QStringLiteral(".pdf")));
     if (path.isEmpty())
         return false;
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
