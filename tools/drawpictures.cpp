@@ -998,6 +998,8 @@ QImage drawToolPicture(segmentor::ui::ToolPicture which) {
         return drawTileVertical();
     case Cascade:
         return drawCascade();
+    case Count:
+        break;
     }
     return {};
 }
