@@ -54,7 +54,7 @@ void stopHost() {
 // The number of vertices of the last polyline of the active drawing, read back from the host.
 int lastPolylineVertices() {
     auto app = QDBusMessage::createMethodCall(kService, toQString(cad::bus::kApplicationPath),
-                                              "org.freedesktop.DBus.Properties", "Get");
+                                              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     app << toQString(cad::bus::kApplicationInterface) << toQString(cad::member::kActiveDocument);
     const QDBusMessage document = QDBusConnection::sessionBus().call(app);
     const QString path =

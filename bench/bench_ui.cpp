@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                 qPrintable(allowance), static_cast<long long>(lines));
     for (const auto& [name, ns] : reporter.nanoseconds)
         std::printf("%-20s %8.0f ns per keystroke (goal: under 1000000)\n", name.c_str(), ns);
-    if (reports != keystrokes || lines != 32 || (allowance != "3" && allowance != "31")) {
+    if (reports != keystrokes || lines != 32 || (allowance != QLatin1String("3") && allowance != QLatin1String("31"))) {
         std::fprintf(stderr, "the keystrokes did not all reach the report (expected one report each, 32 lines)\n");
         return 1;
     }

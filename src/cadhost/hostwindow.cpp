@@ -529,7 +529,8 @@ bool HostWindow::exportActivePdf() {
     if (!drawing)
         return false;
     const QFileInfo dxf(proposedPath(*drawing));
-    const QString path = services().askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + ".pdf"));
+    const QString path =
+        services().askPdfPath(this, dxf.dir().filePath(dxf.completeBaseName() + QStringLiteral(".pdf")));
     if (path.isEmpty())
         return false;
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;

@@ -10,7 +10,8 @@
 
 namespace segmentor::ui {
 
-enum class ToolPicture { Cut, Copy, Paste, New, Open, Save, TileHorizontal, TileVertical, Cascade };
+// Count stands last and is no picture: the number of them.
+enum class ToolPicture { Cut, Copy, Paste, New, Open, Save, TileHorizontal, TileVertical, Cascade, Count };
 
 struct ToolPictureFile {
     ToolPicture picture;
@@ -32,12 +33,12 @@ inline constexpr ToolPictureFile kToolPictures[] = {
 };
 // clang-format on
 
-// The table lists every picture once, in the order of ToolPicture (Cascade is the last), so a picture is its row.
+// The table lists every picture once, in the order of ToolPicture, so a picture is its row.
 static_assert([] {
     for (std::size_t i = 0; i < std::size(kToolPictures); ++i)
         if (kToolPictures[i].picture != ToolPicture(i))
             return false;
-    return std::size(kToolPictures) == std::size_t(ToolPicture::Cascade) + 1;
+    return std::size(kToolPictures) == std::size_t(ToolPicture::Count);
 }());
 
 constexpr const ToolPictureFile& toolPictureFile(ToolPicture picture) {
