@@ -2,6 +2,8 @@
 
 #include "output/atomic_file.h"
 
+#include "calc/utf8.h"
+
 #include <dl_dxf.h>
 
 #include <algorithm>
@@ -72,48 +74,13 @@ private:
 // The layer every DXF file holds, and the one the CAD host draws on.
 constexpr std::string_view kDefaultLayer = "0";
 
-// AutoCAD colour numbers of the layers: what is cut red, what is marked blue, the rest white (black on paper).
-int layerColour(std::string_view layer) {
-    if (layer == kCutLayer)
-        return 1;
-    if (layer == kMarkLayer)
-        return 5;
-    return 7;
-}
-
-// Layer "0" first, then the figure's other layers in the order in which they are first used.
+// Layer "0" first, then the figure's other layers.
 std::vector<std::string> layersOf(const Figure& figure) {
     std::vector<std::string> layers{std::string(kDefaultLayer)};
-    const auto add = [&layers](const std::string& layer) {
-        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
-            layers.push_back(layer);
-    };
-    for (const Path& path : figure.paths)
-        add(path.layer);
-    for (const Label& label : figure.labels)
-        add(label.layer);
+    for (std::string& layer : layerNames(figure))
+        if (layer != kDefaultLayer)
+            layers.push_back(std::move(layer));
     return layers;
-}
-
-// One UTF-8 sequence from `text` at `i`, advancing `i`; U+FFFD for a byte that does not start a valid sequence.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    constexpr char32_t kReplacement = 0xFFFD;
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || (lead >= 0xF0 && length != 4))
-        return kReplacement;
-    char32_t code = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return kReplacement;
-        code = code << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        return kReplacement;
-    return code;
 }
 
 // Header values: drawing units (4 = millimetres), metric measurement, and the extents for programs that show them
@@ -170,7 +137,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& l
     // The default line weight (-3).
     for (const std::string& layer : layers)
         dxf.writeLayer(out, DL_LayerData(dxfString(layer), 0),
-                       DL_Attributes("", layerColour(layer), -3, "CONTINUOUS", 1.0));
+                       DL_Attributes("", dxfLayerColour(layer), -3, "CONTINUOUS", 1.0));
     out.tableEnd();
     out.tableStyle(withTexts ? 2 : 1);
     dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
@@ -254,6 +221,14 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
 }
 
 } // namespace
+
+int dxfLayerColour(std::string_view layer) {
+    if (layer == kCutLayer)
+        return 1;
+    if (layer == kMarkLayer)
+        return 5;
+    return 7;
+}
 
 std::string dxfString(std::string_view text) {
     std::string escaped;
