@@ -1,10 +1,7 @@
 // Reading an SVG file back with an independent reader, python3's xml.etree, for the tests of the files we write.
 #pragma once
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QString>
+#include "python_reader.h"
 
 // Parses the file named by its first argument as XML (a file that is not well-formed fails) and prints what it found
 // as one JSON object: the root's name, width, height and view box, and each group of the root with its id, Inkscape's
@@ -34,12 +31,5 @@ print(json.dumps({"root": root.tag, "width": root.get("width"), "height": root.g
 
 // What kSvgReader printed for the file at `path`; empty, with a warning, when it could not read it.
 inline QJsonObject readWithXmlEtree(const char* python, const QString& path) {
-    QProcess reader;
-    reader.start(QString::fromLocal8Bit(python), {QStringLiteral("-c"), QString::fromLatin1(kSvgReader), path});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qWarning("%s did not read the file: %s%s", python, qPrintable(reader.errorString()),
-                 reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return readWithPython(python, kSvgReader, path);
 }
