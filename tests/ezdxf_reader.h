@@ -1,10 +1,7 @@
 // Reading a DXF file back with an independent reader, python3-ezdxf, for the tests of the files we write.
 #pragma once
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QString>
+#include "python_reader.h"
 
 // The audit's repair code for a missing owner handle: libdxflib writes the standard objects (dictionaries, the
 // layouts) without the owner group, which readers fill in from where the object sits.
@@ -54,12 +51,5 @@ print(json.dumps({
 // What kEzdxfReader printed for the file at `path`; empty, with a warning, when it could not read it. `python` is
 // the interpreter that has ezdxf.
 inline QJsonObject readWithEzdxf(const char* python, const QString& path) {
-    QProcess reader;
-    reader.start(QString::fromLocal8Bit(python), {QStringLiteral("-c"), QString::fromLatin1(kEzdxfReader), path});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qWarning("%s did not read the file: %s%s", python, qPrintable(reader.errorString()),
-                 reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return readWithPython(python, kEzdxfReader, path);
 }

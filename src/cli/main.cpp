@@ -7,7 +7,6 @@
 #include "cli/options.h"
 #include "cli/platform.h"
 #include "output/atomic_file.h"
-#include "output/dxf.h"
 #include "output/layouts.h"
 #include "segmentor/version.h"
 
@@ -108,10 +107,10 @@ Output calculate(const Options& options) {
     if (options.scriptFile) {
         return {segmentor::cad::sketchScript(segmentor::cad::BuildSketchCommands(result))};
     }
-    if (options.dxfFile) {
+    if (options.drawingWriter) {
         const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
                                                   segmentor::kProgramTitle, separatorOf(options)};
-        return {segmentor::output::dxfText(segmentor::output::layoutFigure(options.layout, result, input, info))};
+        return {options.drawingWriter->bytesOf(segmentor::output::layoutFigure(options.layout, result, input, info))};
     }
     return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
@@ -140,7 +139,7 @@ int run(const Options& options) {
         tell(segmentor::errorBoxText(error.what()));
         return 1;
     }
-    if (const std::optional<std::string>& file = options.scriptFile ? options.scriptFile : options.dxfFile) {
+    if (const std::optional<std::string>& file = options.scriptFile ? options.scriptFile : options.drawingFile) {
         try {
             segmentor::writeFileAtomically(pathOf(*file), output.bytes);
             return 0;

@@ -12,9 +12,41 @@ namespace segmentor::cli {
 
 namespace {
 
-// The options that take a value; "--name=" gives an empty one.
-constexpr std::array<std::string_view, 7> kValueOptions{"--script",    "--dxf",   "--layout",  "--batch",
-                                                        "--separator", "--title", "--encoding"};
+// The options that take a value besides the drawing files' ("--dxf"); "--name=" gives an empty one.
+constexpr std::array<std::string_view, 6> kValueOptions{"--script",    "--layout", "--batch",
+                                                        "--separator", "--title",  "--encoding"};
+
+// The options of the drawing files, one for each row of the table of formats: "--dxf", "--svg".
+std::vector<std::string> drawingOptions() {
+    std::vector<std::string> names;
+    for (const output::Writer& writer : output::writers())
+        names.push_back("--" + std::string(writer.name));
+    return names;
+}
+
+bool isValueOption(std::string_view name) {
+    const std::vector<std::string> drawings = drawingOptions();
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end() ||
+           std::find(drawings.begin(), drawings.end(), name) != drawings.end();
+}
+
+// The names one after another: "a, b and c" (with `last` "and").
+std::string listed(const std::vector<std::string>& names, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " " + std::string(last) + " " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// The output options, of which one at most is given: "--labels", "--commands", "--script" and the drawing files'.
+std::vector<std::string> outputOptions() {
+    std::vector<std::string> names{"--labels", "--commands", "--script"};
+    for (std::string& name : drawingOptions())
+        names.push_back(std::move(name));
+    return names;
+}
 
 void checkUtf8(std::span<const std::string> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -29,9 +61,7 @@ void checkUtf8(std::span<const std::string> args) {
 std::vector<std::string> optionArguments(std::span<const std::string> args) {
     std::vector<std::string> reversed;
     for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg.back() == '=' &&
-            std::find(kValueOptions.begin(), kValueOptions.end(), std::string_view(arg).substr(0, arg.size() - 1)) !=
-                kValueOptions.end()) {
+        if (arg.size() > 1 && arg.back() == '=' && isValueOption(std::string_view(arg).substr(0, arg.size() - 1))) {
             reversed.push_back(arg.substr(0, arg.size() - 1));
             reversed.emplace_back();
         } else {
@@ -86,17 +116,16 @@ void checkNoUnknownOption(std::span<const std::string> optionArgs, const std::ve
     }
 }
 
-void checkOutputs(const Options& options, std::size_t textCount) {
-    if (int(options.labels) + int(options.commands) + int(options.scriptFile.has_value()) +
-            int(options.dxfFile.has_value()) >
-        1) {
-        throw UsageError("give only one of --labels, --commands, --script and --dxf");
+// `outputs`: how many of the output options were given.
+void checkOutputs(const Options& options, int outputs, std::size_t textCount) {
+    if (outputs > 1) {
+        throw UsageError("give only one of " + listed(outputOptions(), "and"));
     }
     if (options.scriptFile && options.scriptFile->empty()) {
         throw UsageError("--script needs a file name");
     }
-    if (options.dxfFile && options.dxfFile->empty()) {
-        throw UsageError("--dxf needs a file name");
+    if (options.drawingFile && options.drawingFile->empty()) {
+        throw UsageError("--" + std::string(options.drawingWriter->name) + " needs a file name");
     }
     if (!options.batchFile) {
         if (options.byteOrderMark) {
@@ -107,8 +136,8 @@ void checkOutputs(const Options& options, std::size_t textCount) {
     if (options.batchFile->empty()) {
         throw UsageError("--batch needs a file name (\"-\": standard input)");
     }
-    if (options.labels || options.commands || options.scriptFile || options.dxfFile) {
-        throw UsageError("--batch cannot be given with --labels, --commands, --script or --dxf");
+    if (options.labels || options.commands || options.scriptFile || options.drawingFile) {
+        throw UsageError("--batch cannot be given with " + listed(outputOptions(), "or"));
     }
     if (options.encoding != OutputEncoding::Utf8) {
         throw UsageError("--batch writes UTF-8 only");
@@ -119,8 +148,8 @@ void checkOutputs(const Options& options, std::size_t textCount) {
 }
 
 output::Layout parseLayout(const std::string& name, const Options& options) {
-    if (!options.dxfFile) {
-        throw UsageError("--layout goes with --dxf");
+    if (!options.drawingFile) {
+        throw UsageError("--layout goes with " + listed(drawingOptions(), "or"));
     }
     if (const std::optional<output::Layout> layout = output::layoutNamed(name)) {
         return *layout;
@@ -135,6 +164,31 @@ void storeTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
     std::copy(texts.begin(), texts.end(), boxes.begin());
 }
 
+// A format's name as the usage text writes it: "DXF".
+std::string upperCase(std::string_view name) {
+    std::string upper;
+    for (const char c : name) {
+        upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return upper;
+}
+
+// The usage lines of the drawing files: the first format's in full, each other's as "the same as ...".
+std::string drawingUsage() {
+    std::string text;
+    for (const output::Writer& writer : output::writers()) {
+        std::string option = "  --" + std::string(writer.name) + " FILE";
+        option.resize(std::max<std::size_t>(option.size() + 1, 21), ' ');
+        text +=
+            option + (text.empty() ? "write the drawings at 1:1 in millimetres to FILE as " + upperCase(writer.name) +
+                                         ", on the\n"
+                                         "                     layers CUT (outlines), MARK (marking lines) and "
+                                         "TEXT (labels)\n"
+                                   : "the same as " + upperCase(writer.name) + "\n");
+    }
+    return text;
+}
+
 } // namespace
 
 Options parseCommandLine(std::span<const std::string> args) {
@@ -143,7 +197,8 @@ Options parseCommandLine(std::span<const std::string> args) {
     const std::span<const std::string> optionArgs(args.begin(), end);
 
     Options options;
-    std::string script, dxf, layout, batch, separator, title, encoding;
+    std::string script, layout, batch, separator, title, encoding;
+    std::vector<std::string> drawings(output::writers().size()); // the values of --dxf, --svg
     std::vector<std::string> texts;
     CLI::App app;
     app.set_help_flag();
@@ -160,7 +215,9 @@ Options parseCommandLine(std::span<const std::string> args) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
     CLI::Option* const scriptOption = value("--script", script);
-    CLI::Option* const dxfOption = value("--dxf", dxf);
+    std::vector<CLI::Option*> drawingOptionsRead;
+    for (const std::string& name : drawingOptions())
+        drawingOptionsRead.push_back(value(name, drawings[drawingOptionsRead.size()]));
     CLI::Option* const layoutOption = value("--layout", layout);
     CLI::Option* const batchOption = value("--batch", batch);
     CLI::Option* const separatorOption = value("--separator", separator);
@@ -180,11 +237,17 @@ Options parseCommandLine(std::span<const std::string> args) {
     if (end != args.end()) {
         texts.insert(texts.end(), end + 1, args.end());
     }
+    // Counted as they are read: of two drawing files the options keep one.
+    int outputsGiven = int(options.labels) + int(options.commands) + int(bool(*scriptOption));
     if (*scriptOption) {
         options.scriptFile = script;
     }
-    if (*dxfOption) {
-        options.dxfFile = dxf;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        if (*drawingOptionsRead[i]) {
+            outputsGiven += 1;
+            options.drawingFile = drawings[i];
+            options.drawingWriter = &output::writers()[i];
+        }
     }
     if (*layoutOption) {
         options.layout = parseLayout(layout, options);
@@ -201,7 +264,7 @@ Options parseCommandLine(std::span<const std::string> args) {
     if (*encodingOption) {
         options.encoding = parseEncoding(encoding);
     }
-    checkOutputs(options, texts.size());
+    checkOutputs(options, outputsGiven, texts.size());
     if (!options.batchFile) {
         storeTexts(texts, options.texts);
     }
@@ -222,13 +285,15 @@ std::string usageText() {
            "  --labels           print the 34 scheme labels instead, one \"name<TAB>text\" a line\n"
            "  --commands         print the CAD command texts that draw the development outline at\n"
            "                     full scale instead, exactly as sent (inputs ended by CR)\n"
-           "  --script FILE      write those texts to FILE as a CAD script (one input a line, CR LF)\n"
-           "  --dxf FILE         write the drawings at 1:1 in millimetres to FILE as DXF, on the\n"
-           "                     layers CUT (outlines), MARK (marking lines) and TEXT (labels)\n"
+           "  --script FILE      write those texts to FILE as a CAD script (one input a line, CR LF)\n" +
+           drawingUsage() +
            "  --layout=template|sheet|both\n"
-           "                     with --dxf: the half-segment template with its marking lines and\n"
-           "                     title block (default), the sheet with the two half-segments nested\n"
-           "                     one cut allowance apart, or both, the sheet under the template\n"
+           "                     which drawings the file of " +
+           listed(drawingOptions(), "or") +
+           " holds: the half-segment\n"
+           "                     template with its marking lines and title block (default), the\n"
+           "                     sheet with the two half-segments nested one cut allowance apart,\n"
+           "                     or both, the sheet under the template\n"
            "  --encoding=utf-8|cp1251\n"
            "                     output encoding (default utf-8, LF line ends); cp1251 writes\n"
            "                     CR LF line ends, byte for byte a saved report file; any case and\n"

@@ -2,6 +2,7 @@
 
 #include "calc/parse.h"
 #include "output/layouts.h"
+#include "output/writers.h"
 #include "segmentor/version.h"
 
 #include <optional>
@@ -19,11 +20,12 @@ enum class OutputEncoding { Utf8, Cp1251 };
 struct Options {
     bool help = false;
     bool version = false;
-    bool labels = false;                   // print the label texts instead of the report
-    bool commands = false;                 // print the CAD command texts of the outline instead of the report
-    std::optional<std::string> scriptFile; // write the CAD command texts to this script file instead
-    std::optional<std::string> dxfFile;    // write the shop-floor drawings to this DXF file instead
-    output::Layout layout = output::Layout::Template; // which drawings the DXF file holds
+    bool labels = false;                           // print the label texts instead of the report
+    bool commands = false;                         // print the CAD command texts of the outline instead of the report
+    std::optional<std::string> scriptFile;         // write the CAD command texts to this script file instead
+    std::optional<std::string> drawingFile;        // write the shop-floor drawings to this file instead
+    const output::Writer* drawingWriter = nullptr; // in this format, a row of output::writers(): --dxf, --svg
+    output::Layout layout = output::Layout::Template; // which drawings the drawing file holds
     std::optional<std::string> batchFile; // calculate the rows of this CSV file ("-": standard input) instead
     bool byteOrderMark = false;           // begin the batch's output with a UTF-8 byte-order mark
     std::optional<char> separator;        // none: the decimal separator of the user's locale
@@ -40,7 +42,8 @@ public:
 
 // Reads the arguments that follow the program name (UTF-8). Options may stand anywhere before a "--", written as
 // "--name=value" or "--name value"; every other argument, and every argument after "--", is a box text. "--help"
-// and "--version" win over everything else that reads. Throws UsageError.
+// and "--version" win over everything else that reads. Each row of the output library's table of formats is an option
+// "--" + its name that takes the drawing file. Throws UsageError.
 Options parseCommandLine(std::span<const std::string> args);
 
 // The decimal separator of the user's regional settings, normalised to "." or ",": on POSIX systems the numeric

@@ -74,26 +74,12 @@ private:
 // The layer every DXF file holds, and the one the CAD host draws on.
 constexpr std::string_view kDefaultLayer = "0";
 
-// AutoCAD colour numbers of the layers: what is cut red, what is marked blue, the rest white (black on paper).
-int layerColour(std::string_view layer) {
-    if (layer == kCutLayer)
-        return 1;
-    if (layer == kMarkLayer)
-        return 5;
-    return 7;
-}
-
-// Layer "0" first, then the figure's other layers in the order in which they are first used.
+// Layer "0" first, then the figure's other layers.
 std::vector<std::string> layersOf(const Figure& figure) {
     std::vector<std::string> layers{std::string(kDefaultLayer)};
-    const auto add = [&layers](const std::string& layer) {
-        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
-            layers.push_back(layer);
-    };
-    for (const Path& path : figure.paths)
-        add(path.layer);
-    for (const Label& label : figure.labels)
-        add(label.layer);
+    for (std::string& layer : layerNames(figure))
+        if (layer != kDefaultLayer)
+            layers.push_back(std::move(layer));
     return layers;
 }
 
@@ -151,7 +137,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& out, const std::vector<std::string>& l
     // The default line weight (-3).
     for (const std::string& layer : layers)
         dxf.writeLayer(out, DL_LayerData(dxfString(layer), 0),
-                       DL_Attributes("", layerColour(layer), -3, "CONTINUOUS", 1.0));
+                       DL_Attributes("", dxfLayerColour(layer), -3, "CONTINUOUS", 1.0));
     out.tableEnd();
     out.tableStyle(withTexts ? 2 : 1);
     dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
@@ -235,6 +221,14 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const Figure& figure) {
 }
 
 } // namespace
+
+int dxfLayerColour(std::string_view layer) {
+    if (layer == kCutLayer)
+        return 1;
+    if (layer == kMarkLayer)
+        return 5;
+    return 7;
+}
 
 std::string dxfString(std::string_view text) {
     std::string escaped;

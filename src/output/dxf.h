@@ -13,6 +13,10 @@ namespace segmentor::output {
 // gives the CAD host's drawing files.
 std::string dxfText(const Figure& figure);
 
+// The AutoCAD colour number of a layer: what is cut red (1), what is marked blue (5), the rest white (7), which
+// programs show black on paper; the SVG writer draws the layers in the same colours.
+int dxfLayerColour(std::string_view layer);
+
 // A UTF-8 text (of a label or a layer's name) as a DXF 2000 string: printable ASCII as it is, every other character
 // (and the backslash that starts the escapes) as \U+XXXX, which readers decode whatever the file's code page, so
 // that a line break cannot break the group. A malformed sequence (an overlong form or a surrogate among them) becomes

@@ -45,6 +45,19 @@ std::optional<Extents> extentsOf(const Figure& figure) {
     return extents;
 }
 
+std::vector<std::string> layerNames(const Figure& figure) {
+    std::vector<std::string> layers;
+    const auto add = [&layers](const std::string& layer) {
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+            layers.push_back(layer);
+    };
+    for (const Path& path : figure.paths)
+        add(path.layer);
+    for (const Label& label : figure.labels)
+        add(label.layer);
+    return layers;
+}
+
 double textWidthMm(const Label& label) {
     // Characters are counted as the bytes that do not continue a UTF-8 sequence.
     const auto characters = std::count_if(label.text.begin(), label.text.end(),

@@ -76,6 +76,10 @@ struct Figure {
     std::vector<Label> labels;
 };
 
+// The names of the layers that the figure's paths and labels use, each once, in the order of first use (the paths
+// before the labels).
+std::vector<std::string> layerNames(const Figure& figure);
+
 // The extents of every path vertex and label anchor of the figure; none for an empty one.
 std::optional<Extents> extentsOf(const Figure& figure);
 

@@ -1,12 +1,10 @@
 #include "print/document.h"
+#include "print/writers.h"
 
-#include "output/atomic_file.h"
 #include "output/layouts.h"
 #include "segmentor/version.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -415,13 +413,7 @@ QByteArray pdfOf(const Document& document, const PrintOptions& options, const QS
 }
 
 void writePdf(const QString& path, const Document& document, const PrintOptions& options, const QString& title) {
-    const QByteArray pdf = pdfOf(document, options, title);
-#ifdef _WIN32
-    const std::filesystem::path file(QDir::toNativeSeparators(path).toStdWString());
-#else
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
-#endif
-    writeFileAtomically(file, std::string_view(pdf.constData(), std::size_t(pdf.size())));
+    writeDocument(*writerNamed("pdf"), path, document, options, title);
 }
 
 Figure markedDrawing(const std::vector<output::Polyline>& polylines, const QLocale& locale) {

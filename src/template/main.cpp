@@ -8,6 +8,7 @@
 #include "output/file_error.h"
 #include "output/layouts.h"
 #include "print/document.h"
+#include "print/writers.h"
 #include "segmentor/version.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ int run(const Options& options) {
         const print::Document document{output::layoutFigure(options.layout, result, input, info), display.lines()};
         const QString title = QStringLiteral("%1 %2").arg(QString::fromStdString(info.program),
                                                           QString::fromStdString(display.lines().at(3)));
-        print::writePdf(options.pdfFile, document, options.print, title);
+        print::writeDocument(*print::writerNamed("pdf"), options.pdfFile, document, options.print, title);
     } catch (const FileError& error) {
         tell(QStringLiteral("segmentor-template: cannot write \"%1\": %2\n")
                  .arg(shown(QDir::toNativeSeparators(options.pdfFile)), QString::fromUtf8(error.what())));

@@ -3,9 +3,9 @@
 #include "calc/material.h"
 #include "calc/parse.h"
 #include "expected_report.h"
-#include "output/dxf.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
+#include "output/writers.h"
 #include "program_run.h"
 #include "segmentor/version.h"
 
@@ -230,8 +230,8 @@ private slots:
     void commands_data();
     void commands();
     void script();
-    void dxf_data();
-    void dxf();
+    void drawingFile_data();
+    void drawingFile();
 };
 
 void TestCli::answersWithoutDisplay_data() {
@@ -284,7 +284,7 @@ void TestCli::exitCodes_data() {
         << QStringList{"--commands", "x", "1", "1000", "90", "1", "3"} << 1 << ""
         << "'x' is not a valid integer value.\n";
     QTest::newRow("two outputs") << QStringList{"--commands", "--labels"} + kExampleTexts << 2 << ""
-                                 << usageError + "give only one of --labels, --commands, --script and --dxf";
+                                 << usageError + "give only one of --labels, --commands, --script, --dxf and --svg";
     QTest::newRow("script without a file")
         << kExampleTexts + QStringList{"--script"} << 2 << "" << usageError + "--script needs a file name";
     QTest::newRow("script to an empty name")
@@ -300,13 +300,23 @@ void TestCli::exitCodes_data() {
     QTest::newRow("dxf without a file") << kExampleTexts + QStringList{"--dxf"} << 2 << ""
                                         << usageError + "--dxf needs a file name";
     QTest::newRow("dxf and a script") << QStringList{"--dxf=a.dxf", "--script=a.scr"} + kExampleTexts << 2 << ""
-                                      << usageError + "give only one of --labels, --commands, --script and --dxf";
+                                      << usageError +
+                                             "give only one of --labels, --commands, --script, --dxf and --svg";
     QTest::newRow("layout without dxf") << QStringList{"--layout=sheet"} + kExampleTexts << 2 << ""
-                                        << usageError + "--layout goes with --dxf";
+                                        << usageError + "--layout goes with --dxf or --svg";
     QTest::newRow("unknown layout") << QStringList{"--dxf", "a.dxf", "--layout", "all"} + kExampleTexts << 2 << ""
                                     << usageError + "--layout must be template, sheet or both, not \"all\"";
     QTest::newRow("dxf to a folder")
         << QStringList{"--dxf", "/"} + kExampleTexts << 1 << ""
+        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
+    QTest::newRow("svg without a file") << kExampleTexts + QStringList{"--svg"} << 2 << ""
+                                        << usageError + "--svg needs a file name";
+    QTest::newRow("svg to an empty name")
+        << QStringList{"--svg="} + kExampleTexts << 2 << "" << usageError + "--svg needs a file name";
+    QTest::newRow("svg and a dxf") << QStringList{"--svg=a.svg", "--dxf=a.dxf"} + kExampleTexts << 2 << ""
+                                   << usageError + "give only one of --labels, --commands, --script, --dxf and --svg";
+    QTest::newRow("svg to a folder")
+        << QStringList{"--svg", "/"} + kExampleTexts << 1 << ""
         << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
     QTest::newRow("dxf of a failing calculation")
         << QStringList{"--dxf=a.dxf", "x", "1", "1000", "90", "1", "3"} << 1 << ""
@@ -340,7 +350,7 @@ void TestCli::exitCodes_data() {
         << QStringList{"--batch"} << 2 << "" << usageError + "--batch needs a file name";
     QTest::newRow("batch with another output")
         << QStringList{"--batch", "-", "--labels"} << 2 << ""
-        << usageError + "--batch cannot be given with --labels, --commands, --script or --dxf";
+        << usageError + "--batch cannot be given with --labels, --commands, --script, --dxf or --svg";
     QTest::newRow("byte-order mark without a batch")
         << QStringList{"--bom"} + kExampleTexts << 2 << "" << usageError + "--bom goes with --batch";
     QTest::newRow("batch in code page 1251")
@@ -885,24 +895,32 @@ void TestCli::script() {
     QCOMPARE(file.readAll(), QByteArray(commands.out).replace("\r", "\r\n"));
 }
 
-void TestCli::dxf_data() {
+void TestCli::drawingFile_data() {
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("layoutOption");
     QTest::addColumn<int>("layout");
-    QTest::newRow("template by default") << QStringList{} << int(segmentor::output::Layout::Template);
-    QTest::newRow("template") << QStringList{"--layout=template"} << int(segmentor::output::Layout::Template);
-    QTest::newRow("sheet") << QStringList{"--layout", "sheet"} << int(segmentor::output::Layout::Sheet);
-    QTest::newRow("both") << QStringList{"--layout=both"} << int(segmentor::output::Layout::Both);
+    for (const QString format : {"dxf", "svg"}) {
+        const auto row = [&format](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(format), name);
+        };
+        row("template by default") << format << QStringList{} << int(segmentor::output::Layout::Template);
+        row("template") << format << QStringList{"--layout=template"} << int(segmentor::output::Layout::Template);
+        row("sheet") << format << QStringList{"--layout", "sheet"} << int(segmentor::output::Layout::Sheet);
+        row("both") << format << QStringList{"--layout=both"} << int(segmentor::output::Layout::Both);
+    }
 }
 
-// The file holds the drawings of the layout asked for, from the inputs as given, dated today; nothing goes to stdout.
-void TestCli::dxf() {
+// The file holds the drawings of the layout asked for, from the inputs as given, dated today, written by the format's
+// row of the table; nothing goes to stdout.
+void TestCli::drawingFile() {
+    QFETCH(QString, format);
     QFETCH(QStringList, layoutOption);
     QFETCH(int, layout);
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString path = folder.filePath("колено.dxf");
+    const QString path = folder.filePath("колено." + format);
     const QStringList texts{"100", "1,5", "1000", "90", "1", "3"};
-    const CalcRun run = runCalc(QStringList{"--separator=,", "--dxf", path} + layoutOption + texts);
+    const CalcRun run = runCalc(QStringList{"--separator=,", "--" + format, path} + layoutOption + texts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -918,8 +936,8 @@ void TestCli::dxf() {
     const segmentor::output::DrawingInfo info{boxes, segmentor::output::todayText(), segmentor::kProgramTitle, ','};
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const std::string expected =
-        segmentor::output::dxfText(layoutFigure(segmentor::output::Layout(layout), result, input, info));
+    const std::string expected = segmentor::output::writerNamed(format.toStdString())
+                                     ->bytesOf(layoutFigure(segmentor::output::Layout(layout), result, input, info));
     QCOMPARE(file.readAll(), QByteArray::fromStdString(expected));
 }
 

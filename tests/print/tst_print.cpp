@@ -8,12 +8,18 @@
 #include "calc/material.h"
 #include "calc/outline.h"
 #include "calc/parse.h"
+#include "output/file_error.h"
 #include "output/layouts.h"
+#include "output/writers.h"
 
 #include "print/document.h"
 #include "print/tiling.h"
+#include "print/writers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -90,6 +96,8 @@ private slots:
     void overlapMarksKeepClearOfLabels_data();
     void overlapMarksKeepClearOfLabels();
     void theFaceIsTheFirstOfTheNamedOnes();
+    void tableAddsPdfToTheOutputs();
+    void tableRowFailureIsReported();
 };
 
 void TestPrint::tiling_data() {
@@ -467,6 +475,48 @@ void TestPrint::theFaceIsTheFirstOfTheNamedOnes() {
     const QByteArray pdf = pdfOf({rectangleFigure(100, 100), {"Шаг"}}, {}, QStringLiteral("test"));
     const QByteArray name = "/BaseFont /" + expected.remove(u' ').toLatin1();
     QVERIFY2(pdf.contains(name), pdf.mid(pdf.indexOf("/BaseFont"), 40).constData());
+}
+
+// The print library's table is the output library's rows, writing the document's figure as they do, then PDF, whose
+// file holds the document's pages; every row writes its file through the atomic writer.
+void TestPrint::tableAddsPdfToTheOutputs() {
+    const std::span<const output::Writer> outputs = output::writers();
+    const std::span<const Writer> rows = writers();
+    QCOMPARE(rows.size(), outputs.size() + 1);
+    const Document document{rectangleFigure(100, 50), {"Сегментор"}};
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString path = folder.filePath("drawing." + QString::fromUtf8(rows[i].extension.data()));
+        writeDocument(rows[i], path, document, {}, QStringLiteral("Отвод"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (i < outputs.size()) {
+            QCOMPARE(rows[i].name, outputs[i].name);
+            QCOMPARE(rows[i].extension, outputs[i].extension);
+            QCOMPARE(rows[i].caption, outputs[i].caption);
+            QCOMPARE(bytes, QByteArray::fromStdString(outputs[i].bytesOf(document.figure)));
+        } else {
+            QCOMPARE(rows[i].name, "pdf");
+            QCOMPARE(rows[i].extension, "pdf");
+            QCOMPARE(rows[i].caption, "PDF (*.pdf)");
+            QCOMPARE(readPdf(bytes).size(), 2); // the overview and the one tile
+        }
+    }
+    QCOMPARE(writerNamed("pdf"), &rows.back());
+    QCOMPARE(writerNamed("png"), nullptr);
+}
+
+// A file in a folder that is not there gives the atomic writer's error for every row, and no file.
+void TestPrint::tableRowFailureIsReported() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const Writer& row : writers()) {
+        QVERIFY_THROWS_EXCEPTION(FileError, writeDocument(row, folder.filePath(QStringLiteral("missing/drawing")),
+                                                          Document{rectangleFigure(100, 50), {}}, {}, {}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 QTEST_MAIN(TestPrint)

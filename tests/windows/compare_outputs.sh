@@ -2,7 +2,7 @@
 # The drawings of the Windows build against those of the native one, for every case of a case table (the words of
 # one run a line, as in calc_cases.txt; @FILE@ names the file that each side writes):
 #
-#   compare_outputs.sh dxf NATIVE_CALC WINDOWS_CALC CASES       the DXF files, byte for byte (compare_calc.sh)
+#   compare_outputs.sh dxf NATIVE_CALC WINDOWS_CALC CASES       the DXF and SVG files, byte for byte (compare_calc.sh)
 #   compare_outputs.sh pdf NATIVE_TEMPLATE WINDOWS_TEMPLATE CASES
 #       the PDF files: the same pages, page boxes, drawings and words (compare_pdf.py); their dates, identifiers and
 #       embedded fonts differ by nature
@@ -33,9 +33,9 @@ if [ "$kind" = dxf ]; then
     # Every case of the table writes a drawing natively, so that the byte comparison compares drawings.
     while IFS= read -r line; do
         read_case "$line" || continue
-        rm -f "$work/native.dxf"
-        LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.dxf}" >/dev/null 2>&1
-        [ -s "$work/native.dxf" ] || { echo "the native calculator wrote no DXF for: $line"; exit 1; }
+        rm -f "$work/native.drawing"
+        LC_ALL=$locale LANG=$locale "$native" "${words[@]//@FILE@/$work/native.drawing}" >/dev/null 2>&1
+        [ -s "$work/native.drawing" ] || { echo "the native calculator wrote no drawing for: $line"; exit 1; }
     done <"$cases"
     exec "$here/compare_calc.sh" "$native" "$windows" "$cases"
 fi
