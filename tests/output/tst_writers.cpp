@@ -11,8 +11,8 @@
 #include "output/file_error.h"
 #include "output/layouts.h"
 #include "output/svg.h"
-#include "output/title.h"
 #include "output/writers.h"
+#include "segmentor/version.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -265,8 +265,9 @@ void TestWriters::textsAreEscaped_data() {
     QTest::newRow("not characters") << QByteArray("\xef\xbf\xbe\xef\xbf\xbf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\xf0\x9d\x94\x87");
     QTest::newRow("invalid bytes") << QByteArray("\xff\xfe") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
-    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf") << QByteArray("\xef\xbf\xbd");
-    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd");
+    // One U+FFFD for each byte: the second byte of either is already out of its lead's range.
+    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("cut sequence") << QByteArray("ab\xd0") << QByteArray("ab\xef\xbf\xbd");
 }
 
