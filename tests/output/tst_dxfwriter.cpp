@@ -1,5 +1,6 @@
 // The DXF writer, read back by an independent reader (ezdxf) that also audits the files.
 
+#include "drawing_fixture.h"
 #include "expected_outline.h"
 #include "ezdxf_reader.h"
 
@@ -29,32 +30,12 @@
 
 using namespace segmentor;
 using namespace segmentor::output;
+using namespace segmentor::output::test;
 
 namespace {
 
-Polyline defaultOutline() {
-    const auto& vertices = segmentor::test::kDefaultOutlineVertices;
-    return Polyline(vertices.begin(), vertices.end());
-}
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
 #ifdef SEGMENTOR_PYTHON3
 // The files are read back where python3-ezdxf is, on the build machine; under Wine only the bytes are compared.
-
-Figure layoutOf(const QByteArray& which, const ElbowTexts& texts) {
-    ElbowInput input;
-    ElbowResult result;
-    ParseElbowInput(texts, ',', input);
-    ComputeHalfSegmentGeometry(input, result);
-    ComputeSheetMaterial(input, result);
-    const DrawingInfo info{texts, "31.12.2026", kProgramTitle, ','};
-    if (which == "template")
-        return halfSegmentTemplate(result, info);
-    return sheetLayout(result, input, info);
-}
 
 // Equal up to the 16 decimals that a DXF real keeps.
 bool near(const Point& a, const Point& b) {
@@ -94,10 +75,10 @@ private slots:
 #ifdef SEGMENTOR_PYTHON3
 void TestDxfWriter::readersFindWhatWasWritten_data() {
     QTest::addColumn<Figure>("figure");
-    QTest::newRow("template") << layoutOf("template", kDefaultElbowTexts);
-    QTest::newRow("sheet") << layoutOf("sheet", kDefaultElbowTexts);
-    QTest::newRow("negative short side") << layoutOf("template", {"100", "1", "30", "90", "1", "3"});
-    QTest::newRow("wide pipe") << layoutOf("sheet", {"1000", "5", "1500", "90", "2", "3"});
+    QTest::newRow("template") << layoutOf(Layout::Template);
+    QTest::newRow("sheet") << layoutOf(Layout::Sheet);
+    QTest::newRow("negative short side") << layoutOf(Layout::Template, {"100", "1", "30", "90", "1", "3"});
+    QTest::newRow("wide pipe") << layoutOf(Layout::Sheet, {"1000", "5", "1500", "90", "2", "3"});
     // Texts that a DXF group cannot hold as they are: a line break, a backslash, a character beyond 16 bits, bytes
     // that are not UTF-8, and an angle.
     Figure odd;
@@ -192,7 +173,7 @@ void TestDxfWriter::layersHaveTheirColours() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
-    writeDxf(fsPath(path), layoutOf("template", kDefaultElbowTexts));
+    writeDxf(fsPath(path), layoutOf(Layout::Template));
     const QJsonObject colours = readWithEzdxf(SEGMENTOR_PYTHON3, path)[QStringLiteral("colours")].toObject();
     QCOMPARE(colours[QStringLiteral("CUT")].toInt(), 1);
     QCOMPARE(colours[QStringLiteral("MARK")].toInt(), 5);

@@ -1,6 +1,7 @@
 // The table of the file formats: each row's file read back by an independent reader (ezdxf, python3's xml.etree,
 // Inkscape where it is installed), the SVG's drawing against the DXF's, and the rows' failures.
 
+#include "drawing_fixture.h"
 #include "expected_outline.h"
 #include "ezdxf_reader.h"
 #include "svg_reader.h"
@@ -29,17 +30,9 @@
 
 using namespace segmentor;
 using namespace segmentor::output;
+using namespace segmentor::output::test;
 
 namespace {
-
-Polyline defaultOutline() {
-    const auto& vertices = segmentor::test::kDefaultOutlineVertices;
-    return Polyline(vertices.begin(), vertices.end());
-}
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
 
 #ifdef Q_OS_WIN
 constexpr int kMissingFolder = 3; // ERROR_PATH_NOT_FOUND
@@ -48,15 +41,6 @@ constexpr int kMissingFolder = ENOENT;
 #endif
 
 #ifdef SEGMENTOR_PYTHON3
-
-Figure layoutOf(Layout layout) {
-    ElbowInput input;
-    ElbowResult result;
-    ParseElbowInput(kDefaultElbowTexts, ',', input);
-    ComputeHalfSegmentGeometry(input, result);
-    ComputeSheetMaterial(input, result);
-    return layoutFigure(layout, result, input, {kDefaultElbowTexts, "31.12.2026", kProgramTitle, ','});
-}
 
 // The DXF's entities on one layer, in their order.
 QJsonArray entitiesOn(const QJsonObject& dxf, const QString& layer, const QString& type) {
