@@ -17,6 +17,8 @@
 #include <climits>
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::cad;
 using segmentor::cad::bus::toQString;
 using segmentor::cad::test::addSlowServerRows;
@@ -79,13 +81,13 @@ QString documentPath(int number) {
 
 QStringList received(int document) {
     const QDBusMessage reply = sessionBus().call(QDBusMessage::createMethodCall(
-        kServiceName, documentPath(document), toQString(bus::kDocumentInterface), "Received"));
+        kServiceName, documentPath(document), toQString(bus::kDocumentInterface), u"Received"_s));
     return reply.arguments().value(0).toStringList();
 }
 
 bool visible() {
     QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, toQString(bus::kApplicationPath),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"), "Get");
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"), u"Get"_s);
     message << toQString(bus::kApplicationInterface) << toQString(member::kVisible);
     return sessionBus().call(message).arguments().value(0).value<QDBusVariant>().variant().toBool();
 }
@@ -181,7 +183,7 @@ private slots:
                          ->callWithString(sendCommand.toStdString(), "_qnew\r");
                  }),
                  QString());
-        QCOMPARE(received(1), QStringList{"_qnew\r"});
+        QCOMPARE(received(1), QStringList{u"_qnew\r"_s});
     }
 
     // A method that gives an object, and the property that then gives the same object.
@@ -195,7 +197,7 @@ private slots:
                      application->getObject("ActiveDocument")->callWithString("SendCommand", "second");
                  }),
                  QString());
-        QCOMPARE(received(2), (QStringList{"first", "second"}));
+        QCOMPARE(received(2), (QStringList{u"first"_s, u"second"_s}));
         QCOMPARE(received(1), QStringList());
     }
 
@@ -207,10 +209,10 @@ private slots:
         QTest::addColumn<QString>("error");
         const auto row = [](const char* name, bool onDocument, const char* operation, const char* member,
                             const QString& error) {
-            QTest::newRow(name) << onDocument << QString(operation) << QString(member) << error;
+            QTest::newRow(name) << onDocument << QString::fromUtf8(operation) << QString::fromUtf8(member) << error;
         };
         const auto unknown = [](const char* member) {
-            return QStringLiteral("Method '%1' not supported by automation object").arg(member);
+            return QStringLiteral("Method '%1' not supported by automation object").arg(QString::fromUtf8(member));
         };
         row("read an unknown name", false, "get", "Nothing", unknown("Nothing"));
         row("write an unknown name", false, "set", "Nothing", unknown("Nothing"));
@@ -219,15 +221,15 @@ private slots:
         row("another object's member", true, "get", "ActiveDocument", unknown("ActiveDocument"));
         row("a method of introspection", false, "call", "Introspect", unknown("Introspect"));
         row("a method of properties", false, "get", "GetAll", unknown("GetAll"));
-        row("read a text property", true, "get", "Name", "Type mismatch");
-        row("read a method giving texts", true, "get", "Received", "Type mismatch");
-        row("read a method with an argument", false, "get", "Item", "Invalid number of parameters");
-        row("write a method", true, "set", "SendCommand", "Member not found");
-        row("write a read-only property", false, "set", "ActiveDocument", "Member not found");
-        row("write a text property", false, "set", "Caption", "Type mismatch");
-        row("call a property", false, "call", "Visible", "Member not found");
-        row("call without arguments", true, "call", "Received", "Invalid number of parameters");
-        row("call with a number", false, "call", "Item", "Type mismatch");
+        row("read a text property", true, "get", "Name", u"Type mismatch"_s);
+        row("read a method giving texts", true, "get", "Received", u"Type mismatch"_s);
+        row("read a method with an argument", false, "get", "Item", u"Invalid number of parameters"_s);
+        row("write a method", true, "set", "SendCommand", u"Member not found"_s);
+        row("write a read-only property", false, "set", "ActiveDocument", u"Member not found"_s);
+        row("write a text property", false, "set", "Caption", u"Type mismatch"_s);
+        row("call a property", false, "call", "Visible", u"Member not found"_s);
+        row("call without arguments", true, "call", "Received", u"Invalid number of parameters"_s);
+        row("call with a number", false, "call", "Item", u"Type mismatch"_s);
     }
     void memberError() {
         QFETCH(bool, onDocument);
@@ -280,7 +282,7 @@ private slots:
         DBusAutomation automation;
         const auto application = attached(automation);
         QVERIFY(application);
-        const std::string text = ("fail|" + name + "|" + message).toStdString();
+        const std::string text = (u"fail|"_s + name + u"|"_s + message).toStdString();
         QCOMPARE(errorOf([&] { application->getObject("ActiveDocument")->callWithString("SendCommand", text); }),
                  error);
     }
@@ -319,7 +321,7 @@ private slots:
         QVERIFY2(waitedMs >= expectedMs * 9 / 10 && waitedMs < expectedMs + 2000,
                  qPrintable(QString::number(waitedMs)));
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "after"); }), QString());
-        QCOMPARE(received(1), QStringList{"after"});
+        QCOMPARE(received(1), QStringList{u"after"_s});
     }
 
     // A server that runs but has stopped answering: the sketch request and a launch both end with the timeout, a
@@ -408,7 +410,7 @@ private slots:
         QCOMPARE(busInterface().serviceOwner(kServiceName).value() == ownerBefore, running);
         QCOMPARE(errorOf([&] { application->getObject("ActiveDocument")->callWithString("SendCommand", "_line\r"); }),
                  QString());
-        QCOMPARE(received(1), QStringList{"_line\r"});
+        QCOMPARE(received(1), QStringList{u"_line\r"_s});
     }
 
     void launchFailure_data() {

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 
 Q_DECLARE_METATYPE(std::string)
@@ -20,7 +22,7 @@ QByteArray bytes(const std::string& text) {
 
 // The outline command as the CAD command line takes it: "_pline", the points "x,y" and the final empty input.
 QByteArray plineText(const QStringList& points) {
-    return ("_pline\r" + points.join('\r') + "\r\r").toLatin1();
+    return (u"_pline\r"_s + points.join(u'\r') + u"\r\r"_s).toLatin1();
 }
 
 // A result with the given development length and ordinates and nothing else.
@@ -65,7 +67,7 @@ void TestCommands::defaults() {
     const auto commands = cad::BuildSketchCommands(calculated({"100", "1", "1000", "90", "1", "3"}));
     QStringList points;
     for (const auto& [x, y] : test::kDefaultOutlineVertices)
-        points << QString("%1,%2").arg(x).arg(y);
+        points << u"%1,%2"_s.arg(x).arg(y);
     const QByteArray expected = plineText(points);
     QCOMPARE(bytes(commands[0]), expected);
     QCOMPARE(commands[0].size(), std::size_t(213));
@@ -82,45 +84,47 @@ void TestCommands::outline_data() {
     QTest::newRow("negative short side, halves away from zero")
         << 240.0 << QVector<double>{12.49, 11.5, 10.5, 9.5,  2.5, 0.5, 0.4999999999999999, -0.4999999999999999,
                                     -0.5,  -1.5, -2.5, -5.5, -7.5}
-        << plineText({"0,0",   "240,0",  "240,-8", "230,-6", "220,-3", "210,-2", "200,-1", "190,0", "180,0", "170,1",
-                      "160,3", "150,10", "140,11", "130,12", "120,12", "110,12", "100,11", "90,10", "80,3",  "70,1",
-                      "60,0",  "50,0",   "40,-1",  "30,-2",  "20,-3",  "10,-6",  "0,-8",   "0,0"});
+        << plineText({u"0,0"_s,    u"240,0"_s,  u"240,-8"_s, u"230,-6"_s, u"220,-3"_s, u"210,-2"_s, u"200,-1"_s,
+                      u"190,0"_s,  u"180,0"_s,  u"170,1"_s,  u"160,3"_s,  u"150,10"_s, u"140,11"_s, u"130,12"_s,
+                      u"120,12"_s, u"110,12"_s, u"100,11"_s, u"90,10"_s,  u"80,3"_s,   u"70,1"_s,   u"60,0"_s,
+                      u"50,0"_s,   u"40,-1"_s,  u"30,-2"_s,  u"20,-3"_s,  u"10,-6"_s,  u"0,-8"_s,   u"0,0"_s});
     QTest::newRow("negative zeros are written 0")
         << -0.0 << QVector<double>{-0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0}
-        << plineText({"0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0",
-                      "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0",
-                      "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0"});
+        << plineText({u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s,
+                      u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s,
+                      u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s,
+                      u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s});
     // From 10^8 mm on, the exponent form with 8 significant digits and "." between its digits.
     QTest::newRow("exponent form") << 123456789.0 << QVector<double>{2e8, 199999995, 99999999.5, 99999999.4, 4,  5,   6,
                                                                      7,   8,         9,          10,         11, -3e9}
-                                   << plineText({"0,0",
-                                                 "1.2345679E8,0",
-                                                 "1.2345679E8,-3E9",
-                                                 "1.1831276E8,11",
-                                                 "1.1316872E8,10",
-                                                 "1.0802469E8,9",
-                                                 "1.0288066E8,8",
-                                                 "97736624,7",
-                                                 "92592592,6",
-                                                 "87448558,5",
-                                                 "82304525,4",
-                                                 "77160493,99999999",
-                                                 "72016460,1E8",
-                                                 "66872427,2E8",
-                                                 "61728395,2E8",
-                                                 "56584361,2E8",
-                                                 "51440328,1E8",
-                                                 "46296296,99999999",
-                                                 "41152263,4",
-                                                 "36008229,5",
-                                                 "30864197,6",
-                                                 "25720164,7",
-                                                 "20576131,8",
-                                                 "15432099,9",
-                                                 "10288065,10",
-                                                 "5144032,11",
-                                                 "0,-3E9",
-                                                 "0,0"});
+                                   << plineText({u"0,0"_s,
+                                                 u"1.2345679E8,0"_s,
+                                                 u"1.2345679E8,-3E9"_s,
+                                                 u"1.1831276E8,11"_s,
+                                                 u"1.1316872E8,10"_s,
+                                                 u"1.0802469E8,9"_s,
+                                                 u"1.0288066E8,8"_s,
+                                                 u"97736624,7"_s,
+                                                 u"92592592,6"_s,
+                                                 u"87448558,5"_s,
+                                                 u"82304525,4"_s,
+                                                 u"77160493,99999999"_s,
+                                                 u"72016460,1E8"_s,
+                                                 u"66872427,2E8"_s,
+                                                 u"61728395,2E8"_s,
+                                                 u"56584361,2E8"_s,
+                                                 u"51440328,1E8"_s,
+                                                 u"46296296,99999999"_s,
+                                                 u"41152263,4"_s,
+                                                 u"36008229,5"_s,
+                                                 u"30864197,6"_s,
+                                                 u"25720164,7"_s,
+                                                 u"20576131,8"_s,
+                                                 u"15432099,9"_s,
+                                                 u"10288065,10"_s,
+                                                 u"5144032,11"_s,
+                                                 u"0,-3E9"_s,
+                                                 u"0,0"_s});
 }
 
 // Every converted cell is the stored value rounded to whole millimetres, halves away from zero, never "-0".

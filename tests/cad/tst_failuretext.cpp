@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::cad;
 
 namespace {
@@ -47,10 +49,10 @@ private slots:
         QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u'x' << QString::fromUtf16(u"\uFFFDx");
         QTest::newRow("500 characters stay whole") << a500 << a500;
         QTest::newRow("501 are cut") << a500 + u'b' << a500 + kEllipsis;
-        QTest::newRow("no escape is cut in two") << QString(498, u'a') + "\tb" << QString(498, u'a') + kEllipsis;
+        QTest::newRow("no escape is cut in two") << QString(498, u'a') + u"\tb"_s << QString(498, u'a') + kEllipsis;
         QTest::newRow("no pair is cut in two") << QString(499, u'a') + QString::fromUtf16(u"\U0001F600b")
                                                << QString(499, u'a') + QString::fromUtf16(u"\U0001F600") + kEllipsis;
-        QTest::newRow("5 MB") << QString(5'000'000, u'x') + "\x1b" << QString(500, u'x') + kEllipsis;
+        QTest::newRow("5 MB") << QString(5'000'000, u'x') + u"\x1b"_s << QString(500, u'x') + kEllipsis;
     }
     void shownText() {
         QFETCH(QString, text);

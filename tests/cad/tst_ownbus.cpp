@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::cad;
 using segmentor::cad::test::errorOf;
 
@@ -47,8 +49,9 @@ class TestOwnBus : public QObject {
     // Starts the bus daemon at the test's address and waits until it listens there.
     bool startBus() {
         daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        daemon_.start(QStringLiteral(SEGMENTOR_DBUS_DAEMON),
-                      {"--nofork", "--print-address", "--config-file=" + path(QStringLiteral("session.conf"))});
+        daemon_.start(
+            QStringLiteral(SEGMENTOR_DBUS_DAEMON),
+            {u"--nofork"_s, u"--print-address"_s, u"--config-file="_s + path(QStringLiteral("session.conf"))});
         return daemon_.waitForStarted() && daemon_.waitForReadyRead(10000) && !daemon_.readAll().isEmpty();
     }
 
@@ -62,8 +65,8 @@ private slots:
         QVERIFY(folder_.isValid());
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("services")));
         QVERIFY(QFile::copy(QStringLiteral(SEGMENTOR_TEST_SERVICE), path(QStringLiteral("services/server.service"))));
-        QVERIFY(writeFile(path("services/broken.service"), "[D-BUS Service]\nName=org.segmentor.Test.Broken\nExec=" +
-                                                               QByteArray(kMissingProgram.data()) + "\n"));
+        QVERIFY(writeFile(path(u"services/broken.service"_s), "[D-BUS Service]\nName=org.segmentor.Test.Broken\nExec=" +
+                                                                  QByteArray(kMissingProgram.data()) + "\n"));
         const QByteArray config =
             "<busconfig><type>session</type><listen>unix:path=" + path(QStringLiteral("bus")).toUtf8() +
             "</listen><auth>EXTERNAL</auth><servicedir>" + path(QStringLiteral("services")).toUtf8() +

@@ -27,14 +27,14 @@ inline const Polyline kDefaultOutline = [] {
 
 // Failure messages of QCOMPARE on points and polylines.
 inline char* toString(const Point& p) {
-    return qstrdup(QByteArray::number(p.x, 'g', 17) + "," + QByteArray::number(p.y, 'g', 17));
+    return qstrdup((QByteArray::number(p.x, 'g', 17) + "," + QByteArray::number(p.y, 'g', 17)).constData());
 }
 
 inline char* toString(const Polyline& polyline) {
     QByteArray text = QByteArray::number(polyline.size()) + " vertices:";
     for (const Point& p : polyline)
         text += " " + QByteArray::number(p.x, 'g', 17) + "," + QByteArray::number(p.y, 'g', 17);
-    return qstrdup(text);
+    return qstrdup(text.constData());
 }
 
 // The three texts that the calculator sends for the default elbow: the polyline of the outline, the zoom to extents

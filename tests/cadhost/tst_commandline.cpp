@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
 
@@ -463,12 +465,12 @@ void TestCommandLine::newDrawingsAreNumberedAndActive() {
     QSignalSpy added(&drawings, &Drawings::added);
     QSignalSpy activated(&drawings, &Drawings::activeChanged);
     Drawing& first = drawings.create();
-    QCOMPARE(first.name(), QString("Чертеж1"));
+    QCOMPARE(first.name(), u"Чертеж1"_s);
     first.sendCommand("_qnew\r");
     QCOMPARE(drawings.count(), 2);
     Drawing* second = drawings.active();
     QVERIFY(second != &first);
-    QCOMPARE(second->name(), QString("Чертеж2"));
+    QCOMPARE(second->name(), u"Чертеж2"_s);
     QCOMPARE(second->number(), 2);
     // The command line of the drawing that asked stays at its prompt; the outline goes to the new drawing.
     QCOMPARE(first.commandLine().prompt(), CommandLine::Prompt::Command);
@@ -478,7 +480,7 @@ void TestCommandLine::newDrawingsAreNumberedAndActive() {
     // A number is never given twice, even after its drawing was closed.
     drawings.close(*second);
     first.sendCommand("_qnew\r");
-    QCOMPARE(drawings.active()->name(), QString("Чертеж3"));
+    QCOMPARE(drawings.active()->name(), u"Чертеж3"_s);
     QCOMPARE(added.count(), 3);
     QCOMPARE(activated.count(), 4); // Drawing1, Drawing2, back to Drawing1 on closing, Drawing3
 }
@@ -557,8 +559,8 @@ void TestCommandLine::programAnswersWithoutDisplay() {
     QFETCH(QString, option);
     QFETCH(QByteArray, expected);
     QFETCH(bool, whole);
-    segmentor::test::verifyAnswerWithoutDisplay(segmentor::test::programBesideTest(SEGMENTOR_CAD_RELATIVE_PATH),
-                                                {option}, expected, whole);
+    segmentor::test::verifyAnswerWithoutDisplay(
+        segmentor::test::programBesideTest(QStringLiteral(SEGMENTOR_CAD_RELATIVE_PATH)), {option}, expected, whole);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

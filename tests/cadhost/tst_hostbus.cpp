@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::cadhost;
 using namespace segmentor::cadhost::test;
 namespace bus = segmentor::cad::bus;
@@ -56,7 +58,7 @@ QVariant valueOf(const QDBusMessage& reply) {
 }
 
 QByteArray describe(const QDBusMessage& reply) {
-    return reply.type() == QDBusMessage::ErrorMessage ? (reply.errorName() + ": " + reply.errorMessage()).toUtf8()
+    return reply.type() == QDBusMessage::ErrorMessage ? (reply.errorName() + u": "_s + reply.errorMessage()).toUtf8()
                                                       : QByteArray("a reply");
 }
 
@@ -175,7 +177,7 @@ private:
     void sendCommand(const QString& path, const std::string& command) const {
         const QDBusMessage reply = call(path, toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
                                         {QString::fromStdString(command)});
-        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, describe(reply));
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, describe(reply).constData());
     }
     bool hostVisible() const {
         return valueOf(get(toQString(bus::kApplicationPath), toQString(bus::kApplicationInterface),
@@ -324,18 +326,18 @@ void TestHostBus::malformedCallsAreRefused_data() {
     const QString applicationInterface = toQString(bus::kApplicationInterface);
     QTest::newRow("write ActiveDocument")
         << application << kProperties << "Set"
-        << QVariantList{applicationInterface, "ActiveDocument",
-                        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath("/Documents/1"))))}
+        << QVariantList{applicationInterface, u"ActiveDocument"_s,
+                        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(u"/Documents/1"_s))))}
         << standardError("PropertyReadOnly");
     QTest::newRow("Visible as a string") << application << kProperties << "Set"
-                                         << QVariantList{applicationInterface, "Visible",
+                                         << QVariantList{applicationInterface, u"Visible"_s,
                                                          QVariant::fromValue(QDBusVariant(QStringLiteral("true")))}
                                          << standardError("InvalidArgs");
     QTest::newRow("unknown property") << application << kProperties << "Get"
-                                      << QVariantList{applicationInterface, "Documents"}
+                                      << QVariantList{applicationInterface, u"Documents"_s}
                                       << standardError("UnknownProperty");
     QTest::newRow("property of another interface")
-        << document << kProperties << "Get" << QVariantList{applicationInterface, "Name"}
+        << document << kProperties << u"Get"_s << QVariantList{applicationInterface, u"Name"_s}
         << standardError("UnknownProperty");
     QTest::newRow("unknown method") << document << toQString(bus::kDocumentInterface) << "Close" << QVariantList{}
                                     << standardError("UnknownMethod");
@@ -411,11 +413,11 @@ void TestHostBus::noDocumentWhenEveryDrawingIsClosed() {
         return callHere(toQString(bus::kApplicationPath), kProperties, QStringLiteral("Get"),
                         {toQString(bus::kApplicationInterface), toQString(member::kActiveDocument)});
     };
-    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + "2");
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + u"2"_s);
     drawings.close(drawings.at(1));
-    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + "1");
-    const QDBusMessage closed = callHere(toQString(bus::kDocumentPathPrefix) + "2", toQString(bus::kDocumentInterface),
-                                         toQString(bus::kPolylines), {});
+    QCOMPARE(valueOf(getActive()).value<QDBusObjectPath>().path(), toQString(bus::kDocumentPathPrefix) + u"1"_s);
+    const QDBusMessage closed = callHere(toQString(bus::kDocumentPathPrefix) + u"2"_s,
+                                         toQString(bus::kDocumentInterface), toQString(bus::kPolylines), {});
     QCOMPARE(closed.errorName(), standardError("UnknownObject"));
     drawings.close(drawings.at(0));
     const QDBusMessage none = getActive();
@@ -454,10 +456,11 @@ void TestHostBus::hostOutlivesItsBusOnlyWhenShown() {
     host.start(QStringLiteral(SEGMENTOR_CAD), arguments);
     QTRY_VERIFY_WITH_TIMEOUT(ownBus.interface()->isServiceRegistered(toQString(bus::kServiceName)), 5000);
     // An unsaved drawing: a hidden host, which nobody can show any more, still ends without asking.
-    const QDBusMessage drawn = callOn(ownBus, toQString(bus::kServiceName), toQString(bus::kDocumentPathPrefix) + "1",
-                                      toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
-                                      {QString::fromStdString(kDefaultOutlineCommand)});
-    QVERIFY2(drawn.type() == QDBusMessage::ReplyMessage, describe(drawn));
+    const QDBusMessage drawn =
+        callOn(ownBus, toQString(bus::kServiceName), toQString(bus::kDocumentPathPrefix) + u"1"_s,
+               toQString(bus::kDocumentInterface), toQString(member::kSendCommand),
+               {QString::fromStdString(kDefaultOutlineCommand)});
+    QVERIFY2(drawn.type() == QDBusMessage::ReplyMessage, describe(drawn).constData());
     QDBusConnection::disconnectFromBus(QStringLiteral("own"));
     daemon.terminate();
     QVERIFY(daemon.waitForFinished());
@@ -496,7 +499,7 @@ void TestHostBus::drawingAtItsBoundIsServed() {
     for (std::size_t i = 0; i < polylines; ++i)
         sendCommand(document, "_pline\r" + points + "\r");
     const QDBusMessage all = call(document, toQString(bus::kDocumentInterface), toQString(bus::kPolylines));
-    QVERIFY2(all.type() == QDBusMessage::ReplyMessage, describe(all));
+    QVERIFY2(all.type() == QDBusMessage::ReplyMessage, describe(all).constData());
     const std::vector<Polyline> served = polylinesOf(all);
     QCOMPARE(served.size(), polylines);
     for (const Polyline& polyline : served)

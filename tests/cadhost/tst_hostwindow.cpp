@@ -349,7 +349,7 @@ void TestHostWindow::viewShowsTheWholeDrawing() {
     const QRectF inside = QRectF(view->rect()).adjusted(10, 10, -10, -10);
     for (const Point& vertex : kDefaultOutline)
         QVERIFY2(inside.contains(view->toScreen(vertex)),
-                 QByteArray::number(vertex.x) + "," + QByteArray::number(vertex.y));
+                 (QByteArray::number(vertex.x) + "," + QByteArray::number(vertex.y)).constData());
     // The outline fills the view's height (it is taller than wide here) up to the margin, and y goes up.
     const QPointF bottomLeft = view->toScreen({0, 0});
     const QPointF topLeft = view->toScreen({0, 435});
@@ -422,7 +422,7 @@ void TestHostWindow::draggingPansWithTheDrawing() {
         // The drawing follows the cursor, down on screen included.
         const QPointF moved = view->toScreen({0, 0}) - origin;
         QVERIFY2(std::abs(moved.x() - 30) < 1e-9 && std::abs(moved.y() - 20) < 1e-9,
-                 QByteArray::number(moved.x()) + "," + QByteArray::number(moved.y()));
+                 (QByteArray::number(moved.x()) + "," + QByteArray::number(moved.y())).constData());
     }
     // Moving without a button held does not pan.
     const QPointF origin = view->toScreen({0, 0});

@@ -27,6 +27,8 @@
 
 namespace segmentor::test {
 
+using namespace Qt::StringLiterals;
+
 // Runs `f` and gives back the message of the CalcError it throws; nothing when it returns normally.
 template <typename F> std::optional<std::string> calcErrorOf(F&& f) {
     try {
@@ -243,29 +245,29 @@ inline ElbowInput defaultsBefore(int failing, const ElbowInput& old) {
 
 // Every field of the input record by name, in declaration order; the integers are exact as doubles.
 inline std::vector<std::pair<QString, double>> fieldsOf(const ElbowInput& in) {
-    return {{"DiameterMm", in.DiameterMm},
-            {"WallThicknessMm", in.WallThicknessMm},
-            {"BendRadiusMm", in.BendRadiusMm},
-            {"BendAngleDeg", in.BendAngleDeg},
-            {"FullSegmentCount", in.FullSegmentCount},
-            {"CutAllowanceMm", in.CutAllowanceMm}};
+    return {{u"DiameterMm"_s, in.DiameterMm},
+            {u"WallThicknessMm"_s, in.WallThicknessMm},
+            {u"BendRadiusMm"_s, in.BendRadiusMm},
+            {u"BendAngleDeg"_s, in.BendAngleDeg},
+            {u"FullSegmentCount"_s, in.FullSegmentCount},
+            {u"CutAllowanceMm"_s, in.CutAllowanceMm}};
 }
 
 // Every real of the result record by name, in declaration order.
 inline std::vector<std::pair<QString, double>> fieldsOf(const ElbowResult& r) {
     std::vector<std::pair<QString, double>> f;
-    f.emplace_back("SheetMassKg", r.SheetMassKg);
-    f.emplace_back("HalfSegmentAngleDeg", r.HalfSegmentAngleDeg);
-    f.emplace_back("LongSideMm", r.LongSideMm);
-    f.emplace_back("ShortSideMm", r.ShortSideMm);
-    f.emplace_back("DevelopmentLengthMm", r.DevelopmentLengthMm);
+    f.emplace_back(u"SheetMassKg"_s, r.SheetMassKg);
+    f.emplace_back(u"HalfSegmentAngleDeg"_s, r.HalfSegmentAngleDeg);
+    f.emplace_back(u"LongSideMm"_s, r.LongSideMm);
+    f.emplace_back(u"ShortSideMm"_s, r.ShortSideMm);
+    f.emplace_back(u"DevelopmentLengthMm"_s, r.DevelopmentLengthMm);
     for (std::size_t i = 0; i < r.MarkingOrdinates.size(); ++i)
-        f.emplace_back(QString("MarkingOrdinates[%1]").arg(i), r.MarkingOrdinates[i]);
+        f.emplace_back(u"MarkingOrdinates[%1]"_s.arg(i), r.MarkingOrdinates[i]);
     for (std::size_t i = 0; i < r.SineIncrementsMm.size(); ++i)
-        f.emplace_back(QString("SineIncrementsMm[%1]").arg(i), r.SineIncrementsMm[i]);
-    f.emplace_back("OrdinateSpanMm", r.OrdinateSpanMm);
+        f.emplace_back(u"SineIncrementsMm[%1]"_s.arg(i), r.SineIncrementsMm[i]);
+    f.emplace_back(u"OrdinateSpanMm"_s, r.OrdinateSpanMm);
     for (std::size_t i = 0; i < r.OrdinateDropsMm.size(); ++i)
-        f.emplace_back(QString("OrdinateDropsMm[%1]").arg(i), r.OrdinateDropsMm[i]);
+        f.emplace_back(u"OrdinateDropsMm[%1]"_s.arg(i), r.OrdinateDropsMm[i]);
     return f;
 }
 

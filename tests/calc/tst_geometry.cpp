@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::test;
 
@@ -37,15 +39,15 @@ bool closeRelative(long double actual, long double expected, long double toleran
 QStringList geometryFieldsUpTo(const QString& last) {
     QStringList all;
     for (const auto& [name, value] : fieldsOf(ElbowResult{}))
-        if (name != "SheetMassKg")
+        if (name != u"SheetMassKg"_s)
             all << name;
     // Declaration order is not the order of the steps: the ordinates are written last.
     QStringList stepOrder;
     for (const auto& n : all)
-        if (!n.startsWith("MarkingOrdinates"))
+        if (!n.startsWith(u"MarkingOrdinates"_s))
             stepOrder << n;
     for (const auto& n : all)
-        if (n.startsWith("MarkingOrdinates"))
+        if (n.startsWith(u"MarkingOrdinates"_s))
             stepOrder << n;
     QStringList out;
     for (const auto& n : stepOrder) {
@@ -271,8 +273,8 @@ void TestGeometry::trigonometryNearTheLibrary() {
         s = detail::sine(x);
     });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QVERIFY2(near(t, std::tan(x)), hexFloat(t) + " vs " + hexFloat(std::tan(x)));
-    QVERIFY2(near(s, std::sin(x)), hexFloat(s) + " vs " + hexFloat(std::sin(x)));
+    QVERIFY2(near(t, std::tan(x)), (hexFloat(t) + " vs " + hexFloat(std::tan(x))).constData());
+    QVERIFY2(near(s, std::sin(x)), (hexFloat(s) + " vs " + hexFloat(std::sin(x))).constData());
 }
 
 void TestGeometry::trigonometryOutsideItsRange_data() {
@@ -299,8 +301,8 @@ void TestGeometry::trigonometryOutsideItsRange() {
     long double t = 0, s = 0;
     QCOMPARE(bytes(calcErrorOf([&] { t = detail::tangent(radians); })), message);
     QCOMPARE(bytes(calcErrorOf([&] { s = detail::sine(radians); })), message);
-    QVERIFY2(std::isfinite(t), hexFloat(t));
-    QVERIFY2(std::fabs(s) <= 1, hexFloat(s));
+    QVERIFY2(std::isfinite(t), hexFloat(t).constData());
+    QVERIFY2(std::fabs(s) <= 1, hexFloat(s).constData());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -339,10 +341,10 @@ void TestGeometry::knownSides() {
     ElbowResult res;
     const auto error = calcErrorOf([&] { ComputeHalfSegmentGeometry(elbow(d, r, a, n), res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QVERIFY2(res.HalfSegmentAngleDeg == beta, hexFloat(res.HalfSegmentAngleDeg));
-    QVERIFY2(closeRelative(res.LongSideMm, longSide, 1e-15L), hexFloat(res.LongSideMm));
-    QVERIFY2(closeRelative(res.ShortSideMm, shortSide, 1e-15L), hexFloat(res.ShortSideMm));
-    QVERIFY2(sameBits(res.OrdinateSpanMm, res.LongSideMm - res.ShortSideMm), hexFloat(res.OrdinateSpanMm));
+    QVERIFY2(res.HalfSegmentAngleDeg == beta, hexFloat(res.HalfSegmentAngleDeg).constData());
+    QVERIFY2(closeRelative(res.LongSideMm, longSide, 1e-15L), hexFloat(res.LongSideMm).constData());
+    QVERIFY2(closeRelative(res.ShortSideMm, shortSide, 1e-15L), hexFloat(res.ShortSideMm).constData());
+    QVERIFY2(sameBits(res.OrdinateSpanMm, res.LongSideMm - res.ShortSideMm), hexFloat(res.OrdinateSpanMm).constData());
 }
 
 void TestGeometry::ordinatesFollowClosedForm_data() {
@@ -383,23 +385,24 @@ void TestGeometry::ordinatesFollowClosedForm() {
 
     const long double q = 2.0L * n + 2;
     QVERIFY2(std::fabs(res.HalfSegmentAngleDeg - a / q) <= std::fabs(a / q) * 0x1p-53L,
-             hexFloat(res.HalfSegmentAngleDeg));
+             hexFloat(res.HalfSegmentAngleDeg).constData());
 
-    QVERIFY2(sameBits(res.MarkingOrdinates[0], res.LongSideMm), hexFloat(res.MarkingOrdinates[0]));
-    QVERIFY2(sameBits(res.MarkingOrdinates[12], res.ShortSideMm), hexFloat(res.MarkingOrdinates[12]));
+    QVERIFY2(sameBits(res.MarkingOrdinates[0], res.LongSideMm), hexFloat(res.MarkingOrdinates[0]).constData());
+    QVERIFY2(sameBits(res.MarkingOrdinates[12], res.ShortSideMm), hexFloat(res.MarkingOrdinates[12]).constData());
 
     const long double t = detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg);
     const long double half = d / 2.0L;
     const long double scale = std::max(std::fabs(res.LongSideMm), std::fabs(res.ShortSideMm));
     const long double tolerance = 4 * (std::nextafter(double(scale), INFINITY) - double(scale));
 
-    QVERIFY2(std::fabs(res.LongSideMm - t * (r + half)) <= tolerance, hexFloat(res.LongSideMm));
-    QVERIFY2(std::fabs(res.ShortSideMm - t * (r - half)) <= tolerance, hexFloat(res.ShortSideMm));
+    QVERIFY2(std::fabs(res.LongSideMm - t * (r + half)) <= tolerance, hexFloat(res.LongSideMm).constData());
+    QVERIFY2(std::fabs(res.ShortSideMm - t * (r - half)) <= tolerance, hexFloat(res.ShortSideMm).constData());
     for (int i = 0; i <= 12; ++i) {
         const long double expected = t * (r + half * std::cos(15 * i * kRadPerDeg));
         const double actual = res.MarkingOrdinates[std::size_t(i)];
-        QVERIFY2(std::fabs(actual - expected) <= tolerance, QByteArray("ordinate ") + QByteArray::number(i) + ": " +
-                                                                hexFloat(actual) + " vs " + hexFloat(expected));
+        QVERIFY2(std::fabs(actual - expected) <= tolerance, (QByteArray("ordinate ") + QByteArray::number(i) + ": " +
+                                                             hexFloat(actual) + " vs " + hexFloat(expected))
+                                                                .constData());
     }
     // The six increments add up to half the diameter, partial sums following the sine.
     long double partial = 0;
@@ -407,7 +410,7 @@ void TestGeometry::ordinatesFollowClosedForm() {
         partial += res.SineIncrementsMm[std::size_t(k - 1)];
         const long double expected = half * detail::sine(15 * k * kRadPerDeg);
         QVERIFY2(std::fabs(partial - expected) <= 4 * std::ldexp(std::fabs(half), -52),
-                 QByteArray("increment sum ") + QByteArray::number(k) + ": " + hexFloat(partial));
+                 (QByteArray("increment sum ") + QByteArray::number(k) + ": " + hexFloat(partial)).constData());
     }
 }
 
@@ -418,7 +421,7 @@ void TestGeometry::defaultOrdinatesToOneDecimal() {
                                  408.9, 403.9, 399.6, 396.3, 394.2, 393.5};
     for (int i = 0; i < 13; ++i)
         QVERIFY2(std::fabs(res.MarkingOrdinates[std::size_t(i)] - expected[i]) < 0.05,
-                 QByteArray::number(i) + ": " + hexFloat(res.MarkingOrdinates[std::size_t(i)]));
+                 (QByteArray::number(i) + ": " + hexFloat(res.MarkingOrdinates[std::size_t(i)])).constData());
     QVERIFY(closeRelative(res.HalfSegmentAngleDeg, 22.5, 0));
     QVERIFY(
         closeRelative(detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg), 0.414213562373095048801688724L, 1e-18L));
@@ -431,7 +434,7 @@ void TestGeometry::ordinatesBelowZeroWhenRadiusIsSmall() {
     const double expected[4] = {-2.2, -5.5, -7.6, -8.3}; // ordinates 9 to 12
     for (int i = 0; i < 4; ++i)
         QVERIFY2(std::fabs(res.MarkingOrdinates[std::size_t(9 + i)] - expected[i]) < 0.05,
-                 hexFloat(res.MarkingOrdinates[std::size_t(9 + i)]));
+                 hexFloat(res.MarkingOrdinates[std::size_t(9 + i)]).constData());
     for (int i = 0; i <= 8; ++i)
         QVERIFY(res.MarkingOrdinates[std::size_t(i)] > 0);
 }
@@ -453,7 +456,7 @@ void TestGeometry::developmentUsesTheShortPi() {
 
     ElbowResult res;
     ComputeHalfSegmentGeometry(elbow(d, 1000, 90, 1), res);
-    QVERIFY2(res.DevelopmentLengthMm == expected, hexFloat(res.DevelopmentLengthMm));
+    QVERIFY2(res.DevelopmentLengthMm == expected, hexFloat(res.DevelopmentLengthMm).constData());
     // Not the circumference with the full pi.
     QVERIFY(std::fabs(res.DevelopmentLengthMm - d * 3.14159265358979323846L) > std::fabs(d) * 3e-9L);
 }
@@ -478,7 +481,7 @@ void TestGeometry::negativeAngleMirrorsSigns() {
     QVERIFY(sameBits(neg.ShortSideMm, -pos.ShortSideMm));
     QVERIFY(sameBits(neg.DevelopmentLengthMm, pos.DevelopmentLengthMm));
     for (std::size_t i = 0; i < 13; ++i)
-        QVERIFY2(sameBits(neg.MarkingOrdinates[i], -pos.MarkingOrdinates[i]), QByteArray::number(int(i)));
+        QVERIFY2(sameBits(neg.MarkingOrdinates[i], -pos.MarkingOrdinates[i]), QByteArray::number(int(i)).constData());
     QVERIFY(neg.LongSideMm < 0 && neg.ShortSideMm < 0);
 }
 
@@ -501,9 +504,9 @@ void TestGeometry::zeroAngle() {
     QVERIFY(res.ShortSideMm == 0);
     QVERIFY(res.OrdinateSpanMm == 0);
     for (std::size_t i = 0; i < 13; ++i)
-        QVERIFY2(res.MarkingOrdinates[i] == 0, QByteArray::number(int(i)));
+        QVERIFY2(res.MarkingOrdinates[i] == 0, QByteArray::number(int(i)).constData());
     QVERIFY(res.DevelopmentLengthMm == 314.159265);
-    QCOMPARE(changedFields(sentinelResult(), res), geometryFieldsUpTo("MarkingOrdinates[12]"));
+    QCOMPARE(changedFields(sentinelResult(), res), geometryFieldsUpTo(u"MarkingOrdinates[12]"_s));
 }
 
 // A half-segment angle of 90 degrees: the tangent is finite and huge, and nothing fails.
@@ -513,9 +516,9 @@ void TestGeometry::quarterTurnHalfSegment() {
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QVERIFY(res.HalfSegmentAngleDeg == 90);
     for (const auto& [name, value] : fieldsOf(res))
-        QVERIFY2(std::isfinite(value), name.toUtf8());
+        QVERIFY2(std::isfinite(value), name.toUtf8().constData());
     const double tangent = res.LongSideMm / 1050;
-    QVERIFY2(std::fabs(tangent) > 1e17 && std::fabs(tangent) < 1e21, hexFloat(tangent));
+    QVERIFY2(std::fabs(tangent) > 1e17 && std::fabs(tangent) < 1e21, hexFloat(tangent).constData());
     QVERIFY(sameBits(res.MarkingOrdinates[0], res.LongSideMm));
     QVERIFY(sameBits(res.MarkingOrdinates[12], res.ShortSideMm));
     QVERIFY(std::fabs(res.MarkingOrdinates[6]) > 1e20);
@@ -528,7 +531,7 @@ void TestGeometry::tangentJustInsideItsRange() {
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     QVERIFY(res.HalfSegmentAngleDeg == 5.2e20);
     for (const auto& [name, value] : fieldsOf(res))
-        QVERIFY2(std::isfinite(value), name.toUtf8());
+        QVERIFY2(std::isfinite(value), name.toUtf8().constData());
     QVERIFY(sameBits(res.MarkingOrdinates[12], res.ShortSideMm));
 }
 
@@ -569,15 +572,14 @@ void TestGeometry::faults_data() {
     QTest::newRow("n = -1, tiny angle") << 100 << 1e-300 << -1 << QByteArray(kDivisionByZero) << QString();
     QTest::newRow("n = -1 and D = 0") << 0 << 90.0 << -1 << QByteArray(kDivisionByZero) << QString();
     QTest::newRow("n = -1, angle 0") << 100 << 0.0 << -1 << QByteArray(kInvalidOperation) << QString();
-    QTest::newRow("D = 0") << 0 << 90.0 << 1 << QByteArray(kInvalidOperation) << QString("OrdinateSpanMm");
-    QTest::newRow("D = 0, angle 0") << 0 << 0.0 << 1 << QByteArray(kInvalidOperation) << QString("OrdinateSpanMm");
+    QTest::newRow("D = 0") << 0 << 90.0 << 1 << QByteArray(kInvalidOperation) << u"OrdinateSpanMm"_s;
+    QTest::newRow("D = 0, angle 0") << 0 << 0.0 << 1 << QByteArray(kInvalidOperation) << u"OrdinateSpanMm"_s;
     QTest::newRow("tangent beyond 2^63 radians")
-        << 100 << 4 * 5.3e20 << 1 << QByteArray(kInvalidOperation) << QString("HalfSegmentAngleDeg");
-    QTest::newRow("huge angle") << 100 << 1e22 << 1 << QByteArray(kInvalidOperation) << QString("HalfSegmentAngleDeg");
+        << 100 << 4 * 5.3e20 << 1 << QByteArray(kInvalidOperation) << u"HalfSegmentAngleDeg"_s;
+    QTest::newRow("huge angle") << 100 << 1e22 << 1 << QByteArray(kInvalidOperation) << u"HalfSegmentAngleDeg"_s;
     QTest::newRow("huge negative angle") << 100 << -1e22 << 1 << QByteArray(kInvalidOperation)
-                                         << QString("HalfSegmentAngleDeg");
-    QTest::newRow("largest angle") << 100 << 1.7e308 << 0 << QByteArray(kInvalidOperation)
-                                   << QString("HalfSegmentAngleDeg");
+                                         << u"HalfSegmentAngleDeg"_s;
+    QTest::newRow("largest angle") << 100 << 1.7e308 << 0 << QByteArray(kInvalidOperation) << u"HalfSegmentAngleDeg"_s;
 }
 
 // What the fault leaves behind: the fields of the finished steps are new, everything after keeps its old bits.
@@ -597,13 +599,13 @@ void TestGeometry::faults() {
     QCOMPARE(changedFields(old, res), expectedChanged);
 
     if (!lastStored.isEmpty())
-        QVERIFY2(res.HalfSegmentAngleDeg == a / (2 * n + 2), hexFloat(res.HalfSegmentAngleDeg));
-    if (lastStored == "OrdinateSpanMm") {
+        QVERIFY2(res.HalfSegmentAngleDeg == a / (2 * n + 2), hexFloat(res.HalfSegmentAngleDeg).constData());
+    if (lastStored == u"OrdinateSpanMm"_s) {
         // D = 0: both sides are T*R, the strip has no length and the increments are zero.
         QVERIFY(sameBits(res.LongSideMm, res.ShortSideMm));
         const long double t = detail::tangent(res.HalfSegmentAngleDeg * kRadPerDeg);
         QVERIFY2(std::fabs(res.LongSideMm - t * 1000) <= 1e-12L * std::max(1.0L, std::fabs(t * 1000)),
-                 hexFloat(res.LongSideMm));
+                 hexFloat(res.LongSideMm).constData());
         QVERIFY(res.DevelopmentLengthMm == 0);
         for (const double s : res.SineIncrementsMm)
             QVERIFY(s == 0);
@@ -702,13 +704,13 @@ void TestGeometry::material() {
     QCOMPARE(bytes(error), QByteArray("<no error>"));
 
     const long double w = SheetWidthMm(in, res);
-    QVERIFY2(closeRelative(w, width, 1e-15L), hexFloat(w));
-    QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg));
+    QVERIFY2(closeRelative(w, width, 1e-15L), hexFloat(w).constData());
+    QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg).constData());
     QCOMPARE(SheetsPerSection(in), sheets);
     const long double section = SectionMassKg(in, res);
-    QVERIFY2(closeRelative(section, sectionMass, 1e-14L), hexFloat(section));
+    QVERIFY2(closeRelative(section, sectionMass, 1e-14L), hexFloat(section).constData());
     // The section mass is the count times the stored mass, exactly.
-    QVERIFY2(section == static_cast<long double>(sheets) * res.SheetMassKg, hexFloat(section));
+    QVERIFY2(section == static_cast<long double>(sheets) * res.SheetMassKg, hexFloat(section).constData());
     // The width is not rounded to an 8-byte real: it equals the sum formed in extended precision.
     QVERIFY(w == (static_cast<long double>(res.LongSideMm) + in.CutAllowanceMm) + res.ShortSideMm);
 }
@@ -726,10 +728,12 @@ void TestGeometry::materialStepsInTheirOrder() {
 
     const Sheet expected = stepByStepSheet(in, res);
     const long double width = SheetWidthMm(in, res);
-    QVERIFY2(width == expected.width, hexFloat(width) + " != " + hexFloat(expected.width));
-    QVERIFY2(sameBits(res.SheetMassKg, expected.mass), hexFloat(res.SheetMassKg) + " != " + hexFloat(expected.mass));
+    QVERIFY2(width == expected.width, (hexFloat(width) + " != " + hexFloat(expected.width)).constData());
+    QVERIFY2(sameBits(res.SheetMassKg, expected.mass),
+             (hexFloat(res.SheetMassKg) + " != " + hexFloat(expected.mass)).constData());
     const long double section = SectionMassKg(in, res);
-    QVERIFY2(section == expected.sectionMass, hexFloat(section) + " != " + hexFloat(expected.sectionMass));
+    QVERIFY2(section == expected.sectionMass,
+             (hexFloat(section) + " != " + hexFloat(expected.sectionMass)).constData());
 }
 
 void TestGeometry::materialWritesOnlyTheMass() {
@@ -738,7 +742,7 @@ void TestGeometry::materialWritesOnlyTheMass() {
     ComputeHalfSegmentGeometry(in, res);
     const ElbowResult geometry = res;
     ComputeSheetMaterial(in, res);
-    QCOMPARE(changedFields(geometry, res), QStringList{"SheetMassKg"});
+    QCOMPARE(changedFields(geometry, res), QStringList{u"SheetMassKg"_s});
 }
 
 void TestGeometry::materialZeroAndNegative_data() {
@@ -770,7 +774,7 @@ void TestGeometry::materialZeroAndNegative() {
         QVERIFY(res.SheetMassKg == 0);
         QVERIFY(SectionMassKg(in, res) == 0);
     } else {
-        QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg));
+        QVERIFY2(closeRelative(res.SheetMassKg, mass, 1e-14L), hexFloat(res.SheetMassKg).constData());
     }
 }
 
@@ -813,7 +817,7 @@ void TestGeometry::materialLargestMassFits() {
     ComputeHalfSegmentGeometry(in, res);
     const auto error = calcErrorOf([&] { ComputeSheetMaterial(in, res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QVERIFY2(closeRelative(res.SheetMassKg, 2.050424195128912182e300, 1e-14L), hexFloat(res.SheetMassKg));
+    QVERIFY2(closeRelative(res.SheetMassKg, 2.050424195128912182e300, 1e-14L), hexFloat(res.SheetMassKg).constData());
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::test;
 
@@ -134,9 +136,9 @@ void TestOutline::vertices() {
     for (int i = 3; i <= 25; ++i) {
         const int k = 26 - i;
         const long double x = L * decimalValue(cutDecimal(k));
-        QVERIFY2(sameValue(points[std::size_t(i)].x, x), qPrintable(QString("x of point %1").arg(i)));
+        QVERIFY2(sameValue(points[std::size_t(i)].x, x), qPrintable(u"x of point %1"_s.arg(i)));
         QVERIFY2(sameValue(points[std::size_t(i)].y, h[std::size_t(std::abs(k - 12))]),
-                 qPrintable(QString("y of point %1").arg(i)));
+                 qPrintable(u"y of point %1"_s.arg(i)));
     }
     QVERIFY(sameValue(points[26].x, 0) && sameValue(points[26].y, h[12]));
     QVERIFY(sameValue(points[27].x, 0) && sameValue(points[27].y, 0));
@@ -152,8 +154,7 @@ void TestOutline::heightsFollowTheCosineLaw() {
     for (int i = 0; i <= 12; ++i) {
         const long double height = cutLineHeight(result, 15.0L * i);
         QVERIFY2(std::abs(height - result.MarkingOrdinates[std::size_t(i)]) < 1e-9L,
-                 qPrintable(QString("ordinate %1: %2 against %3")
-                                .arg(i)
+                 qPrintable(u"ordinate %1: %2 against %3"_s.arg(i)
                                 .arg(double(height), 0, 'g', 17)
                                 .arg(result.MarkingOrdinates[std::size_t(i)], 0, 'g', 17)));
     }
@@ -174,7 +175,7 @@ void TestOutline::cutLinePassesTheMarks() {
     for (int k = 24; k >= 0; --k) {
         const OutlinePoint& mark = line[std::size_t((24 - k) * kPerStep)];
         const OutlinePoint& vertex = outline[outlineIndexOfMark(k)];
-        QVERIFY2(sameValue(mark.x, vertex.x) && sameValue(mark.y, vertex.y), qPrintable(QString("mark %1").arg(k)));
+        QVERIFY2(sameValue(mark.x, vertex.x) && sameValue(mark.y, vertex.y), qPrintable(u"mark %1"_s.arg(k)));
     }
     const long double low = std::min(result.LongSideMm, result.ShortSideMm);
     const long double high = std::max(result.LongSideMm, result.ShortSideMm);

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::test;
 
@@ -363,9 +365,10 @@ void TestParse::realAccepted() {
     QCOMPARE(bytes(error), QByteArray("<no error>"));
     if (ulps == 0) {
         // == rather than bits: "-#" may give either zero.
-        QVERIFY2(stored == expected, hexFloat(stored) + " != " + hexFloat(expected));
+        QVERIFY2(stored == expected, (hexFloat(stored) + " != " + hexFloat(expected)).constData());
     } else {
-        QVERIFY2(ulpDistance(stored, expected) <= std::uint64_t(ulps), hexFloat(stored) + " vs " + hexFloat(expected));
+        QVERIFY2(ulpDistance(stored, expected) <= std::uint64_t(ulps),
+                 (hexFloat(stored) + " vs " + hexFloat(expected)).constData());
     }
 }
 
@@ -416,7 +419,7 @@ void TestParse::realRejected_data() {
         *row("just beyond the largest extended") << t("1#19e4932") << sep;
         *row("far beyond extended range") << t("1e5000") << sep;
         *row("exponent too long for any integer") << t("1e99999999999999999999") << sep;
-        *row("4933 integer digits, 2e4932") << t("2" + QByteArray(4932, '0')) << sep;
+        *row("4933 integer digits, 2e4932") << t(("2" + QByteArray(4932, '0')).constData()) << sep;
         *row("long fraction, long exponent") << longFraction(30, "5e99999999999999999999").replace('#', sep) << sep;
     }
 }
@@ -496,7 +499,7 @@ void TestParse::realExtendedValue() {
     long double value = -12345.0L;
     const auto error = calcErrorOf([&] { value = parseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QVERIFY2(value == expected, hexFloat(value) + " != " + hexFloat(expected));
+    QVERIFY2(value == expected, (hexFloat(value) + " != " + hexFloat(expected)).constData());
 }
 
 void TestParse::realBeyondDoubleRange_data() {
@@ -521,7 +524,7 @@ void TestParse::realBeyondDoubleRange() {
     const auto parseError = calcErrorOf([&] { value = parseReal(text.toStdString(), separator); });
     QCOMPARE(bytes(parseError), QByteArray("<no error>"));
     QVERIFY(std::isfinite(value));
-    QVERIFY2(std::fabs(value / approx - 1) < 1e-15L, QByteArray::number(double(value / approx - 1)));
+    QVERIFY2(std::fabs(value / approx - 1) < 1e-15L, QByteArray::number(double(value / approx - 1)).constData());
 
     const auto storeError = calcErrorOf([&] { storeField(value); });
     QCOMPARE(bytes(storeError), QByteArray(kOverflow));
@@ -564,7 +567,7 @@ void TestParse::storeReal() {
     double stored = -12345.0;
     const auto error = calcErrorOf([&] { stored = storeField(value); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QVERIFY2(stored == expected, hexFloat(stored) + " != " + hexFloat(expected));
+    QVERIFY2(stored == expected, (hexFloat(stored) + " != " + hexFloat(expected)).constData());
 }
 
 void TestParse::storeRealOverflow_data() {

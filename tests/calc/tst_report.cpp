@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::test;
 
@@ -41,13 +43,13 @@ public:
     QByteArrayList report;
 
     void showSchemeLabels(std::span<const LabelText> labels) override {
-        calls << "scheme labels";
+        calls << u"scheme labels"_s;
         schemeLabels.clear();
         for (const auto& l : labels)
             schemeLabels.emplace_back(bytes(l.name), QByteArray::fromStdString(l.text));
     }
     void showMassAndReport(const LabelText& mass, const ReportLines& lines) override {
-        calls << "mass and report";
+        calls << u"mass and report"_s;
         massLabel = {bytes(mass.name), QByteArray::fromStdString(mass.text)};
         report.clear();
         for (const auto& l : lines)
@@ -109,7 +111,7 @@ QByteArray labelText(const SchemeLabels& labels, const char* name) {
 // The report of the default texts under the first window's title.
 QByteArrayList defaultReport(char separator) {
     QByteArrayList lines;
-    for (const QString& l : defaultReportLines(kFirstWindowTitle, separator))
+    for (const QString& l : defaultReportLines(QString::fromUtf8(kFirstWindowTitle), separator))
         lines << l.toUtf8();
     return lines;
 }
@@ -335,7 +337,8 @@ void TestReport::fullReport() {
     QCOMPARE(display.report.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY2(display.report[i] == expected[i],
-                 "line " + QByteArray::number(i + 1) + ": \"" + display.report[i] + "\" != \"" + expected[i] + "\"");
+                 ("line " + QByteArray::number(i + 1) + ": \"" + display.report[i] + "\" != \"" + expected[i] + "\"")
+                     .constData());
 
     // Both builders give the same lines as the command.
     const SchemeLabels labels = FormatSchemeLabels(in, res, separator);
@@ -386,7 +389,7 @@ void TestReport::defaultLabels() {
         const auto& l = labels[std::size_t(i)];
         QCOMPARE(bytes(l.name), names[i]);
         QVERIFY2(QByteArray::fromStdString(l.text) == expected[i],
-                 names[i] + ": \"" + QByteArray::fromStdString(l.text) + "\" != \"" + expected[i] + "\"");
+                 (names[i] + ": \"" + QByteArray::fromStdString(l.text) + "\" != \"" + expected[i] + "\"").constData());
     }
     QCOMPARE(QByteArray::fromStdString(formatMassLabel(res, separator)), expected.last());
 
@@ -485,7 +488,7 @@ void TestReport::reportLines() {
     RecordingDisplay display;
     const auto error = calcErrorOf([&] { display = run(texts, separator, in, res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QCOMPARE(display.calls, (QStringList{"scheme labels", "mass and report"}));
+    QCOMPARE(display.calls, (QStringList{u"scheme labels"_s, u"mass and report"_s}));
     QCOMPARE(display.report.size(), qsizetype(kReportLineCount));
 
     for (const QByteArray& e : expected) {
@@ -493,7 +496,8 @@ void TestReport::reportLines() {
         const int line = e.left(eq).toInt();
         const QByteArray text = e.mid(eq + 1);
         QVERIFY2(display.report[line - 1] == text,
-                 "line " + QByteArray::number(line) + ": \"" + display.report[line - 1] + "\" != \"" + text + "\"");
+                 ("line " + QByteArray::number(line) + ": \"" + display.report[line - 1] + "\" != \"" + text + "\"")
+                     .constData());
     }
     QCOMPARE(linesOf(BuildReportLines(textsOf(texts), kFirstWindowTitle, in, res, separator)), display.report);
 }
@@ -586,7 +590,7 @@ void TestReport::labelsAndReportAgree() {
     QCOMPARE(lines[29], labelText(labels, "Label51"));
     QCOMPARE(display.massLabel.second, labelText(labels, "Label51"));
     for (qsizetype i = 3; i < 9; ++i)
-        QVERIFY2(lines[i].endsWith(" = " + texts[i - 3]), lines[i]);
+        QVERIFY2(lines[i].endsWith(" = " + texts[i - 3]), lines[i].constData());
 }
 
 void TestReport::onlyMassLabelFollowsTheMass() {
@@ -614,18 +618,18 @@ void TestReport::exponentFormStillGivesTheWholeReport() {
     RecordingDisplay display;
     const auto error = calcErrorOf([&] { display = run({"100", "1", "1000", "180", "0", "3"}, ',', in, res); });
     QCOMPARE(bytes(error), QByteArray("<no error>"));
-    QCOMPARE(display.calls, (QStringList{"scheme labels", "mass and report"}));
+    QCOMPARE(display.calls, (QStringList{u"scheme labels"_s, u"mass and report"_s}));
     QCOMPARE(display.report.size(), qsizetype(kReportLineCount));
 
-    const QRegularExpression oneDecimal("^-?[1-9](,[0-9]{0,6}[1-9])?E[0-9]+$");
+    const QRegularExpression oneDecimal(u"^-?[1-9](,[0-9]{0,6}[1-9])?E[0-9]+$"_s);
     for (qsizetype i = 13; i <= 25; ++i)
-        QVERIFY2(oneDecimal.match(QString::fromUtf8(display.report[i])).hasMatch(), display.report[i]);
+        QVERIFY2(oneDecimal.match(QString::fromUtf8(display.report[i])).hasMatch(), display.report[i].constData());
     QCOMPARE(display.report[10], QByteArray("Длина развертки полусегмента = 314,16 мм"));
-    const QRegularExpression sheet("^Лист 1,0 x 314,2 x -?[1-9](,[0-9]{0,6}[1-9])?E[0-9]+ мм$");
-    QVERIFY2(sheet.match(QString::fromUtf8(display.report[28])).hasMatch(), display.report[28]);
-    const QRegularExpression mass("^\\( -?[1-9](,[0-9]{0,6}[1-9])?E[0-9]{3,} кг \\)$");
-    QVERIFY2(mass.match(QString::fromUtf8(display.report[29])).hasMatch(), display.report[29]);
-    QVERIFY2(mass.match(QString::fromUtf8(display.report[31])).hasMatch(), display.report[31]);
+    const QRegularExpression sheet(u"^Лист 1,0 x 314,2 x -?[1-9](,[0-9]{0,6}[1-9])?E[0-9]+ мм$"_s);
+    QVERIFY2(sheet.match(QString::fromUtf8(display.report[28])).hasMatch(), display.report[28].constData());
+    const QRegularExpression mass(u"^\\( -?[1-9](,[0-9]{0,6}[1-9])?E[0-9]{3,} кг \\)$"_s);
+    QVERIFY2(mass.match(QString::fromUtf8(display.report[29])).hasMatch(), display.report[29].constData());
+    QVERIFY2(mass.match(QString::fromUtf8(display.report[31])).hasMatch(), display.report[31].constData());
     QCOMPARE(display.report[30], QByteArray("Количество листов на участок: 1 шт."));
 }
 
@@ -657,7 +661,7 @@ void TestReport::commandShowsInTwoSteps() {
     ElbowResult res = sentinelResult();
     const RecordingDisplay display = run(kDefaultTexts, ',', in, res);
 
-    QCOMPARE(display.calls, (QStringList{"scheme labels", "mass and report"}));
+    QCOMPARE(display.calls, (QStringList{u"scheme labels"_s, u"mass and report"_s}));
     QByteArrayList shown;
     for (const auto& [name, text] : display.schemeLabels)
         shown << name;
@@ -762,7 +766,7 @@ void TestReport::commandFailures() {
 
     // Input: the fields before the failing box hold their new values, the failing one and the later ones their
     // old bits. Only the parse rows differ from the defaults in the failing box itself.
-    if (step == "parse") {
+    if (step == u"parse"_s) {
         QCOMPARE(changedFields(defaultsBefore(parsedFields, oldIn), in), QStringList());
     } else {
         ElbowInput parsed;
@@ -772,15 +776,15 @@ void TestReport::commandFailures() {
 
     // Result and display.
     QVERIFY(sameBits(res.SheetMassKg, oldRes.SheetMassKg));
-    if (step == "parse") {
+    if (step == u"parse"_s) {
         QCOMPARE(changedFields(oldRes, res), QStringList());
         QCOMPARE(display.calls, QStringList());
-    } else if (step == "geometry") {
+    } else if (step == u"geometry"_s) {
         QVERIFY(sameOrdinates(res, oldRes));
         QCOMPARE(display.calls, QStringList());
     } else {
         // The scheme labels and the sheet label show the new calculation; the mass label and the report do not.
-        QCOMPARE(display.calls, QStringList{"scheme labels"});
+        QCOMPARE(display.calls, QStringList{u"scheme labels"_s});
         QCOMPARE(display.schemeLabels.size(), std::size_t(kSchemeLabelCount - 1));
         QCOMPARE(display.schemeLabels.back().first, QByteArray("Label50"));
         QCOMPARE(display.schemeLabels.back().second, QByteArray("Лист 1E308 x 314,2 x 831 мм"));
@@ -812,10 +816,10 @@ void TestReport::commandFaultsLeaveNoFlagsAndNeverTrap_data() {
     QTest::newRow("tangent out of range")
         << QByteArrayList{"100", "1", "1000", "-1e300", "1", "3"} << QByteArray(kInvalidOperation) << QStringList();
     QTest::newRow("sheet mass overflow") << QByteArrayList{"100", "1e308", "1000", "90", "1", "3"}
-                                         << QByteArray(kOverflow) << QStringList{"scheme labels"};
+                                         << QByteArray(kOverflow) << QStringList{u"scheme labels"_s};
     QTest::newRow("no fault, huge ordinates")
         << QByteArrayList{"100", "1", "1000", "180", "0", "3"} << QByteArray("<no error>")
-        << QStringList{"scheme labels", "mass and report"};
+        << QStringList{u"scheme labels"_s, u"mass and report"_s};
 }
 
 // A fault leaves no flag behind, and with the traps unmasked it still arrives as CalcError rather than a signal.
@@ -893,21 +897,22 @@ void TestReport::sameResultsUnderAnyCallerControlWord() {
             actual = commandUnder(texts, word, mxcsr);
 
         const QByteArray row = texts.join(" | ");
-        QVERIFY2(word < 0 || (actual.wordBefore == word && actual.mxcsrBefore == mxcsr), row);
+        QVERIFY2(word < 0 || (actual.wordBefore == word && actual.mxcsrBefore == mxcsr), row.constData());
         QVERIFY2(actual.wordAfter == actual.wordBefore && actual.mxcsrAfter == actual.mxcsrBefore,
-                 row + ": " + QByteArray::number(actual.wordAfter, 16) + " and " +
-                     QByteArray::number(actual.mxcsrAfter, 16) + " after the call, " +
-                     QByteArray::number(actual.wordBefore, 16) + " and " + QByteArray::number(actual.mxcsrBefore, 16) +
-                     " before");
+                 (row + ": " + QByteArray::number(actual.wordAfter, 16) + " and " +
+                  QByteArray::number(actual.mxcsrAfter, 16) + " after the call, " +
+                  QByteArray::number(actual.wordBefore, 16) + " and " + QByteArray::number(actual.mxcsrBefore, 16) +
+                  " before")
+                     .constData());
         QCOMPARE(actual.error, expected.error);
         QVERIFY2(changedFields(expected.in, actual.in).isEmpty(),
-                 row + ": " + changedFields(expected.in, actual.in).join(", ").toUtf8());
+                 (row + ": " + changedFields(expected.in, actual.in).join(u", "_s).toUtf8()).constData());
         QVERIFY2(changedFields(expected.res, actual.res).isEmpty(),
-                 row + ": " + changedFields(expected.res, actual.res).join(", ").toUtf8());
+                 (row + ": " + changedFields(expected.res, actual.res).join(u", "_s).toUtf8()).constData());
         QCOMPARE(actual.display.schemeLabels, expected.display.schemeLabels);
         QCOMPARE(actual.display.massLabel, expected.display.massLabel);
         QCOMPARE(actual.display.report, expected.display.report);
-        QVERIFY2(actual.outline == expected.outline, row);
+        QVERIFY2(actual.outline == expected.outline, row.constData());
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::string_view_literals;
 using segmentor::decodeReportFile;
 using segmentor::encodeReportLines;
@@ -27,7 +29,7 @@ constexpr std::u16string_view kUpperHalf = u"ЂЃ‚ѓ„…†‡€‰Љ‹Њ�
 static_assert(kUpperHalf.size() == 128);
 
 QChar characterOf(unsigned char byte) {
-    return byte < 0x80 ? QChar(byte) : QChar(kUpperHalf[byte - 0x80]);
+    return byte < 0x80 ? QChar::fromLatin1(char(byte)) : QChar(kUpperHalf[byte - 0x80]);
 }
 
 // `text` in code page 1251 by the chart above; the test stops at a character the chart does not hold.
@@ -119,8 +121,8 @@ void TestReportFile::roundTrip_data() {
 
     QTest::newRow("every byte but zero") << everyByte();
     QTest::newRow("default report") << chartBytes(
-        segmentor::test::defaultReportLines("Сегментор - [Участок 1]").join("\r\n") + "\r\n");
-    QTest::newRow("no break at the end") << chartBytes("Текст расчета");
+        segmentor::test::defaultReportLines(u"Сегментор - [Участок 1]"_s).join(u"\r\n"_s) + u"\r\n"_s);
+    QTest::newRow("no break at the end") << chartBytes(u"Текст расчета"_s);
     QTest::newRow("breaks only") << QByteArray("\r\n\r\n");
     QTest::newRow("empty") << QByteArray();
 }
@@ -234,14 +236,14 @@ void TestReportFile::reportLines_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QByteArray>("file");
 
-    const QStringList report = segmentor::test::defaultReportLines("Сегментор - [Участок 1]");
-    QTest::newRow("default report") << report << chartBytes(report.join("\r\n") + "\r\n");
+    const QStringList report = segmentor::test::defaultReportLines(u"Сегментор - [Участок 1]"_s);
+    QTest::newRow("default report") << report << chartBytes(report.join(u"\r\n"_s) + u"\r\n"_s);
     QTest::newRow("no lines") << QStringList() << QByteArray();
-    QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
-    QTest::newRow("unmappable") << QStringList{"中 €", "é"} << QByteArray("? \x88\r\n?\r\n");
-    QTest::newRow("lone breaks inside") << QStringList{"\na\nb\nc\nd\n", "\r\r\r\r"}
+    QTest::newRow("one empty line") << QStringList{u""_s} << QByteArray("\r\n");
+    QTest::newRow("unmappable") << QStringList{u"中 €"_s, u"é"_s} << QByteArray("? \x88\r\n?\r\n");
+    QTest::newRow("lone breaks inside") << QStringList{u"\na\nb\nc\nd\n"_s, u"\r\r\r\r"_s}
                                         << QByteArray("\r\na\r\nb\r\nc\r\nd\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-    QTest::newRow("long line of LF") << QStringList{QString(100000, '\n')} << QByteArray("\r\n").repeated(100001);
+    QTest::newRow("long line of LF") << QStringList{QString(100000, u'\n')} << QByteArray("\r\n").repeated(100001);
 }
 
 // What the command line and a calculated report box write: every line followed by CR LF.

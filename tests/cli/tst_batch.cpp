@@ -12,6 +12,8 @@
 #include <malloc.h>
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The program's allocations, counted by the replaced global operator new and delete below: the bytes held now and
@@ -182,26 +184,27 @@ void TestBatch::records_data() {
     QTest::addColumn<QStringList>("records"); // each as its kept fields joined by "|", then its flags after "#"
 
     constexpr int kBound = int(segmentor::cli::kMaxCsvRecordBytes);
-    QTest::newRow("quoted separator") << QByteArray("\"a;b\";\"c\"\n") << QStringList{"a;b|c"};
+    QTest::newRow("quoted separator") << QByteArray("\"a;b\";\"c\"\n") << QStringList{u"a;b|c"_s};
     QTest::newRow("a line break ends a quoted field")
-        << QByteArray("\"a;b\";\"c\r\nd\"\n") << QStringList{"a;b|c#open quote 1", "d\""};
-    QTest::newRow("doubled quote") << QByteArray("\"a\"\"b\";\"\"\"\"\n") << QStringList{"a\"b|\""};
-    QTest::newRow("CR LF and a lone CR") << QByteArray("a;b\r\nc\rd\r\n") << QStringList{"a|b", "c\rd"};
+        << QByteArray("\"a;b\";\"c\r\nd\"\n") << QStringList{u"a;b|c#open quote 1"_s, u"d\""_s};
+    QTest::newRow("doubled quote") << QByteArray("\"a\"\"b\";\"\"\"\"\n") << QStringList{u"a\"b|\""_s};
+    QTest::newRow("CR LF and a lone CR") << QByteArray("a;b\r\nc\rd\r\n") << QStringList{u"a|b"_s, u"c\rd"_s};
     QTest::newRow("empty fields and lines")
-        << QByteArray(";\n\n;;\n\r\n") << QStringList{"|", "#blank", "||", "#blank"};
-    QTest::newRow("the last line break adds no record") << QByteArray("a\n") << QStringList{"a"};
-    QTest::newRow("no last line break") << QByteArray("a") << QStringList{"a"};
-    QTest::newRow("text after a closing quote") << QByteArray("a;\"b\"c;d\n") << QStringList{"a|b\"c|d#after quote 1"};
-    QTest::newRow("end inside quotes") << QByteArray("a;\"b") << QStringList{"a|b#open quote 1"};
+        << QByteArray(";\n\n;;\n\r\n") << QStringList{u"|"_s, u"#blank"_s, u"||"_s, u"#blank"_s};
+    QTest::newRow("the last line break adds no record") << QByteArray("a\n") << QStringList{u"a"_s};
+    QTest::newRow("no last line break") << QByteArray("a") << QStringList{u"a"_s};
+    QTest::newRow("text after a closing quote")
+        << QByteArray("a;\"b\"c;d\n") << QStringList{u"a|b\"c|d#after quote 1"_s};
+    QTest::newRow("end inside quotes") << QByteArray("a;\"b") << QStringList{u"a|b#open quote 1"_s};
     QTest::newRow("more fields than a row has, kept up to six")
-        << QByteArray("1;2;3;4;5;6;7;\"8\n") << QStringList{"1|2|3|4|5|6#8 fields"};
+        << QByteArray("1;2;3;4;5;6;7;\"8\n") << QStringList{u"1|2|3|4|5|6#8 fields"_s};
     QTest::newRow("a record beyond the bound") << QByteArray(kBound + 1, 'x') + "\nnext\n"
-                                               << QStringList{QString(kBound, 'x') + "#too long", "next"};
+                                               << QStringList{QString(kBound, u'x') + u"#too long"_s, u"next"_s};
     QTest::newRow("separators and quotes count towards the bound")
         << QByteArray(kBound - 4, ';') + "\"\"\"\"x\nnext\n"
-        << QStringList{"|||||#too long#" + QString::number(kBound - 3) + " fields", "next"};
+        << QStringList{u"|||||#too long#"_s + QString::number(kBound - 3) + u" fields"_s, u"next"_s};
     QTest::newRow("a record of the bound's length") << "a;" + QByteArray(kBound - 5, 'x') + ";\"\"\n"
-                                                    << QStringList{"a|" + QString(kBound - 5, 'x') + "|"};
+                                                    << QStringList{u"a|"_s + QString(kBound - 5, u'x') + u"|"_s};
 }
 
 // The same records whatever the size of the chunks that the input comes in.
@@ -219,14 +222,14 @@ void TestBatch::records() {
             for (const std::string& field : record.fields) {
                 fields << QString::fromStdString(field);
             }
-            QString text = record.blank ? QString() : fields.join('|');
-            text += record.blank ? "#blank" : record.tooLong ? "#too long" : "";
+            QString text = record.blank ? QString() : fields.join(u'|');
+            text += record.blank ? u"#blank"_s : record.tooLong ? u"#too long"_s : u""_s;
             if (record.fieldCount != record.fields.size()) {
-                text += QString("#%1 fields").arg(record.fieldCount);
+                text += u"#%1 fields"_s.arg(record.fieldCount);
             }
             if (record.quoteFault != segmentor::cli::QuoteFault::None) {
-                text += QString(record.quoteFault == segmentor::cli::QuoteFault::NotClosed ? "#open quote %1"
-                                                                                           : "#after quote %1")
+                text += QString(record.quoteFault == segmentor::cli::QuoteFault::NotClosed ? u"#open quote %1"_s
+                                                                                           : u"#after quote %1"_s)
                             .arg(record.quoteFaultField);
             }
             read << text;
@@ -242,7 +245,7 @@ void TestBatch::lineOfSeparatorsInBoundedMemory() {
     const segmentor::cli::BatchOutput output{[&written](std::string_view bytes) { written += bytes; }, {}};
     segmentor::cli::BatchCount count;
     const std::ptrdiff_t peak = peakBytesOf([&] { count = segmentor::cli::runBatch(input, {',', "", false}, output); });
-    QVERIFY2(peak < 1024 * 1024, qPrintable(QString("%1 bytes").arg(peak)));
+    QVERIFY2(peak < 1024 * 1024, qPrintable(u"%1 bytes"_s.arg(peak)));
     QCOMPARE(count.rows, 2u);
     QCOMPARE(count.failed, 1u);
     const QList<QByteArray> lines = QByteArray::fromStdString(written).split('\n');
@@ -283,13 +286,14 @@ void TestBatch::allocationFailureKeepsTheRowsBefore() {
         } catch (const segmentor::cli::BatchMemoryError& error) {
             allocations.failIn = -1;
             ++failures;
-            QCOMPARE(QString(error.what()), "not enough memory for line 4; the 2 rows before it are written");
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     u"not enough memory for line 4; the 2 rows before it are written"_s);
             QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(firstTwo));
             continue;
         }
         const bool failed = allocations.failIn < 0;
         allocations.failIn = -1;
-        QVERIFY2(!failed, qPrintable(QString("allocation %1 after the second row failed unseen").arg(failing)));
+        QVERIFY2(!failed, qPrintable(u"allocation %1 after the second row failed unseen"_s.arg(failing)));
         QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(whole));
         break;
     }

@@ -28,6 +28,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using segmentor::test::defaultReportLines;
 
 namespace {
@@ -36,12 +38,12 @@ using CalcRun = segmentor::test::ProgramRun;
 
 // The calculator of this build, found from the test's own folder (a path of the system the test runs on).
 QString calcPath() {
-    return segmentor::test::programBesideTest(SEGMENTOR_CALC_RELATIVE_PATH);
+    return segmentor::test::programBesideTest(QStringLiteral(SEGMENTOR_CALC_RELATIVE_PATH));
 }
 
 // Runs segmentor-calc with the given arguments and LC_ALL (none: the test's own locale); stdout goes to `stdoutFile`
 // when one is given.
-CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", const QString& stdoutFile = {},
+CalcRun runCalc(const QStringList& args, const QString& locale = u"C.UTF-8"_s, const QString& stdoutFile = {},
                 const QByteArray& input = {}, bool closedStdout = false) {
     QProcess process;
 #ifndef Q_OS_WIN
@@ -53,7 +55,7 @@ CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
 #endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!locale.isEmpty()) {
-        environment.insert("LC_ALL", locale);
+        environment.insert(u"LC_ALL"_s, locale);
     }
     process.setProcessEnvironment(environment);
     if (!stdoutFile.isEmpty()) {
@@ -77,42 +79,40 @@ QStringList argumentsOf(const segmentor::ElbowTexts& texts) {
 const QStringList kExampleTexts = argumentsOf(segmentor::kDefaultElbowTexts);
 
 // The marking ordinates of the example, long side first, with a decimal comma.
-const QStringList kExampleOrdinates{"434,9", "434,2", "432,1", "428,9", "424,6", "419,6", "414,2",
-                                    "408,9", "403,9", "399,6", "396,3", "394,2", "393,5"};
+const QStringList kExampleOrdinates{u"434,9"_s, u"434,2"_s, u"432,1"_s, u"428,9"_s, u"424,6"_s, u"419,6"_s, u"414,2"_s,
+                                    u"408,9"_s, u"403,9"_s, u"399,6"_s, u"396,3"_s, u"394,2"_s, u"393,5"_s};
 
 // The labels of the example with a decimal comma, in the order they are set.
 QStringList exampleLabels() {
     QStringList lines;
-    const auto label = [&lines](int number, const QString& text) {
-        lines << QString("Label%1\t%2").arg(number).arg(text);
-    };
+    const auto label = [&lines](int number, const QString& text) { lines << u"Label%1\t%2"_s.arg(number).arg(text); };
     for (int i = 0; i <= 12; ++i) {
         label(24 - i, kExampleOrdinates[i]);
     }
     for (int i = 1; i <= 12; ++i) {
         label(24 + i, kExampleOrdinates[i]);
     }
-    label(37, "314,2");
-    label(38, "157,08");
-    label(39, "13,090");
-    label(40, "434,9");
-    label(42, "393,5");
-    label(44, "414,2");
-    label(41, "100,00");
-    label(50, "Лист 1,0 x 314,2 x 831 мм");
-    label(51, "( 2,050 кг )");
+    label(37, u"314,2"_s);
+    label(38, u"157,08"_s);
+    label(39, u"13,090"_s);
+    label(40, u"434,9"_s);
+    label(42, u"393,5"_s);
+    label(44, u"414,2"_s);
+    label(41, u"100,00"_s);
+    label(50, u"Лист 1,0 x 314,2 x 831 мм"_s);
+    label(51, u"( 2,050 кг )"_s);
     return lines;
 }
 
 QByteArray utf8Text(const QStringList& lines) {
-    return lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8();
+    return lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
 }
 
 // Code page 1251 by its own small table: ASCII as it is, "А" … "я" at 0xC0 … 0xFF.
 QByteArray cp1251Text(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        for (const QChar c : line + "\r\n") {
+        for (const QChar c : line + u"\r\n"_s) {
             const char16_t code = c.unicode();
             if (code < 0x80) {
                 bytes += char(code);
@@ -128,16 +128,19 @@ QByteArray cp1251Text(const QStringList& lines) {
 
 // The column names of a batch's output, in their order.
 QStringList batchOutputColumns() {
-    QStringList columns{"diameter_mm",           "wall_mm",        "radius_mm", "angle_deg", "segments", "allowance_mm",
-                        "development_length_mm", "marking_step_mm"};
+    QStringList columns{u"diameter_mm"_s,
+                        u"wall_mm"_s,
+                        u"radius_mm"_s,
+                        u"angle_deg"_s,
+                        u"segments"_s,
+                        u"allowance_mm"_s,
+                        u"development_length_mm"_s,
+                        u"marking_step_mm"_s};
     for (int i = 0; i <= 12; ++i) {
-        columns << QString("ordinate_%1_mm").arg(i);
+        columns << u"ordinate_%1_mm"_s.arg(i);
     }
-    return columns << "sheet_width_mm"
-                   << "sheet_mass_kg"
-                   << "sheets_per_section"
-                   << "section_mass_kg"
-                   << "error";
+    return columns << u"sheet_width_mm"_s << u"sheet_mass_kg"_s << u"sheets_per_section"_s << u"section_mass_kg"_s
+                   << u"error"_s;
 }
 
 // The shortest text of the value, with the decimal separator given.
@@ -166,7 +169,7 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 // field separator, or empty columns and `error` as the output writes it.
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
                        char decimalSeparator, const QString& error = {}) {
-    QByteArray row = shown.join(separator).toUtf8();
+    QByteArray row = shown.join(QLatin1Char(separator)).toUtf8();
     if (!error.isEmpty()) {
         return row + QByteArray(20, separator) + error.toUtf8() + '\n';
     }
@@ -181,11 +184,11 @@ QByteArray expectedRow(const QStringList& shown, char separator, const segmentor
 
 // The decimal separator of the test's own locale, which the calculator takes when no --separator is given.
 char localeDecimalSeparator() {
-    return QLocale::system().decimalPoint() == "," ? ',' : '.';
+    return QLocale::system().decimalPoint() == u","_s ? ',' : '.';
 }
 
 QByteArray batchHeader(char separator) {
-    return batchOutputColumns().join(separator).toUtf8() + '\n';
+    return batchOutputColumns().join(QLatin1Char(separator)).toUtf8() + '\n';
 }
 
 const QByteArray kInputHeader = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm";
@@ -255,116 +258,120 @@ void TestCli::exitCodes_data() {
     QTest::addColumn<QString>("stdoutStart"); // empty: nothing on stdout
     QTest::addColumn<QString>("stderrStart"); // empty: nothing on stderr
 
-    const QString usageError = "segmentor-calc: ";
-    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0
-                            << QString(" - Расчет участка трубопровода -\n") + segmentor::kProgramTitle + "\n"
+    const QString usageError = u"segmentor-calc: "_s;
+    QTest::newRow("report") << QStringList{u"--separator=,"_s} + kExampleTexts << 0
+                            << u" - Расчет участка трубопровода -\n"_s + QString::fromUtf8(segmentor::kProgramTitle) +
+                                   u"\n"_s
                             << "";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: segmentor-calc [OPTION]... [--] D t R A n k\n"
+    QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Usage: segmentor-calc [OPTION]... [--] D t R A n k\n"_s
                           << "";
-    QTest::newRow("empty text") << QStringList{"", "1", "1000", "90", "1", "3"} << 1 << ""
+    QTest::newRow("empty text") << QStringList{u""_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
                                 << "'' is not a valid integer value.\n";
     QTest::newRow("real with the other separator")
-        << QStringList{"--separator=.", "100", "1,5", "1000", "90", "1", "3"} << 1 << ""
+        << QStringList{u"--separator=."_s, u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
         << "'1,5' is not a valid floating point value.\n";
-    QTest::newRow("division by zero") << QStringList{"100", "1", "1000", "90", "--", "-1", "3"} << 1 << ""
-                                      << "Floating point division by zero.\n";
-    QTest::newRow("five texts") << kExampleTexts.mid(1) << 2 << "" << usageError + "expected 6 texts";
-    QTest::newRow("seven texts") << kExampleTexts + QStringList{"3"} << 2 << "" << usageError + "expected 6 texts";
-    QTest::newRow("negative text before --")
-        << QStringList{"100", "1", "1000", "90", "1", "-3"} << 2 << "" << usageError + "unknown option \"-3\"";
-    QTest::newRow("unknown option") << QStringList{"--verbose"} + kExampleTexts << 2 << ""
-                                    << usageError + "unknown option \"--verbose\"";
-    QTest::newRow("bad separator") << QStringList{"--separator=;"} + kExampleTexts << 2 << ""
-                                   << usageError + "--separator must be";
-    QTest::newRow("bad encoding") << QStringList{"--encoding=koi8-r"} + kExampleTexts << 2 << ""
-                                  << usageError + "--encoding must be";
-    QTest::newRow("commands") << QStringList{"--commands"} + kExampleTexts << 0 << "_pline\r0,0\r314,0\r314,394\r"
+    QTest::newRow("division by zero") << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"--"_s, u"-1"_s, u"3"_s}
+                                      << 1 << u""_s << "Floating point division by zero.\n";
+    QTest::newRow("five texts") << kExampleTexts.mid(1) << 2 << u""_s << usageError + u"expected 6 texts"_s;
+    QTest::newRow("seven texts") << kExampleTexts + QStringList{u"3"_s} << 2 << u""_s
+                                 << usageError + u"expected 6 texts"_s;
+    QTest::newRow("negative text before --") << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"-3"_s} << 2
+                                             << u""_s << usageError + u"unknown option \"-3\""_s;
+    QTest::newRow("unknown option") << QStringList{u"--verbose"_s} + kExampleTexts << 2 << u""_s
+                                    << usageError + u"unknown option \"--verbose\""_s;
+    QTest::newRow("bad separator") << QStringList{u"--separator=;"_s} + kExampleTexts << 2 << u""_s
+                                   << usageError + u"--separator must be"_s;
+    QTest::newRow("bad encoding") << QStringList{u"--encoding=koi8-r"_s} + kExampleTexts << 2 << u""_s
+                                  << usageError + u"--encoding must be"_s;
+    QTest::newRow("commands") << QStringList{u"--commands"_s} + kExampleTexts << 0 << u"_pline\r0,0\r314,0\r314,394\r"_s
                               << "";
     QTest::newRow("commands of a failing calculation")
-        << QStringList{"--commands", "x", "1", "1000", "90", "1", "3"} << 1 << ""
+        << QStringList{u"--commands"_s, u"x"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
         << "'x' is not a valid integer value.\n";
-    QTest::newRow("two outputs") << QStringList{"--commands", "--labels"} + kExampleTexts << 2 << ""
-                                 << usageError + "give only one of --labels, --commands, --script, --dxf and --svg";
+    QTest::newRow("two outputs") << QStringList{u"--commands"_s, u"--labels"_s} + kExampleTexts << 2 << u""_s
+                                 << usageError + u"give only one of --labels, --commands, --script, --dxf and --svg"_s;
     QTest::newRow("script without a file")
-        << kExampleTexts + QStringList{"--script"} << 2 << "" << usageError + "--script needs a file name";
+        << kExampleTexts + QStringList{u"--script"_s} << 2 << u""_s << usageError + u"--script needs a file name"_s;
     QTest::newRow("script to an empty name")
-        << QStringList{"--script="} + kExampleTexts << 2 << "" << usageError + "--script needs a file name";
+        << QStringList{u"--script="_s} + kExampleTexts << 2 << u""_s << usageError + u"--script needs a file name"_s;
 #ifdef Q_OS_WIN
     const int folderError = 5; // ERROR_ACCESS_DENIED: Windows refuses to open a folder for writing so
 #else
     const int folderError = EISDIR;
 #endif
-    QTest::newRow("script to a folder")
-        << QStringList{"--script", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
-    QTest::newRow("dxf without a file") << kExampleTexts + QStringList{"--dxf"} << 2 << ""
-                                        << usageError + "--dxf needs a file name";
-    QTest::newRow("dxf and a script") << QStringList{"--dxf=a.dxf", "--script=a.scr"} + kExampleTexts << 2 << ""
+    QTest::newRow("script to a folder") << QStringList{u"--script"_s, u"/"_s} + kExampleTexts << 1 << u""_s
+                                        << u"segmentor-calc: cannot write \"/\": %1\n"_s.arg(
+                                               QString::fromStdString(segmentor::systemErrorText(folderError)));
+    QTest::newRow("dxf without a file") << kExampleTexts + QStringList{u"--dxf"_s} << 2 << u""_s
+                                        << usageError + u"--dxf needs a file name"_s;
+    QTest::newRow("dxf and a script") << QStringList{u"--dxf=a.dxf"_s, u"--script=a.scr"_s} + kExampleTexts << 2
+                                      << u""_s
                                       << usageError +
-                                             "give only one of --labels, --commands, --script, --dxf and --svg";
-    QTest::newRow("layout without dxf") << QStringList{"--layout=sheet"} + kExampleTexts << 2 << ""
-                                        << usageError + "--layout goes with --dxf or --svg";
-    QTest::newRow("unknown layout") << QStringList{"--dxf", "a.dxf", "--layout", "all"} + kExampleTexts << 2 << ""
-                                    << usageError + "--layout must be template, sheet or both, not \"all\"";
-    QTest::newRow("dxf to a folder")
-        << QStringList{"--dxf", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
-    QTest::newRow("svg without a file") << kExampleTexts + QStringList{"--svg"} << 2 << ""
-                                        << usageError + "--svg needs a file name";
+                                             u"give only one of --labels, --commands, --script, --dxf and --svg"_s;
+    QTest::newRow("layout without dxf") << QStringList{u"--layout=sheet"_s} + kExampleTexts << 2 << u""_s
+                                        << usageError + u"--layout goes with --dxf or --svg"_s;
+    QTest::newRow("unknown layout") << QStringList{u"--dxf"_s, u"a.dxf"_s, u"--layout"_s, u"all"_s} + kExampleTexts << 2
+                                    << u""_s << usageError + u"--layout must be template, sheet or both, not \"all\""_s;
+    QTest::newRow("dxf to a folder") << QStringList{u"--dxf"_s, u"/"_s} + kExampleTexts << 1 << u""_s
+                                     << u"segmentor-calc: cannot write \"/\": %1\n"_s.arg(
+                                            QString::fromStdString(segmentor::systemErrorText(folderError)));
+    QTest::newRow("svg without a file") << kExampleTexts + QStringList{u"--svg"_s} << 2 << u""_s
+                                        << usageError + u"--svg needs a file name"_s;
     QTest::newRow("svg to an empty name")
-        << QStringList{"--svg="} + kExampleTexts << 2 << "" << usageError + "--svg needs a file name";
-    QTest::newRow("svg and a dxf") << QStringList{"--svg=a.svg", "--dxf=a.dxf"} + kExampleTexts << 2 << ""
-                                   << usageError + "give only one of --labels, --commands, --script, --dxf and --svg";
-    QTest::newRow("svg to a folder")
-        << QStringList{"--svg", "/"} + kExampleTexts << 1 << ""
-        << QString("segmentor-calc: cannot write \"/\": %1\n").arg(segmentor::systemErrorText(folderError).c_str());
+        << QStringList{u"--svg="_s} + kExampleTexts << 2 << u""_s << usageError + u"--svg needs a file name"_s;
+    QTest::newRow("svg and a dxf") << QStringList{u"--svg=a.svg"_s, u"--dxf=a.dxf"_s} + kExampleTexts << 2 << u""_s
+                                   << usageError +
+                                          u"give only one of --labels, --commands, --script, --dxf and --svg"_s;
+    QTest::newRow("svg to a folder") << QStringList{u"--svg"_s, u"/"_s} + kExampleTexts << 1 << u""_s
+                                     << u"segmentor-calc: cannot write \"/\": %1\n"_s.arg(
+                                            QString::fromStdString(segmentor::systemErrorText(folderError)));
     QTest::newRow("dxf of a failing calculation")
-        << QStringList{"--dxf=a.dxf", "x", "1", "1000", "90", "1", "3"} << 1 << ""
+        << QStringList{u"--dxf=a.dxf"_s, u"x"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
         << "'x' is not a valid integer value.\n";
-    QTest::newRow("option value after a blank") << QStringList{"--separator", ",", "--title", "T"} + kExampleTexts << 0
-                                                << " - Расчет участка трубопровода -\nT\n"
-                                                << "";
-    QTest::newRow("empty title") << QStringList{"--title="} + kExampleTexts << 0
+    QTest::newRow("option value after a blank")
+        << QStringList{u"--separator"_s, u","_s, u"--title"_s, u"T"_s} + kExampleTexts << 0
+        << " - Расчет участка трубопровода -\nT\n"
+        << "";
+    QTest::newRow("empty title") << QStringList{u"--title="_s} + kExampleTexts << 0
                                  << " - Расчет участка трубопровода -\n\n"
                                  << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "segmentor-calc 1.1 (09.2012)\n"
-                             << "";
-    QTest::newRow("help wins") << QStringList{"--separator=;", "--help"} << 0 << "Usage: segmentor-calc"
-                               << "";
-    QTest::newRow("line break in the title") << QStringList{"--title=a\nb"} + kExampleTexts << 2 << ""
-                                             << usageError + "--title must not hold control characters: \"a\\x0Ab\"\n";
-    QTest::newRow("escape sequence in a box text") << QStringList{"1\x1b[2J", "1", "1000", "90", "1", "3"} << 1 << ""
-                                                   << "'1\\x1B[2J' is not a valid integer value.\n";
+    QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"segmentor-calc 1.1 (09.2012)\n"_s << "";
+    QTest::newRow("help wins") << QStringList{u"--separator=;"_s, u"--help"_s} << 0 << u"Usage: segmentor-calc"_s << "";
+    QTest::newRow("line break in the title")
+        << QStringList{u"--title=a\nb"_s} + kExampleTexts << 2 << u""_s
+        << usageError + u"--title must not hold control characters: \"a\\x0Ab\"\n"_s;
+    QTest::newRow("escape sequence in a box text")
+        << QStringList{u"1\x1b[2J"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
+        << "'1\\x1B[2J' is not a valid integer value.\n";
     QTest::newRow("C1 control in a box text")
-        << QStringList{"--separator=,", "100", QString("1") + QChar(0x9B) + "2J", "1000", "90", "1", "3"} << 1 << ""
-        << "'1\\x9B2J' is not a valid floating point value.\n";
+        << QStringList{u"--separator=,"_s, u"100"_s, u"1"_s + QChar(0x9B) + u"2J"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}
+        << 1 << u""_s << "'1\\x9B2J' is not a valid floating point value.\n";
     QTest::newRow("right-to-left override in a box text")
-        << QStringList{"1\u202E2", "1", "1000", "90", "1", "3"} << 1 << ""
+        << QStringList{u"1\u202E2"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
         << "'1\\u202E2' is not a valid integer value.\n";
     QTest::newRow("direction controls in an option")
-        << QStringList{"--dxf=a.dxf", "--layout=\u2066x\u200F"} + kExampleTexts << 2 << ""
-        << usageError + "--layout must be template, sheet or both, not \"\\u2066x\\u200F\"\n";
-    QTest::newRow("batch with texts") << QStringList{"--batch=-"} + kExampleTexts << 2 << ""
-                                      << usageError + "--batch takes no texts";
+        << QStringList{u"--dxf=a.dxf"_s, u"--layout=\u2066x\u200F"_s} + kExampleTexts << 2 << u""_s
+        << usageError + u"--layout must be template, sheet or both, not \"\\u2066x\\u200F\"\n"_s;
+    QTest::newRow("batch with texts") << QStringList{u"--batch=-"_s} + kExampleTexts << 2 << u""_s
+                                      << usageError + u"--batch takes no texts"_s;
     QTest::newRow("batch without a file")
-        << QStringList{"--batch"} << 2 << "" << usageError + "--batch needs a file name";
+        << QStringList{u"--batch"_s} << 2 << u""_s << usageError + u"--batch needs a file name"_s;
     QTest::newRow("batch with another output")
-        << QStringList{"--batch", "-", "--labels"} << 2 << ""
-        << usageError + "--batch cannot be given with --labels, --commands, --script, --dxf or --svg";
+        << QStringList{u"--batch"_s, u"-"_s, u"--labels"_s} << 2 << u""_s
+        << usageError + u"--batch cannot be given with --labels, --commands, --script, --dxf or --svg"_s;
     QTest::newRow("byte-order mark without a batch")
-        << QStringList{"--bom"} + kExampleTexts << 2 << "" << usageError + "--bom goes with --batch";
-    QTest::newRow("batch in code page 1251")
-        << QStringList{"--batch", "-", "--encoding=cp1251"} << 2 << "" << usageError + "--batch writes UTF-8 only";
-    QTest::newRow("batch from a missing file") << QStringList{"--batch", "/nonexistent/rows.csv"} << 1 << ""
-                                               << QString("segmentor-calc: cannot read \"/nonexistent/rows.csv\": %1\n")
-                                                      .arg(segmentor::systemErrorText(
+        << QStringList{u"--bom"_s} + kExampleTexts << 2 << u""_s << usageError + u"--bom goes with --batch"_s;
+    QTest::newRow("batch in code page 1251") << QStringList{u"--batch"_s, u"-"_s, u"--encoding=cp1251"_s} << 2 << u""_s
+                                             << usageError + u"--batch writes UTF-8 only"_s;
+    QTest::newRow("batch from a missing file") << QStringList{u"--batch"_s, u"/nonexistent/rows.csv"_s} << 1 << u""_s
+                                               << u"segmentor-calc: cannot read \"/nonexistent/rows.csv\": %1\n"_s.arg(
+                                                      QString::fromStdString(segmentor::systemErrorText(
 #ifdef Q_OS_WIN
-                                                               3 // ERROR_PATH_NOT_FOUND
+                                                          3 // ERROR_PATH_NOT_FOUND
 #else
-                                                               ENOENT
+                                                          ENOENT
 #endif
-                                                               )
-                                                               .c_str());
+                                                          )));
 }
 
 void TestCli::exitCodes() {
@@ -381,7 +388,7 @@ void TestCli::exitCodes() {
     QVERIFY2(stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(stdoutStart), qPrintable(out));
     QVERIFY2(stderrStart.isEmpty() ? err.isEmpty() : err.startsWith(stderrStart), qPrintable(err));
     if (exitCode == 2) {
-        QVERIFY(err.contains("Usage: segmentor-calc"));
+        QVERIFY(err.contains(u"Usage: segmentor-calc"_s));
     }
 }
 
@@ -389,13 +396,13 @@ void TestCli::report_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("decimal comma") << QStringList{"--separator=,"} + kExampleTexts
-                                   << defaultReportLines(segmentor::kProgramTitle);
-    QTest::newRow("full stop, utf-8 named") << QStringList{"--encoding=utf-8", "--separator=."} + kExampleTexts
-                                            << defaultReportLines(segmentor::kProgramTitle, '.');
+    QTest::newRow("decimal comma") << QStringList{u"--separator=,"_s} + kExampleTexts
+                                   << defaultReportLines(QString::fromUtf8(segmentor::kProgramTitle));
+    QTest::newRow("full stop, utf-8 named") << QStringList{u"--encoding=utf-8"_s, u"--separator=."_s} + kExampleTexts
+                                            << defaultReportLines(QString::fromUtf8(segmentor::kProgramTitle), '.');
     QTest::newRow("options after the texts")
-        << kExampleTexts + QStringList{"--title=Сегментор - [Участок 1]", "--separator=,"}
-        << defaultReportLines("Сегментор - [Участок 1]");
+        << kExampleTexts + QStringList{u"--title=Сегментор - [Участок 1]"_s, u"--separator=,"_s}
+        << defaultReportLines(u"Сегментор - [Участок 1]"_s);
 }
 
 void TestCli::report() {
@@ -410,7 +417,7 @@ void TestCli::report() {
 }
 
 void TestCli::labels() {
-    const CalcRun run = runCalc(QStringList{"--labels", "--separator=,"} + kExampleTexts);
+    const CalcRun run = runCalc(QStringList{u"--labels"_s, u"--separator=,"_s} + kExampleTexts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(utf8Text(exampleLabels())));
@@ -422,18 +429,18 @@ void TestCli::cp1251_data() {
     QTest::addColumn<QStringList>("outLines");
     QTest::addColumn<QStringList>("errLines");
 
-    QTest::newRow("report") << QStringList{"--separator=,"} + kExampleTexts << 0
-                            << defaultReportLines(segmentor::kProgramTitle) << QStringList{};
-    QTest::newRow("labels") << QStringList{"--labels", "--separator=,"} + kExampleTexts << 0 << exampleLabels()
+    QTest::newRow("report") << QStringList{u"--separator=,"_s} + kExampleTexts << 0
+                            << defaultReportLines(QString::fromUtf8(segmentor::kProgramTitle)) << QStringList{};
+    QTest::newRow("labels") << QStringList{u"--labels"_s, u"--separator=,"_s} + kExampleTexts << 0 << exampleLabels()
                             << QStringList{};
     // Standard error keeps the locale's encoding (UTF-8 here), whatever the output's.
     QTest::newRow("error naming a Cyrillic text")
-        << QStringList{"--separator=,", "100", "1", "1000", "90", "1", "три"} << 1 << QStringList{}
-        << QStringList{"'три' is not a valid floating point value."};
+        << QStringList{u"--separator=,"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"три"_s} << 1 << QStringList{}
+        << QStringList{u"'три' is not a valid floating point value."_s};
     QTest::newRow("characters that the code page lacks")
-        << QStringList{"--separator=,", "--title=Сегментор ≠ 日本?"} + kExampleTexts << 0
-        << defaultReportLines("Сегментор ? ???")
-        << QStringList{"segmentor-calc: 3 characters that code page 1251 cannot hold written as \"?\""};
+        << QStringList{u"--separator=,"_s, u"--title=Сегментор ≠ 日本?"_s} + kExampleTexts << 0
+        << defaultReportLines(u"Сегментор ? ???"_s)
+        << QStringList{u"segmentor-calc: 3 characters that code page 1251 cannot hold written as \"?\""_s};
 }
 
 void TestCli::cp1251() {
@@ -442,7 +449,7 @@ void TestCli::cp1251() {
     QFETCH(QStringList, outLines);
     QFETCH(QStringList, errLines);
 
-    const CalcRun run = runCalc(QStringList{"--encoding=cp1251"} + args);
+    const CalcRun run = runCalc(QStringList{u"--encoding=cp1251"_s} + args);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, cp1251Text(outLines));
@@ -450,13 +457,13 @@ void TestCli::cp1251() {
 }
 
 void TestCli::negativeTextAfterDoubleDash() {
-    const CalcRun run = runCalc({"--separator=,", "--", "100", "1", "1000", "90", "1", "-3"});
+    const CalcRun run = runCalc({u"--separator=,"_s, u"--"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"-3"_s});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    const QStringList lines = QString::fromUtf8(run.out).split('\n');
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
     QCOMPARE(lines.size(), 33); // 32 lines and the empty rest after the last line feed
-    QCOMPARE(lines[8], "Припуск на толщину реза, мм = -3");
-    QCOMPARE(lines[28], "Лист 1,0 x 314,2 x 825 мм");
+    QCOMPARE(lines[8], u"Припуск на толщину реза, мм = -3"_s);
+    QCOMPARE(lines[28], u"Лист 1,0 x 314,2 x 825 мм"_s);
 }
 
 void TestCli::localeSeparator_data() {
@@ -479,15 +486,16 @@ void TestCli::localeSeparator() {
     QFETCH(QString, locale);
     QFETCH(QString, separator);
     if (!locale.isEmpty() && !localeInstalled(locale)) {
-        QSKIP(qPrintable("locale " + locale + " is not installed (enable it in /etc/locale.gen and run locale-gen)"));
+        QSKIP(qPrintable(u"locale "_s + locale +
+                         u" is not installed (enable it in /etc/locale.gen and run locale-gen)"_s));
     }
 
-    const CalcRun run = runCalc({"100", "1" + separator + "0", "1000", "90", "1", "3"}, locale);
+    const CalcRun run = runCalc({u"100"_s, u"1"_s + separator + u"0"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, locale);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    const QStringList lines = QString::fromUtf8(run.out).split('\n');
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
     QVERIFY(lines.size() > 10);
-    QCOMPARE(lines[10], "Длина развертки полусегмента = 314" + separator + "16 мм");
+    QCOMPARE(lines[10], u"Длина развертки полусегмента = 314"_s + separator + u"16 мм"_s);
 }
 
 void TestCli::writeFailure_data() {
@@ -495,12 +503,12 @@ void TestCli::writeFailure_data() {
     QTest::addColumn<bool>("closedStdout"); // otherwise stdout is /dev/full
     QTest::addColumn<int>("reason");        // the system's error code
 
-    const QStringList report = QStringList{"--separator=,"} + kExampleTexts;
+    const QStringList report = QStringList{u"--separator=,"_s} + kExampleTexts;
     QTest::newRow("report to a full disk") << report << false << ENOSPC;
-    QTest::newRow("help to a full disk") << QStringList{"--help"} << false << ENOSPC;
-    QTest::newRow("batch to a full disk") << QStringList{"--batch", "-"} << false << ENOSPC;
+    QTest::newRow("help to a full disk") << QStringList{u"--help"_s} << false << ENOSPC;
+    QTest::newRow("batch to a full disk") << QStringList{u"--batch"_s, u"-"_s} << false << ENOSPC;
     QTest::newRow("report to a closed output") << report << true << EBADF;
-    QTest::newRow("version to a closed output") << QStringList{"--version"} << true << EBADF;
+    QTest::newRow("version to a closed output") << QStringList{u"--version"_s} << true << EBADF;
 }
 
 // Every output that fails says so with the system's reason and exits with 1.
@@ -511,15 +519,15 @@ void TestCli::writeFailure() {
 #ifdef Q_OS_WIN
     QSKIP("no /dev/full and no closed standard output here");
 #endif
-    if (!QFile::exists("/dev/full")) {
+    if (!QFile::exists(u"/dev/full"_s)) {
         QSKIP("no /dev/full on this system");
     }
     const QByteArray rows = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n100;1;1000;90;1;3\n";
-    const CalcRun run = runCalc(args, "C.UTF-8", closedStdout ? QString() : "/dev/full", rows, closedStdout);
+    const CalcRun run = runCalc(args, u"C.UTF-8"_s, closedStdout ? QString() : u"/dev/full"_s, rows, closedStdout);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err),
-             QString("segmentor-calc: cannot write the output: %1\n").arg(segmentor::systemErrorText(reason).c_str()));
+    QCOMPARE(QString::fromUtf8(run.err), u"segmentor-calc: cannot write the output: %1\n"_s.arg(
+                                             QString::fromStdString(segmentor::systemErrorText(reason))));
 }
 
 void TestCli::utf8Arguments_data() {
@@ -550,11 +558,12 @@ void TestCli::utf8Arguments() {
     // The bytes go through the shell's printf, since a process is given arguments as text.
     QString octal;
     for (const char byte : argument) {
-        octal += QString("\\%1").arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QChar('0'));
+        octal += u"\\%1"_s.arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QLatin1Char('0'));
     }
     QProcess process;
-    process.start("/bin/sh",
-                  QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\" 100 1 1000 90 1 3", calcPath()});
+    process.start(
+        u"/bin/sh"_s,
+        QStringList{u"-c"_s, u"exec \"$0\" \"$(printf '"_s + octal + u"')\" 100 1 1000 90 1 3"_s, calcPath()});
     QVERIFY(process.waitForFinished(30000));
     const QByteArray err = process.readAllStandardError();
     const int exitCode = process.exitCode();
@@ -579,9 +588,9 @@ void TestCli::encodingNames_data() {
 void TestCli::encodingNames() {
     QFETCH(QString, name);
     QFETCH(bool, cp1251);
-    const QStringList lines = defaultReportLines(segmentor::kProgramTitle);
-    for (const QStringList& args : {QStringList{"--encoding=" + name}, QStringList{"--encoding", name}}) {
-        const CalcRun run = runCalc(args + QStringList{"--separator=,"} + kExampleTexts);
+    const QStringList lines = defaultReportLines(QString::fromUtf8(segmentor::kProgramTitle));
+    for (const QStringList& args : {QStringList{u"--encoding="_s + name}, QStringList{u"--encoding"_s, name}}) {
+        const CalcRun run = runCalc(args + QStringList{u"--separator=,"_s} + kExampleTexts);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, cp1251 ? cp1251Text(lines) : utf8Text(lines));
@@ -593,18 +602,19 @@ void TestCli::messagesInTheLocalesEncoding() {
 #ifdef Q_OS_WIN
     QSKIP("a file or a pipe as standard error gets UTF-8 on Windows");
 #endif
-    const QString locale = "ru_RU.CP1251";
+    const QString locale = u"ru_RU.CP1251"_s;
     if (!localeInstalled(locale)) {
         QSKIP("locale ru_RU.CP1251 is not installed (localedef -i ru_RU -f CP1251 ru_RU.CP1251)");
     }
-    const CalcRun calculation =
-        runCalc({"--encoding=utf-8", "--separator=,", "100", "1", "1000", "90", "1", "три"}, locale);
+    const CalcRun calculation = runCalc(
+        {u"--encoding=utf-8"_s, u"--separator=,"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"три"_s}, locale);
     QCOMPARE(calculation.exitCode, 1);
-    QCOMPARE(calculation.err, cp1251Text({"'три' is not a valid floating point value."}).replace("\r", ""));
-    const CalcRun usage = runCalc(QStringList{"--encoding=cp1251", "--title=Сег\tмент"} + kExampleTexts, locale);
+    QCOMPARE(calculation.err, cp1251Text({u"'три' is not a valid floating point value."_s}).replace("\r", ""));
+    const CalcRun usage = runCalc(QStringList{u"--encoding=cp1251"_s, u"--title=Сег\tмент"_s} + kExampleTexts, locale);
     QCOMPARE(usage.exitCode, 2);
     QVERIFY(usage.err.startsWith(
-        cp1251Text({"segmentor-calc: --title must not hold control characters: \"Сег\\x09мент\""}).replace("\r", "")));
+        cp1251Text({u"segmentor-calc: --title must not hold control characters: \"Сег\\x09мент\""_s})
+            .replace("\r", "")));
 }
 
 // The system's reason for a failure comes in the user's language.
@@ -612,14 +622,14 @@ void TestCli::systemReasonInTheUsersLanguage() {
 #ifdef Q_OS_WIN
     QSKIP("Windows words its reasons in the user's interface language, not the locale's");
 #endif
-    const QString locale = "ru_RU.UTF-8";
+    const QString locale = u"ru_RU.UTF-8"_s;
     if (!localeInstalled(locale)) {
         QSKIP("locale ru_RU.UTF-8 is not installed");
     }
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
     const std::string reason = segmentor::systemErrorText(EISDIR);
     std::setlocale(LC_ALL, "C");
-    const CalcRun run = runCalc(QStringList{"--script=/"} + kExampleTexts, locale);
+    const CalcRun run = runCalc(QStringList{u"--script=/"_s} + kExampleTexts, locale);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err),
              QString::fromUtf8("segmentor-calc: cannot write \"/\": " + QByteArray(reason.c_str()) + "\n"));
@@ -637,7 +647,7 @@ void TestCli::batch_data() {
     const char local = localeDecimalSeparator();
     const QByteArray exampleRow = expectedRow(kExampleTexts, ';', segmentor::kDefaultElbowTexts, local);
     const auto failed = [](int count, int of) {
-        return QString("segmentor-calc: %1 of %2 rows failed\n").arg(count).arg(of).toUtf8();
+        return u"segmentor-calc: %1 of %2 rows failed\n"_s.arg(count).arg(of).toUtf8();
     };
     QTest::newRow("semicolons") << kInputHeader + "\n100;1;1000;90;1;3\n"
                                 << QStringList{} << false << 0 << batchHeader(';') + exampleRow << QByteArray();
@@ -647,8 +657,9 @@ void TestCli::batch_data() {
                                               << batchHeader(';') + exampleRow << QByteArray();
     QTest::newRow("a byte-order mark written")
         << kInputHeader + "\n100;1;1000;90;1;3\n"
-        << QStringList{"--bom"} << true << 0 << "\xEF\xBB\xBF" + batchHeader(';') + exampleRow << QByteArray();
-    const QByteArray emptyLine = expectedRow({"", "", "", "", "", ""}, ';', {}, '.', "the line is empty");
+        << QStringList{u"--bom"_s} << true << 0 << "\xEF\xBB\xBF" + batchHeader(';') + exampleRow << QByteArray();
+    const QByteArray emptyLine =
+        expectedRow({u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}, ';', {}, '.', u"the line is empty"_s);
     QTest::newRow("byte-order mark, CR LF, empty lines as rows")
         << "\xEF\xBB\xBF" + kInputHeader + "\r\n\r\n100;1;1000;90;1;3\r\n\n"
         << QStringList{} << false << 1 << batchHeader(';') + emptyLine + exampleRow + emptyLine << failed(2, 3);
@@ -657,90 +668,100 @@ void TestCli::batch_data() {
     const segmentor::ElbowTexts commaTexts{"100", "1,5", "1000", "90", "1", "3"};
     QTest::newRow("decimal comma quoted in a comma file, the numbers too")
         << commaHeader + "\n100,\"1,5\",1000,90,1,3\n"
-        << QStringList{"--separator=,"} << false << 0
-        << batchHeader(',') + expectedRow({"100", "\"1,5\"", "1000", "90", "1", "3"}, ',', commaTexts, ',')
+        << QStringList{u"--separator=,"_s} << false << 0
+        << batchHeader(',') +
+               expectedRow({u"100"_s, u"\"1,5\""_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ',', commaTexts, ',')
         << QByteArray();
     QTest::newRow("decimal comma in a semicolon file")
         << kInputHeader + "\n100;1,5;1000;90;1;3\n"
-        << QStringList{"--separator=,"} << true << 0
-        << batchHeader(';') + expectedRow({"100", "1,5", "1000", "90", "1", "3"}, ';', commaTexts, ',') << QByteArray();
+        << QStringList{u"--separator=,"_s} << true << 0
+        << batchHeader(';') +
+               expectedRow({u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', commaTexts, ',')
+        << QByteArray();
     QTest::newRow("full stop in a comma file, every field quoted")
         << commaHeader + "\n\"100\",\"2.5\",\"1000\",\"90\",\"1\",\"3\"\n"
-        << QStringList{"--separator", "."} << true << 0
-        << batchHeader(',') +
-               expectedRow({"100", "2.5", "1000", "90", "1", "3"}, ',', {"100", "2.5", "1000", "90", "1", "3"}, '.')
+        << QStringList{u"--separator"_s, u"."_s} << true << 0
+        << batchHeader(',') + expectedRow({u"100"_s, u"2.5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ',',
+                                          {"100", "2.5", "1000", "90", "1", "3"}, '.')
         << QByteArray();
     QTest::newRow("doubled quotes") << kInputHeader + "\n100;1;1000;\"9\"\"0\";1;3\n"
                                     << QStringList{} << false << 1
                                     << batchHeader(';') +
-                                           expectedRow({"100", "1", "1000", "\"9\"\"0\"", "1", "3"}, ';', {}, '.',
-                                                       "\"'9\"\"0' is not a valid floating point value.\"")
+                                           expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"\"9\"\"0\""_s, u"1"_s, u"3"_s},
+                                                       ';', {}, '.',
+                                                       u"\"'9\"\"0' is not a valid floating point value.\""_s)
                                     << failed(1, 1);
     QTest::newRow("failing rows, the batch goes on")
         << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;1;3;7\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
-               expectedRow({"x", "1", "1000", "90", "1", "3"}, ';', {}, '.', "'x' is not a valid integer value.") +
-               exampleRow + expectedRow({"100", "1", "1000", "90", "1", ""}, ';', {}, '.', "expected 6 fields, got 5") +
-               expectedRow({"100", "1", "1000", "90", "1", "3"}, ';', {}, '.', "expected 6 fields, got 7")
+               expectedRow({u"x"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
+                           u"'x' is not a valid integer value."_s) +
+               exampleRow +
+               expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u""_s}, ';', {}, '.',
+                           u"expected 6 fields, got 5"_s) +
+               expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
+                           u"expected 6 fields, got 7"_s)
         << failed(3, 4);
     QTest::newRow("division by zero in a row")
         << kInputHeader + "\n100;1;1000;90;-1;3\n"
         << QStringList{} << false << 1
-        << batchHeader(';') +
-               expectedRow({"100", "1", "1000", "90", "-1", "3"}, ';', {}, '.', "Floating point division by zero.")
+        << batchHeader(';') + expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"-1"_s, u"3"_s}, ';', {}, '.',
+                                          u"Floating point division by zero."_s)
         << failed(1, 1);
     QTest::newRow("texts a spreadsheet takes for formulas")
         << kInputHeader + "\n=1+2;+1;@A1;-1,5;-;--1\n"
         << QStringList{} << false << 1
-        << batchHeader(';') + expectedRow({"'=1+2", "+1", "'@A1", "-1,5", "'-", "'--1"}, ';', {}, '.',
-                                          "'=1+2' is not a valid integer value.")
+        << batchHeader(';') + expectedRow({u"'=1+2"_s, u"+1"_s, u"'@A1"_s, u"-1,5"_s, u"'-"_s, u"'--1"_s}, ';', {}, '.',
+                                          u"'=1+2' is not a valid integer value."_s)
         << failed(1, 1);
     QTest::newRow("control characters in a field")
         << kInputHeader + "\n\"1\r0\";1;1000;\x1b[2J;\t1;\r3\n"
         << QStringList{} << false << 1
-        << batchHeader(';') + expectedRow({"1\\x0D0", "1", "1000", "\\x1B[2J", "'\\x091", "'\\x0D3"}, ';', {}, '.',
-                                          "diameter_mm must not hold control characters")
+        << batchHeader(';') + expectedRow({u"1\\x0D0"_s, u"1"_s, u"1000"_s, u"\\x1B[2J"_s, u"'\\x091"_s, u"'\\x0D3"_s},
+                                          ';', {}, '.', u"diameter_mm must not hold control characters"_s)
         << failed(1, 1);
     QTest::newRow("a right-to-left override in a field")
         << kInputHeader + "\n100;1;1000;90;1;3\u202E\n"
         << QStringList{} << false << 1
-        << batchHeader(';') + expectedRow({"100", "1", "1000", "90", "1", "3\\u202E"}, ';', {}, '.',
-                                          "'3\\u202E' is not a valid floating point value.")
+        << batchHeader(';') + expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3\\u202E"_s}, ';', {}, '.',
+                                          u"'3\\u202E' is not a valid floating point value."_s)
         << failed(1, 1);
     QTest::newRow("a field that is not UTF-8")
         << kInputHeader + "\n100;1\xff;1000;90;1;3\n"
         << QStringList{} << false << 1
-        << batchHeader(';') +
-               expectedRow({"100", "1\\xFF", "1000", "90", "1", "3"}, ';', {}, '.', "wall_mm is not valid UTF-8")
+        << batchHeader(';') + expectedRow({u"100"_s, u"1\\xFF"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
+                                          u"wall_mm is not valid UTF-8"_s)
         << failed(1, 1);
     QTest::newRow("a quote left open spoils its own line only")
         << kInputHeader + "\n100;1;1000;90;1;\"3\n100;1;1000;90;1;3\n100;\"1;1000;90;1;3\n100;\"1" << QStringList{}
         << false << 1
         << batchHeader(';') +
-               expectedRow({"100", "1", "1000", "90", "1", "3"}, ';', {}, '.',
-                           "the quote that opens allowance_mm is not closed on its line") +
+               expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
+                           u"the quote that opens allowance_mm is not closed on its line"_s) +
                exampleRow +
-               expectedRow({"100", "\"1;1000;90;1;3\"", "", "", "", ""}, ';', {}, '.',
-                           "the quote that opens wall_mm is not closed on its line") +
-               expectedRow({"100", "1", "", "", "", ""}, ';', {}, '.',
-                           "the quote that opens wall_mm is not closed on its line")
+               expectedRow({u"100"_s, u"\"1;1000;90;1;3\""_s, u""_s, u""_s, u""_s, u""_s}, ';', {}, '.',
+                           u"the quote that opens wall_mm is not closed on its line"_s) +
+               expectedRow({u"100"_s, u"1"_s, u""_s, u""_s, u""_s, u""_s}, ';', {}, '.',
+                           u"the quote that opens wall_mm is not closed on its line"_s)
         << failed(3, 4);
     QTest::newRow("text after a closing quote")
         << kInputHeader + "\n\"2\"407;1;1000;90;1;3\n100;1;1000;90;1;\"3\" \n"
         << QStringList{} << false << 1
         << batchHeader(';') +
-               expectedRow({"\"2\"\"407\"", "1", "1000", "90", "1", "3"}, ';', {}, '.',
-                           "diameter_mm has text after its closing quote") +
-               expectedRow({"100", "1", "1000", "90", "1", "\"3\"\" \""}, ';', {}, '.',
-                           "allowance_mm has text after its closing quote")
+               expectedRow({u"\"2\"\"407\""_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
+                           u"diameter_mm has text after its closing quote"_s) +
+               expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"\"3\"\" \""_s}, ';', {}, '.',
+                           u"allowance_mm has text after its closing quote"_s)
         << failed(2, 2);
     // Separators count towards the bound like every other byte.
     QTest::newRow("a line of separators beyond the bound")
         << kInputHeader + '\n' + QByteArray(64 * 1024 + 1, ';') + "\n100;1;1000;90;1;3\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
-               expectedRow({"", "", "", "", "", ""}, ';', {}, '.', "the row is longer than 65536 bytes") + exampleRow
+               expectedRow({u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}, ';', {}, '.',
+                           u"the row is longer than 65536 bytes"_s) +
+               exampleRow
         << failed(1, 2);
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
                                    "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\" (or the same "
@@ -763,44 +784,44 @@ void TestCli::batch() {
 
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString path = folder.filePath("трубы.csv");
+    const QString path = folder.filePath(u"трубы.csv"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(input);
     file.close();
     const CalcRun run =
-        runCalc(args + QStringList{"--batch", viaStdin ? "-" : path}, {}, {}, viaStdin ? input : QByteArray());
+        runCalc(args + QStringList{u"--batch"_s, viaStdin ? u"-"_s : path}, {}, {}, viaStdin ? input : QByteArray());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
-    QCOMPARE(QString::fromUtf8(run.out).split('\n'), QString::fromUtf8(out).split('\n'));
+    QCOMPARE(QString::fromUtf8(run.out).split(u'\n'), QString::fromUtf8(out).split(u'\n'));
 }
 
 // An output many times the size of the pieces it is written in comes whole: every row once, in order.
 void TestCli::batchLongOutput() {
     const QList<QStringList> kinds{kExampleTexts,
-                                   {"219", "2", "300", "45", "3", "5"},
-                                   {"100", "1", "1000", "90", "x", "3"},
-                                   {"2000", "20", "3000", "165", "100", "10"}};
+                                   {u"219"_s, u"2"_s, u"300"_s, u"45"_s, u"3"_s, u"5"_s},
+                                   {u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"x"_s, u"3"_s},
+                                   {u"2000"_s, u"20"_s, u"3000"_s, u"165"_s, u"100"_s, u"10"_s}};
     constexpr int kRows = 2000;
     QByteArray input = kInputHeader + '\n';
     QByteArray expected = batchHeader(';');
     for (int row = 0; row < kRows; ++row) {
         QStringList texts = kinds[row % kinds.size()];
         texts[0] = QString::number(100 + row);
-        input += texts.join(';').toUtf8() + '\n';
+        input += texts.join(u';').toUtf8() + '\n';
         segmentor::ElbowTexts boxes;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             boxes[i] = texts[qsizetype(i)].toStdString();
         }
-        expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', "'x' is not a valid integer value.")
+        expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', u"'x' is not a valid integer value."_s)
                                             : expectedRow(texts, ';', boxes, localeDecimalSeparator());
     }
     QVERIFY(expected.size() > 8 * 64 * 1024);
-    const CalcRun run = runCalc({"--batch", "-"}, {}, {}, input);
+    const CalcRun run = runCalc({u"--batch"_s, u"-"_s}, {}, {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err), QString("segmentor-calc: %1 of %2 rows failed\n").arg(kRows / 4).arg(kRows));
+    QCOMPARE(QString::fromUtf8(run.err), u"segmentor-calc: %1 of %2 rows failed\n"_s.arg(kRows / 4).arg(kRows));
     const QList<QByteArray> lines = run.out.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
     QCOMPARE(lines.size(), kRows + 2); // the header and the empty rest after the last line break
@@ -812,8 +833,8 @@ void TestCli::batchLongOutput() {
 void TestCli::batchNumbersRoundTrip_data() {
     QTest::addColumn<QStringList>("args"); // before "--batch -"
     QTest::addColumn<char>("separator");   // the decimal separator of the texts and the numbers
-    QTest::newRow("full stop") << QStringList{"--separator=."} << '.';
-    QTest::newRow("decimal comma") << QStringList{"--separator", ","} << ',';
+    QTest::newRow("full stop") << QStringList{u"--separator=."_s} << '.';
+    QTest::newRow("decimal comma") << QStringList{u"--separator"_s, u","_s} << ',';
     QTest::newRow("the locale's") << QStringList{} << localeDecimalSeparator();
 }
 
@@ -831,9 +852,9 @@ void TestCli::batchNumbersRoundTrip() {
                                             {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
     QByteArray input = kInputHeader + '\n';
     for (const auto& texts : rows) {
-        input += argumentsOf(texts).join(';').toUtf8().replace('.', separator) + '\n';
+        input += argumentsOf(texts).join(u';').toUtf8().replace('.', separator) + '\n';
     }
-    const CalcRun run = runCalc(args + QStringList{"--batch", "-"}, {}, {}, input);
+    const CalcRun run = runCalc(args + QStringList{u"--batch"_s, u"-"_s}, {}, {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.split('\n');
@@ -871,7 +892,7 @@ void TestCli::commands_data() {
 // The three texts exactly as the CAD program is sent them, whatever the user's decimal separator.
 void TestCli::commands() {
     QFETCH(QString, locale);
-    const CalcRun run = runCalc(QStringList{"--commands"} + kExampleTexts, locale);
+    const CalcRun run = runCalc(QStringList{u"--commands"_s} + kExampleTexts, locale);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("_pline\r0,0\r314,0\r314,394\r301,394\r"));
@@ -884,9 +905,9 @@ void TestCli::commands() {
 void TestCli::script() {
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString path = folder.filePath("колено.scr");
-    const CalcRun commands = runCalc(QStringList{"--commands"} + kExampleTexts);
-    const CalcRun run = runCalc(QStringList{"--script", path} + kExampleTexts);
+    const QString path = folder.filePath(u"колено.scr"_s);
+    const CalcRun commands = runCalc(QStringList{u"--commands"_s} + kExampleTexts);
+    const CalcRun run = runCalc(QStringList{u"--script"_s, path} + kExampleTexts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -899,14 +920,14 @@ void TestCli::drawingFile_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("layoutOption");
     QTest::addColumn<int>("layout");
-    for (const QString format : {"dxf", "svg"}) {
+    for (const QString& format : {u"dxf"_s, u"svg"_s}) {
         const auto row = [&format](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", qPrintable(format), name);
         };
         row("template by default") << format << QStringList{} << int(segmentor::output::Layout::Template);
-        row("template") << format << QStringList{"--layout=template"} << int(segmentor::output::Layout::Template);
-        row("sheet") << format << QStringList{"--layout", "sheet"} << int(segmentor::output::Layout::Sheet);
-        row("both") << format << QStringList{"--layout=both"} << int(segmentor::output::Layout::Both);
+        row("template") << format << QStringList{u"--layout=template"_s} << int(segmentor::output::Layout::Template);
+        row("sheet") << format << QStringList{u"--layout"_s, u"sheet"_s} << int(segmentor::output::Layout::Sheet);
+        row("both") << format << QStringList{u"--layout=both"_s} << int(segmentor::output::Layout::Both);
     }
 }
 
@@ -918,9 +939,9 @@ void TestCli::drawingFile() {
     QFETCH(int, layout);
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString path = folder.filePath("колено." + format);
-    const QStringList texts{"100", "1,5", "1000", "90", "1", "3"};
-    const CalcRun run = runCalc(QStringList{"--separator=,", "--" + format, path} + layoutOption + texts);
+    const QString path = folder.filePath(u"колено."_s + format);
+    const QStringList texts{u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s};
+    const CalcRun run = runCalc(QStringList{u"--separator=,"_s, u"--"_s + format, path} + layoutOption + texts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());

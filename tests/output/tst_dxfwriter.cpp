@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::output;
 using namespace segmentor::output::test;
@@ -135,8 +137,7 @@ void TestDxfWriter::readersFindWhatWasWritten() {
             points.push_back({point[0].toDouble(), point[1].toDouble()});
         QCOMPARE(points.size(), figure.paths[i].points.size());
         for (std::size_t j = 0; j < points.size(); ++j)
-            QVERIFY2(near(points[j], figure.paths[i].points[j]),
-                     qPrintable(QString("path %1, point %2").arg(i).arg(j)));
+            QVERIFY2(near(points[j], figure.paths[i].points[j]), qPrintable(u"path %1, point %2"_s.arg(i).arg(j)));
     }
     for (std::size_t i = 0; i < figure.labels.size(); ++i) {
         const Label& label = figure.labels[i];

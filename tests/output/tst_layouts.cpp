@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::output;
 using segmentor::test::Box;
@@ -129,7 +131,7 @@ void TestLayouts::templateStrip() {
     const Polyline outline = toPoints(developmentOutline(c.result));
     std::vector<Point> marks(outline.begin() + 2, outline.begin() + 27);
     for (const Point& mark : marks)
-        QVERIFY2(holds(strip, mark), pointText(mark));
+        QVERIFY2(holds(strip, mark), pointText(mark).constData());
 
     const std::vector<const Path*> lines = pathsOn(figure, kMarkLayer);
     QCOMPARE(lines.size(), std::size_t(25));
@@ -137,7 +139,8 @@ void TestLayouts::templateStrip() {
         QCOMPARE(line->points.size(), std::size_t(2));
         QCOMPARE(line->points[0].y, 0.0);
         QCOMPARE(line->points[0].x, line->points[1].x);
-        QVERIFY2(std::find(marks.begin(), marks.end(), line->points[1]) != marks.end(), pointText(line->points[1]));
+        QVERIFY2(std::find(marks.begin(), marks.end(), line->points[1]) != marks.end(),
+                 pointText(line->points[1]).constData());
     }
 }
 
@@ -204,7 +207,7 @@ void TestLayouts::sheet() {
     for (std::size_t i = 0; i < upper.size(); ++i) {
         QCOMPARE(upper[i].x, lower[i].x);
         QVERIFY2(std::abs(upper[i].y - lower[i].y - c.input.CutAllowanceMm) < 1e-12 * scale,
-                 qPrintable(QString("point %1: %2 apart").arg(i).arg(upper[i].y - lower[i].y, 0, 'g', 17)));
+                 qPrintable(u"point %1: %2 apart"_s.arg(i).arg(upper[i].y - lower[i].y, 0, 'g', 17)));
     }
 
     const long double width = SheetWidthMm(c.input, c.result);
@@ -214,8 +217,8 @@ void TestLayouts::sheet() {
         const double x = outline[k == 24 ? 2 : k == 0 ? 26 : std::size_t(26 - k)].x;
         const Point hanging{x, double(width - h[std::size_t(std::abs(k - 12))])};
         const Point standing{x, h[std::size_t(12 - std::abs(k - 12))]};
-        QVERIFY2(holds(upper, hanging), pointText(hanging));
-        QVERIFY2(holds(lower, standing), pointText(standing));
+        QVERIFY2(holds(upper, hanging), pointText(hanging).constData());
+        QVERIFY2(holds(lower, standing), pointText(standing).constData());
     }
 }
 
@@ -227,7 +230,7 @@ void TestLayouts::defaultTemplateHoldsTheSentOutline() {
     for (const Point& p : strip)
         rounded.push_back({std::round(p.x), std::round(p.y)});
     for (const Point& vertex : segmentor::test::kDefaultOutlineVertices)
-        QVERIFY2(holds(rounded, vertex), pointText(vertex));
+        QVERIFY2(holds(rounded, vertex), pointText(vertex).constData());
 }
 
 void TestLayouts::layoutsByName_data() {

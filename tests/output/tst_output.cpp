@@ -27,6 +27,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using segmentor::FileError;
 using segmentor::systemErrorText;
 using segmentor::writeFileAtomically;
@@ -322,29 +324,29 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, code);
         QString target = path(QStringLiteral("target"));
-        if (kind == "folder") {
+        if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(target));
-        } else if (kind == "readonly") {
+        } else if (kind == u"readonly"_s) {
             writeBytes(target, "old");
             QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
             if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
                 QSKIP("this user may write any file");
 #ifndef Q_OS_WIN
-        } else if (kind == "fifo") {
+        } else if (kind == u"fifo"_s) {
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-        } else if (kind == "link to /dev/null") {
+        } else if (kind == u"link to /dev/null"_s) {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
-        } else if (kind == "/dev/fd of a pipe") {
+        } else if (kind == u"/dev/fd of a pipe"_s) {
             QCOMPARE(::pipe(pipe_), 0);
             target = QStringLiteral("/dev/fd/%1").arg(pipe_[1]);
-        } else if (kind == "dangling") {
+        } else if (kind == u"dangling"_s) {
             QVERIFY(QFile::link(QStringLiteral("nothing"), target));
-        } else if (kind == "loop") {
+        } else if (kind == u"loop"_s) {
             QVERIFY(QFile::link(QStringLiteral("target"), target));
-        } else if (kind == "file in a file") {
+        } else if (kind == u"file in a file"_s) {
             writeBytes(path(QStringLiteral("plain")), "old");
             target = path(QStringLiteral("plain/target"));
-        } else if (kind == "missing folder") {
+        } else if (kind == u"missing folder"_s) {
             target = path(QStringLiteral("missing/target"));
 #endif
         } else {

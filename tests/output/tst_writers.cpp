@@ -28,6 +28,8 @@
 #include <map>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::output;
 using namespace segmentor::output::test;
@@ -66,8 +68,8 @@ std::array<double, 4> expectedView(const Figure& figure) {
 }
 
 QString writtenFile(const QTemporaryDir& folder, const Writer& writer, const Figure& figure) {
-    const QString path =
-        folder.filePath("drawing." + QString::fromLatin1(writer.extension.data(), qsizetype(writer.extension.size())));
+    const QString path = folder.filePath(
+        u"drawing."_s + QString::fromLatin1(writer.extension.data(), qsizetype(writer.extension.size())));
     writeFigure(writer, fsPath(path), figure);
     return path;
 }
@@ -161,7 +163,9 @@ void TestWriters::svgDrawsWhatTheDxfDraws() {
     QCOMPARE(millimetres(svg[QStringLiteral("width")].toString()), viewBox[2].toDouble());
     QCOMPARE(millimetres(svg[QStringLiteral("height")].toString()), viewBox[3].toDouble());
 
-    const std::map<QString, QString> colours{{kCutLayer, "#FF0000"}, {kMarkLayer, "#0000FF"}, {kTextLayer, "#000000"}};
+    const std::map<QString, QString> colours{{QString::fromUtf8(kCutLayer), u"#FF0000"_s},
+                                             {QString::fromUtf8(kMarkLayer), u"#0000FF"_s},
+                                             {QString::fromUtf8(kTextLayer), u"#000000"_s}};
     const QJsonArray groups = svg[QStringLiteral("groups")].toArray();
     const std::vector<std::string> layers = layerNames(figure);
     QCOMPARE(groups.size(), qsizetype(layers.size()));
@@ -196,7 +200,7 @@ void TestWriters::svgDrawsWhatTheDxfDraws() {
             QCOMPARE(s[QStringLiteral("y")].toDouble(), -d[QStringLiteral("at")][1].toDouble());
             QCOMPARE(s[QStringLiteral("size")].toDouble(), d[QStringLiteral("height")].toDouble());
             QCOMPARE(s[QStringLiteral("fill")].toString(), colours.at(layer));
-            const QStringList anchors{"start", "middle", "end"};
+            const QStringList anchors{u"start"_s, u"middle"_s, u"end"_s};
             QCOMPARE(s[QStringLiteral("anchor")].toString(), anchors[d[QStringLiteral("halign")].toInt()]);
             const double rotation = d[QStringLiteral("rotation")].toDouble();
             const std::vector<double> turn = rotation == 0
@@ -250,7 +254,8 @@ void TestWriters::textsAreEscaped_data() {
     QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\xf0\x9d\x94\x87");
     QTest::newRow("invalid bytes") << QByteArray("\xff\xfe") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
     // One U+FFFD for each byte: the second byte of either is already out of its lead's range.
-    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf")
+                                      << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("cut sequence") << QByteArray("ab\xd0") << QByteArray("ab\xef\xbf\xbd");
 }

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::print;
 using namespace segmentor::print::test;
@@ -313,8 +315,8 @@ void TestPrint::markedDrawing_data() {
     QTest::addColumn<QList<QPointF>>("points");
     QTest::addColumn<QStringList>("heights");
     QTest::newRow("outline") << QList<QPointF>{{0, 0}, {314, 0}, {314, 394}, {157, 435}, {0, 394}, {0, 0}}
-                             << QStringList{"394", "435", "394"};
-    QTest::newRow("raised and fractional") << QList<QPointF>{{10, -5}, {20, 7.25}, {30, -5}} << QStringList{"12.3"};
+                             << QStringList{u"394"_s, u"435"_s, u"394"_s};
+    QTest::newRow("raised and fractional") << QList<QPointF>{{10, -5}, {20, 7.25}, {30, -5}} << QStringList{u"12.3"_s};
     QTest::newRow("flat") << QList<QPointF>{{0, 3}, {10, 3}} << QStringList{};
     QTest::newRow("no vertex") << QList<QPointF>{} << QStringList{};
 }
@@ -339,7 +341,7 @@ void TestPrint::markedDrawing() {
         QCOMPARE(figure.paths[i].layer, output::kMarkLayer);
         QCOMPARE(line.size(), std::size_t(2));
         QCOMPARE(line[0].x, line[1].x);
-        QCOMPARE(QLocale(QLocale::English).toString(line[1].y - line[0].y, 'f', labels[i - 1].contains('.') ? 1 : 0),
+        QCOMPARE(QLocale(QLocale::English).toString(line[1].y - line[0].y, 'f', labels[i - 1].contains(u'.') ? 1 : 0),
                  labels[i - 1]);
     }
 }
@@ -487,7 +489,7 @@ void TestPrint::tableAddsPdfToTheOutputs() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString path = folder.filePath("drawing." + QString::fromUtf8(rows[i].extension.data()));
+        const QString path = folder.filePath(u"drawing."_s + QString::fromUtf8(rows[i].extension.data()));
         writeDocument(rows[i], path, document, {}, QStringLiteral("Отвод"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

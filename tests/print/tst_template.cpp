@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 
 namespace {
@@ -32,7 +34,8 @@ QString programPath() {
 #else
     const QString suffix;
 #endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(SEGMENTOR_TEMPLATE_DIR "/segmentor-template" + suffix);
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral(SEGMENTOR_TEMPLATE_DIR "/segmentor-template") + suffix);
 }
 
 struct Run {
@@ -97,21 +100,22 @@ void TestTemplate::writesThePdf_data() {
     QTest::addColumn<double>("overlap");
     const QStringList defaults = defaultArguments();
     QTest::newRow("default elbow") << defaults << QStringList{} << "template" << print::Paper::A4 << 20.0;
-    QTest::newRow("sheet on Letter") << defaults << QStringList{"--layout=sheet", "--paper=letter"} << "sheet"
+    QTest::newRow("sheet on Letter") << defaults << QStringList{u"--layout=sheet"_s, u"--paper=letter"_s} << u"sheet"_s
                                      << print::Paper::Letter << 20.0;
     QTest::newRow("both, values after blanks")
-        << QStringList{"219", "6", "300", "45", "2", "2.5"} << QStringList{"--layout", "both", "--overlap", "0"}
-        << "both" << print::Paper::A4 << 0.0;
-    QTest::newRow("negative ordinates") << QStringList{"100", "1", "30", "90", "1", "3"}
-                                        << QStringList{"--overlap=12,5", "--paper", "a4"} << "template"
+        << QStringList{u"219"_s, u"6"_s, u"300"_s, u"45"_s, u"2"_s, u"2.5"_s}
+        << QStringList{u"--layout"_s, u"both"_s, u"--overlap"_s, u"0"_s} << "both" << print::Paper::A4 << 0.0;
+    QTest::newRow("negative ordinates") << QStringList{u"100"_s, u"1"_s, u"30"_s, u"90"_s, u"1"_s, u"3"_s}
+                                        << QStringList{u"--overlap=12,5"_s, u"--paper"_s, u"a4"_s} << u"template"_s
                                         << print::Paper::A4 << 12.5;
     QTest::newRow("overlap just below the bound of A4")
-        << defaults << QStringList{"--overlap=88.99"} << "template" << print::Paper::A4 << 88.99;
+        << defaults << QStringList{u"--overlap=88.99"_s} << u"template"_s << print::Paper::A4 << 88.99;
     QTest::newRow("overlap just below the bound of Letter")
-        << defaults << QStringList{"--overlap=91.94", "--paper=letter"} << "template" << print::Paper::Letter << 91.94;
-    QTest::newRow("decimal commas") << QStringList{"219", "6,5", "300", "45", "2", "2,5"}
-                                    << QStringList{"--separator=,", "--layout=sheet"} << "sheet" << print::Paper::A4
-                                    << 20.0;
+        << defaults << QStringList{u"--overlap=91.94"_s, u"--paper=letter"_s} << u"template"_s << print::Paper::Letter
+        << 91.94;
+    QTest::newRow("decimal commas") << QStringList{u"219"_s, u"6,5"_s, u"300"_s, u"45"_s, u"2"_s, u"2,5"_s}
+                                    << QStringList{u"--separator=,"_s, u"--layout=sheet"_s} << u"sheet"_s
+                                    << print::Paper::A4 << 20.0;
 }
 
 // The PDF has the overview page and one page for each tile, on the paper in the orientation the tiling chose.
@@ -148,62 +152,66 @@ void TestTemplate::refusesBadInput_data() {
     const QStringList defaults = defaultArguments();
     const QString pdf = QStringLiteral("PDF");
     QTest::newRow("no file") << defaults << 2 << "segmentor-template: --pdf FILE is required\n";
-    QTest::newRow("no file name") << (QStringList(defaults) << "--pdf") << 2
+    QTest::newRow("no file name") << (QStringList(defaults) << u"--pdf"_s) << 2
                                   << "segmentor-template: --pdf needs a value\n";
-    QTest::newRow("five texts") << (defaults.mid(1) << "--pdf" << pdf) << 2
+    QTest::newRow("five texts") << (defaults.mid(1) << u"--pdf"_s << pdf) << 2
                                 << "segmentor-template: expected 6 texts (D t R A n k), got 5\n";
-    QTest::newRow("paper") << (QStringList(defaults) << "--pdf" << pdf << "--paper=A3") << 2
+    QTest::newRow("paper") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--paper=A3"_s) << 2
                            << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
-    QTest::newRow("overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=101") << 2
+    QTest::newRow("overlap") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=101"_s) << 2
                              << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below "
                                 "89 mm for A4 paper, not \"101\"\n";
-    QTest::newRow("overlap at the bound of A4") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=89") << 2
-                                                << "segmentor-template: --overlap must be a number of millimetres, at "
-                                                   "least 0 and below 89 mm for A4 paper, not \"89\"\n";
+    QTest::newRow("overlap at the bound of A4")
+        << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=89"_s) << 2
+        << "segmentor-template: --overlap must be a number of millimetres, at "
+           "least 0 and below 89 mm for A4 paper, not \"89\"\n";
     QTest::newRow("overlap at the bound of Letter, the paper named after it")
-        << (QStringList(defaults) << "--pdf" << pdf << "--overlap=91,95"
-                                  << "--paper=letter")
-        << 2
+        << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=91,95"_s << u"--paper=letter"_s) << 2
         << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below 91.95 mm for Letter "
            "paper, not \"91,95\"\n";
-    QTest::newRow("negative overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=-1") << 2
+    QTest::newRow("negative overlap") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=-1"_s) << 2
                                       << "segmentor-template: --overlap must be a number of millimetres, at least 0 "
                                          "and below 89 mm for A4 paper, not \"-1\"\n";
-    QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
+    QTest::newRow("overlap text") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=\x1b[2J"_s) << 2
                                   << "segmentor-template: --overlap must be a number of millimetres, at least 0 and "
                                      "below 89 mm for A4 paper, not \"\\x1B[2J\"\n";
-    QTest::newRow("separator") << (QStringList(defaults) << "--pdf" << pdf << "--separator=;") << 2
+    QTest::newRow("separator") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--separator=;"_s) << 2
                                << "segmentor-template: --separator must be \",\" or \".\", not \";\"\n";
     QTest::newRow("a comma where the separator is a full stop")
-        << QStringList{"--separator=.", "--pdf", pdf, "100", "1,5", "1000", "90", "1", "3"} << 1
+        << QStringList{u"--separator=."_s, u"--pdf"_s, pdf, u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1
         << "segmentor-template: '1,5' is not a valid floating point value.\n";
-    QTest::newRow("layout") << (QStringList(defaults) << "--pdf" << pdf << "--layout=pipe") << 2
+    QTest::newRow("layout") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--layout=pipe"_s) << 2
                             << "segmentor-template: --layout must be template, sheet or both, not \"pipe\"\n";
-    QTest::newRow("unknown option") << (QStringList(defaults) << "--pdf" << pdf << "-1") << 2
+    QTest::newRow("unknown option") << (QStringList(defaults) << u"--pdf"_s << pdf << u"-1"_s) << 2
                                     << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
                                        "begins with \"-\")\n";
-    QTest::newRow("diameter") << QStringList{"1\x1b[31m", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
-                              << "segmentor-template: '1\\x1B[31m' is not a valid integer value.\n";
+    QTest::newRow("diameter") << QStringList{u"1\x1b[31m"_s, u"1"_s, u"1000"_s,  u"90"_s,
+                                             u"1"_s,         u"3"_s, u"--pdf"_s, pdf}
+                              << 1 << "segmentor-template: '1\\x1B[31m' is not a valid integer value.\n";
     QTest::newRow("right-to-left override in a box text")
-        << QStringList{"1\u202E2", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
+        << QStringList{u"1\u202E2"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s, u"--pdf"_s, pdf} << 1
         << "segmentor-template: '1\\u202E2' is not a valid integer value.\n";
     QTest::newRow("direction controls in an option")
-        << (QStringList(defaults) << "--pdf" << pdf << "--paper=\u2066a4\u200F") << 2
+        << (QStringList(defaults) << u"--pdf"_s << pdf << u"--paper=\u2066a4\u200F"_s) << 2
         << "segmentor-template: --paper must be a4 or letter, not \"\\u2066a4\\u200F\"\n";
-    QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
-                                 << "segmentor-template: Floating point division by zero.\n";
+    QTest::newRow("no segments") << QStringList{u"--pdf"_s, pdf,     u"--"_s, u"100"_s, u"1"_s,
+                                                u"1000"_s,  u"90"_s, u"-1"_s, u"3"_s}
+                                 << 1 << "segmentor-template: Floating point division by zero.\n";
     // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
     // its options, and before it such a text is an unknown option.
     QTest::newRow("an option of Qt's after \"--\"")
-        << QStringList{"--pdf", pdf, "--", "-platform", "1", "1000", "90", "1", "3"} << 1
+        << QStringList{u"--pdf"_s, pdf, u"--"_s, u"-platform"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1
         << "segmentor-template: '-platform' is not a valid integer value.\n";
     QTest::newRow("an option of Qt's after \"--\", no file")
-        << QStringList{"--", "-platform", "1", "1000", "90", "1", "3"} << 2
+        << QStringList{u"--"_s, u"-platform"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 2
         << "segmentor-template: --pdf FILE is required\n";
-    QTest::newRow("an option of Qt's") << (QStringList{"-platform", "offscreen"} << defaults << "--pdf" << pdf) << 2
+    QTest::newRow("an option of Qt's") << (QStringList{u"-platform"_s, u"offscreen"_s} << defaults << u"--pdf"_s << pdf)
+                                       << 2
                                        << "segmentor-template: unknown option \"-platform\" (put \"--\" before a "
                                           "text that begins with \"-\")\n";
-    QTest::newRow("beyond any paper") << QStringList{"100", "1", "1000", "180", "0", "3", "--pdf", pdf} << 1 << "";
+    QTest::newRow("beyond any paper") << QStringList{u"100"_s, u"1"_s, u"1000"_s,  u"180"_s,
+                                                     u"0"_s,   u"3"_s, u"--pdf"_s, pdf}
+                                      << 1 << u""_s;
     QTest::newRow("missing folder") << QStringList(defaults) << 1 << "segmentor-template: cannot write \"";
 }
 

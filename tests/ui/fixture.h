@@ -88,7 +88,7 @@ private:
 
 // The decimal separator that the windows use under the current locale.
 inline QString separator() {
-    return QString(QChar(decimalSeparator()));
+    return QString(QLatin1Char(decimalSeparator()));
 }
 
 // Replaces "," in a number text by the user's separator.

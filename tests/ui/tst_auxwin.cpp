@@ -22,6 +22,8 @@
 #include <functional>
 #include <span>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
 
@@ -130,7 +132,7 @@ private slots:
     }
     void cleanup() {
         stopProgram();
-        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(u", "_s)));
     }
 
     // ---- both windows
@@ -288,9 +290,9 @@ private slots:
             if (round == 0)
                 place = Form2->frameGeometry();
             QCOMPARE(Form2->frameGeometry(), place);
-            if (by == "button") {
+            if (by == u"button"_s) {
                 QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-            } else if (by == "close") {
+            } else if (by == u"close"_s) {
                 QVERIFY(Form2->close());
             } else {
                 QApplication::setActiveWindow(Form2);
@@ -562,11 +564,11 @@ private slots:
         AboutBox->setResult(-1);
         whileAboutBoxShown(main(), [how] {
             QTRY_COMPARE(QApplication::focusWidget(), AboutBox->OKButton);
-            if (how == "click") {
+            if (how == u"click"_s) {
                 QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
-            } else if (how == "enter") {
+            } else if (how == u"enter"_s) {
                 QTest::keyClick(AboutBox->OKButton, Qt::Key_Return);
-            } else if (how == "enter in box") {
+            } else if (how == u"enter in box"_s) {
                 AboutBox->Edit2->setFocus();
                 QTest::keyClick(AboutBox->Edit2, Qt::Key_Return);
             } else {

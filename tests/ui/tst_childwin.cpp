@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
 using segmentor::test::defaultReportLines;
@@ -33,7 +35,7 @@ private slots:
     void init() { program = std::make_unique<ProgramWindows>(); }
     void cleanup() {
         program.reset();
-        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(u", "_s)));
     }
 
     void designedTextsBeforeCalculation() {
@@ -89,7 +91,7 @@ private slots:
     void defaultReport() {
         TMDIChild* child = program->newSection();
         child->Button1->click();
-        QCOMPARE(reportLines(child), defaultReportLines("Сегментор - [Участок 1]", decimalSeparator()));
+        QCOMPARE(reportLines(child), defaultReportLines(u"Сегментор - [Участок 1]"_s, decimalSeparator()));
         QVERIFY(child->Memo1->toPlainText().endsWith(QLatin1Char('\n')));
         const auto& r = records();
         QCOMPARE(r.input.DiameterMm, 100);
@@ -110,11 +112,11 @@ private slots:
         child->Button1->click();
         const QString fresh = child->Memo1->toPlainText();
         QString edited = fresh;
-        if (edit == "line")
+        if (edit == u"line"_s)
             edited.replace(QStringLiteral("Координаты разметки:"), QStringLiteral("Мои заметки"));
-        else if (edit == "added")
+        else if (edit == u"added"_s)
             edited += QStringLiteral("заметка\n");
-        else if (edit == "unended")
+        else if (edit == u"unended"_s)
             edited.chop(1);
         else
             edited.clear();
@@ -143,8 +145,8 @@ private slots:
                                          << ""
                                          << "'' is not a valid floating point value.";
         QTest::newRow("separator in an integer")
-            << "ComboBox3" << localised("2,5")
-            << QStringLiteral("'%1' is not a valid integer value.").arg(localised("2,5"));
+            << u"ComboBox3"_s << localised(u"2,5"_s)
+            << QStringLiteral("'%1' is not a valid integer value.").arg(localised(u"2,5"_s));
         QTest::newRow("trailing space in an integer") << "ComboBox7"
                                                       << "1 "
                                                       << "'1 ' is not a valid integer value.";
@@ -179,11 +181,11 @@ private slots:
         TMDIChild* child = program->newSection();
         child->Button1->click();
         const QString report = child->Memo1->toPlainText();
-        setText(child->ComboBox2, localised("1,7e308"));
+        setText(child->ComboBox2, localised(u"1,7e308"_s));
         QTest::mouseClick(child->Button1, Qt::LeftButton);
-        QCOMPARE(program->errors, QStringList{"Floating point overflow."});
-        QVERIFY(child->Label50->text().startsWith(localised("Лист 1,7E308 x")));
-        QCOMPARE(child->Label51->text(), localised("( 2,050 кг )"));
+        QCOMPARE(program->errors, QStringList{u"Floating point overflow."_s});
+        QVERIFY(child->Label50->text().startsWith(localised(u"Лист 1,7E308 x"_s)));
+        QCOMPARE(child->Label51->text(), localised(u"( 2,050 кг )"_s));
         QCOMPARE(child->Memo1->toPlainText(), report);
     }
 
@@ -192,12 +194,12 @@ private slots:
         child->ComboBox9->setFocus();
         child->ComboBox9->lineEdit()->selectAll();
         QTest::keyClick(child->ComboBox9, Qt::Key_Backspace);
-        QCOMPARE(program->errors, QStringList{"'' is not a valid floating point value."});
+        QCOMPARE(program->errors, QStringList{u"'' is not a valid floating point value."_s});
         QCOMPARE(child->Memo1->toPlainText(), QStringLiteral("Текст расчета"));
         QTest::keyClicks(child->ComboBox9, QStringLiteral("10"));
         QCOMPARE(program->errors.size(), 1);
         QCOMPARE(reportLines(child).value(8), QStringLiteral("Припуск на толщину реза, мм = 10"));
-        QCOMPARE(child->Label50->text(), localised("Лист 1,0 x 314,2 x 838 мм"));
+        QCOMPARE(child->Label50->text(), localised(u"Лист 1,0 x 314,2 x 838 мм"_s));
         child->ComboBox9->setCurrentIndex(child->ComboBox9->findText(QStringLiteral("5")));
         QCOMPARE(reportLines(child).value(8), QStringLiteral("Припуск на толщину реза, мм = 5"));
     }
@@ -205,8 +207,8 @@ private slots:
     void typedSeparatorBecomesTheUsersOne_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("full stop") << "2.5" << localised("2,5");
-        QTest::newRow("comma") << "2,5" << localised("2,5");
+        QTest::newRow("full stop") << u"2.5"_s << localised(u"2,5"_s);
+        QTest::newRow("comma") << u"2,5"_s << localised(u"2,5"_s);
         QTest::newRow("other keys pass") << "1e3"
                                          << "1e3";
     }
@@ -270,7 +272,7 @@ private slots:
         QCOMPARE(frameTop, group->fontMetrics().height() / 2);
         for (const QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(control->y() > frameTop + 1,
-                     qPrintable(control->objectName() + control->metaObject()->className()));
+                     qPrintable(control->objectName() + QString::fromUtf8(control->metaObject()->className())));
     }
 
     void labelsShowTheirDesignedTexts_data() {

@@ -20,6 +20,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
 
@@ -62,7 +64,7 @@ private slots:
     }
     void cleanup() {
         program.reset();
-        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(u", "_s)));
     }
 
     void startsMaximizedAndEmpty() {
@@ -87,17 +89,17 @@ private slots:
                       const char* status, QKeySequence shortcut, bool image) {
             QTest::newRow(name) << name << category << caption << tooltip << status << shortcut << image;
         };
-        row("FileNew1", "File", "&New", "New", "Create a new file", QKeySequence("Ctrl+N"), true);
-        row("FileOpen1", "File", "&Open", "Open", "Open a file", QKeySequence("Ctrl+O"), true);
+        row("FileNew1", "File", "&New", "New", "Create a new file", QKeySequence(u"Ctrl+N"_s), true);
+        row("FileOpen1", "File", "&Open", "Open", "Open a file", QKeySequence(u"Ctrl+O"_s), true);
         row("FileClose1", "File", "&Close", "Close", "Close current file", {}, false);
-        row("FileSave1", "File", "&Save", "Save", "Save current file", QKeySequence("Ctrl+S"), true);
+        row("FileSave1", "File", "&Save", "Save", "Save current file", QKeySequence(u"Ctrl+S"_s), true);
         row("FileSaveAs1", "File", "Save &As...", "Save As", "Save current file with different name", {}, false);
         row("FileExit1", "File", "E&xit", "Exit", "Exit application", {}, false);
         row("EditCut1", "Edit", "Cu&t", "Cut", "Cuts the selection and puts it on the Clipboard",
-            QKeySequence("Ctrl+X"), true);
+            QKeySequence(u"Ctrl+X"_s), true);
         row("EditCopy1", "Edit", "&Copy", "Copy", "Copies the selection and puts it on the Clipboard",
-            QKeySequence("Ctrl+C"), true);
-        row("EditPaste1", "Edit", "&Paste", "Paste", "Inserts Clipboard contents", QKeySequence("Ctrl+V"), true);
+            QKeySequence(u"Ctrl+C"_s), true);
+        row("EditPaste1", "Edit", "&Paste", "Paste", "Inserts Clipboard contents", QKeySequence(u"Ctrl+V"_s), true);
         row("WindowCascade1", "Window", "&Cascade", "Cascade", "Cascade", {}, true);
         row("WindowTileHorizontal1", "Window", "Tile &Horizontally", "Tile Horizontally", "Tile Horizontally", {},
             true);
@@ -129,11 +131,11 @@ private slots:
     void newNumbersBySectionsOpen() {
         for (int i = 0; i < 3; ++i)
             program->newSection();
-        QCOMPARE(captions(main()), (QStringList{"Участок 1", "Участок 2", "Участок 3"}));
+        QCOMPARE(captions(main()), (QStringList{u"Участок 1"_s, u"Участок 2"_s, u"Участок 3"_s}));
         main()->mdiArea()->subWindowList().constFirst()->close();
         QTRY_COMPARE(main()->mdiArea()->subWindowList().size(), 2);
         program->newSection();
-        QCOMPARE(captions(main()), (QStringList{"Участок 2", "Участок 3", "Участок 3"}));
+        QCOMPARE(captions(main()), (QStringList{u"Участок 2"_s, u"Участок 3"_s, u"Участок 3"_s}));
         QVERIFY(main()->mdiArea()->currentSubWindow()->isMaximized());
     }
 
@@ -272,16 +274,16 @@ private slots:
         QFETCH(bool, window);
         QFETCH(bool, cut);
         QFETCH(bool, paste);
-        QGuiApplication::clipboard()->setText(situation == "empty clipboard" ? QString() : QStringLiteral("1"));
-        if (situation != "none") {
+        QGuiApplication::clipboard()->setText(situation == u"empty clipboard"_s ? QString() : QStringLiteral("1"));
+        if (situation != u"none"_s) {
             TMDIChild* child = program->newSection();
-            QWidget* focus = situation == "button"  ? static_cast<QWidget*>(child->Button1)
-                             : situation == "combo" ? static_cast<QWidget*>(child->ComboBox1)
-                                                    : static_cast<QWidget*>(child->Memo1);
+            QWidget* focus = situation == u"button"_s  ? static_cast<QWidget*>(child->Button1)
+                             : situation == u"combo"_s ? static_cast<QWidget*>(child->ComboBox1)
+                                                       : static_cast<QWidget*>(child->Memo1);
             focus->setFocus();
-            if (situation == "combo")
+            if (situation == u"combo"_s)
                 child->ComboBox1->lineEdit()->selectAll();
-            if (situation == "selection")
+            if (situation == u"selection"_s)
                 child->Memo1->selectAll();
             QTRY_COMPARE(QApplication::focusWidget(), focus);
         }
@@ -341,7 +343,7 @@ private slots:
         const QString report = child->Memo1->toPlainText();
         child->Memo1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), child->Memo1);
-        if (done != "pasted")
+        if (done != u"pasted"_s)
             child->Memo1->selectAll();
         QTest::keyClick(child->Memo1, Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
@@ -350,10 +352,10 @@ private slots:
         program->fallIdle();
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(key));
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        if (done == "copied") {
+        if (done == u"copied"_s) {
             QCOMPARE(QGuiApplication::clipboard()->text(), report);
             QCOMPARE(child->Memo1->toPlainText(), report);
-        } else if (done == "cut") {
+        } else if (done == u"cut"_s) {
             QCOMPARE(QGuiApplication::clipboard()->text(), report);
             QCOMPARE(child->Memo1->toPlainText(), QString());
         } else {
@@ -394,12 +396,12 @@ private slots:
         for (QAction* a : windows->actions()) {
             if (a->isSeparator())
                 continue;
-            items << a->text() + (a->isChecked() ? "*" : "");
-            if (a->text() == "&1 Участок 1")
+            items << a->text() + (a->isChecked() ? u"*"_s : u""_s);
+            if (a->text() == u"&1 Участок 1"_s)
                 first = a;
         }
-        QCOMPARE(items, (QStringList{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All",
-                                     "&Arrange All", "&1 Участок 1", "&2 Участок 2*"}));
+        QCOMPARE(items, (QStringList{u"&Cascade"_s, u"Tile &Horizontally"_s, u"Tile &Vertically"_s, u"&Minimize All"_s,
+                                     u"&Arrange All"_s, u"&1 Участок 1"_s, u"&2 Участок 2*"_s}));
         QVERIFY(first);
         first->trigger();
         QCOMPARE(main()->activeSectionWindow()->windowTitle(), QStringLiteral("Участок 1"));
@@ -413,13 +415,13 @@ private slots:
         QTest::newRow("File") << "File1"
                               << "&File"
                               << "File related commands"
-                              << QStringList{"&New", "&Open", "&Close", "&Save", "Save &As...", "-", "E&xit"};
+                              << QStringList{u"&New"_s,        u"&Open"_s, u"&Close"_s, u"&Save"_s,
+                                             u"Save &As..."_s, u"-"_s,     u"E&xit"_s};
         QTest::newRow("Edit") << "Edit1"
-                              << "&Edit"
-                              << "Edit commands" << QStringList{"Cu&t", "&Copy", "&Paste"};
+                              << "&Edit" << u"Edit commands"_s << QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s};
         QTest::newRow("Help") << "Help1"
-                              << "&Help"
-                              << "Help topics" << QStringList{"Раскрой", "О пользовании", "&About..."};
+                              << "&Help" << u"Help topics"_s
+                              << QStringList{u"Раскрой"_s, u"О пользовании"_s, u"&About..."_s};
     }
 
     void menusHoldTheirItems() {
@@ -444,10 +446,10 @@ private slots:
         };
         hover(main()->Button1);
         QCOMPARE(main()->statusBar()->currentMessage(), QStringLiteral("Create a new file"));
-        hover(main()->ToolBar2->findChild<QWidget*>("ToolButton4"));
+        hover(main()->ToolBar2->findChild<QWidget*>(u"ToolButton4"_s));
         QCOMPARE(main()->statusBar()->currentMessage(),
                  QStringLiteral("Cuts the selection and puts it on the Clipboard"));
-        QCOMPARE(main()->ToolBar2->findChild<QWidget*>("ToolButton4")->toolTip(), QStringLiteral("Cut"));
+        QCOMPARE(main()->ToolBar2->findChild<QWidget*>(u"ToolButton4"_s)->toolTip(), QStringLiteral("Cut"));
         emit main()->MainMenu1->hovered(::menu(main(), "File1")->menuAction());
         QCOMPARE(main()->statusBar()->currentMessage(), QStringLiteral("File related commands"));
     }
@@ -475,7 +477,7 @@ private slots:
 
     void wideButtonOpensASection() {
         QTest::mouseClick(main()->Button1, Qt::LeftButton);
-        QCOMPARE(captions(main()), QStringList{"Участок 1"});
+        QCOMPARE(captions(main()), QStringList{u"Участок 1"_s});
         QCOMPARE(main()->Button1->text(), QStringLiteral("--- Создать новый участок трубопровода ---"));
     }
 
@@ -483,7 +485,7 @@ private slots:
         QTimer::singleShot(0, this, [] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QCOMPARE(dialog->nameFilters(), QStringList{"All files (*.*)"});
+            QCOMPARE(dialog->nameFilters(), QStringList{u"All files (*.*)"_s});
             dialog->reject();
         });
         main()->FileOpen1->trigger();
@@ -500,7 +502,7 @@ private slots:
         });
         main()->FileOpen1->trigger();
         program->newSection();
-        QCOMPARE(captions(main()), (QStringList{QDir::toNativeSeparators(path), "Участок 2"}));
+        QCOMPARE(captions(main()), (QStringList{QDir::toNativeSeparators(path), u"Участок 2"_s}));
     }
 
     // The name typed in the open dialog is completed from the folder; confirming it with Enter while the completion
@@ -540,7 +542,7 @@ private slots:
         });
         main()->FileOpen1->trigger();
         QVERIFY(listShown);
-        QCOMPARE(captions(main()), QStringList{QDir::toNativeSeparators(folder.filePath("report-a.txt"))});
+        QCOMPARE(captions(main()), QStringList{QDir::toNativeSeparators(folder.filePath(u"report-a.txt"_s))});
         QVERIFY(!QApplication::activePopupWidget());
         QTRY_COMPARE(QApplication::activeWindow(), main());
         QTest::keyClick(main(), Qt::Key_N, Qt::ControlModifier);
@@ -602,7 +604,7 @@ private slots:
         TMDIChild* child = program->newSection();
         child->ComboBox1->setEditText(QStringLiteral("abc"));
         QTest::keyClick(child->Button1, Qt::Key_Space);
-        QCOMPARE(program->errors, QStringList{"'abc' is not a valid integer value."});
+        QCOMPARE(program->errors, QStringList{u"'abc' is not a valid integer value."_s});
         child->ComboBox1->setEditText(QStringLiteral("100"));
         QTest::keyClick(child->Button1, Qt::Key_Space);
         QCOMPARE(program->errors.size(), 1);
@@ -633,21 +635,21 @@ private slots:
                  << QString::number(box->buttons().size()) << box->buttons().constFirst()->text();
             box->accept();
         });
-        if (which == "error") {
+        if (which == u"error"_s) {
             TMDIChild* child = program->newSection();
             child->ComboBox1->setEditText(QStringLiteral("abc"));
             QTest::mouseClick(child->Button1, Qt::LeftButton);
         } else {
             main()->N2->trigger();
         }
-        QCOMPARE(seen, (QStringList{"Сегментор", QString::number(icon), text, "1", "OK"}));
+        QCOMPARE(seen, (QStringList{u"Сегментор"_s, QString::number(icon), text, u"1"_s, u"OK"_s}));
     }
 
     void errorsOfOtherEventsReachTheErrorBoxToo() {
         FailingObject object;
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&object, &event);
-        QCOMPARE(program->errors, QStringList{"Floating point overflow."});
+        QCOMPARE(program->errors, QStringList{u"Floating point overflow."_s});
     }
 };
 

@@ -33,6 +33,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
 using segmentor::test::defaultReportLines;
@@ -205,7 +207,7 @@ private slots:
     }
     void cleanup() {
         program.reset();
-        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(u", "_s)));
 #ifndef Q_OS_WIN
         qputenv("HOME", home);
 #endif
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 32);
         QCOMPARE(bytes.count('\n'), 32);
         QCOMPARE(bytes.count('\r'), 32);
-        QCOMPARE(bytes, cp1251Lines(defaultReportLines("Сегментор - [Участок 1]", decimalSeparator())));
+        QCOMPARE(bytes, cp1251Lines(defaultReportLines(u"Сегментор - [Участок 1]"_s, decimalSeparator())));
     }
 
     void uncalculatedWindowSavesItsDesignedText() {
@@ -382,27 +384,30 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("savedAgain");
-        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
-        QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
-        QTest::newRow("CR alone") << QByteArray("a\rb\r") << QStringList{"a", "b", ""} << QByteArray("a\r\nb\r\n");
-        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"}
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{u"a"_s, u"b"_s, u""_s}
+                               << QByteArray("a\r\nb\r\n");
+        QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{u"a"_s, u"b"_s, u""_s}
+                                  << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR alone") << QByteArray("a\rb\r") << QStringList{u"a"_s, u"b"_s, u""_s}
+                                  << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}
                                << QByteArray("a\r\nb\r\nc\r\nd");
         QTest::newRow("LF CR is two breaks")
-            << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << QByteArray("a\r\n\r\nb");
-        QTest::newRow("empty file") << QByteArray() << QStringList{""} << QByteArray();
+            << QByteArray("a\n\rb") << QStringList{u"a"_s, u""_s, u"b"_s} << QByteArray("a\r\n\r\nb");
+        QTest::newRow("empty file") << QByteArray() << QStringList{u""_s} << QByteArray();
         QTest::newRow("zero byte ends the text")
-            << QByteArray("ab\r\ncd\0ef\r\n", 11) << QStringList{"ab", "cd"} << QByteArray("ab\r\ncd");
-        QTest::newRow("zero byte first") << QByteArray("\0abc", 4) << QStringList{""} << QByteArray();
+            << QByteArray("ab\r\ncd\0ef\r\n", 11) << QStringList{u"ab"_s, u"cd"_s} << QByteArray("ab\r\ncd");
+        QTest::newRow("zero byte first") << QByteArray("\0abc", 4) << QStringList{u""_s} << QByteArray();
         // Read as it is, not as the end of a text file that the C library of Windows reads in text mode.
         QTest::newRow("byte 1A") << QByteArray("a\x1A"
                                                "b\r\nc")
-                                 << QStringList{"a\x1A"
-                                                "b",
-                                                "c"}
+                                 << QStringList{u"a\x1A"
+                                                "b"_s,
+                                                u"c"_s}
                                  << QByteArray("a\x1A"
                                                "b\r\nc");
         QTest::newRow("Cyrillic") << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n")
-                                  << QStringList{"Диаметр = 100", ""}
+                                  << QStringList{u"Диаметр = 100"_s, u""_s}
                                   << QByteArray("\xC4\xE8\xE0\xEC\xE5\xF2\xF0 = 100\r\n");
     }
 
@@ -438,7 +443,7 @@ private slots:
         auto seen = answerFileDialog(this, QString());
         main()->FileOpen1->trigger();
         QVERIFY(seen->shown);
-        QCOMPARE(seen->filters, QStringList{"All files (*.*)"});
+        QCOMPARE(seen->filters, QStringList{u"All files (*.*)"_s});
         QVERIFY(seen->typeListShown);
         QCOMPARE(seen->fileMode, QFileDialog::AnyFile);
         QVERIFY(main()->sectionWindows().isEmpty());
@@ -484,18 +489,18 @@ private slots:
         QFETCH(int, error);
         const QString target = path(QStringLiteral("target"));
         QFile writer(target);
-        if (kind == "folder") {
+        if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(target));
-        } else if (kind == "unreadable") {
+        } else if (kind == u"unreadable"_s) {
             writeBytes(target, "x");
             QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
             if (fileOpensForReading(target))
                 QSKIP("this user may read any file");
-        } else if (kind == "loop") {
+        } else if (kind == u"loop"_s) {
             QVERIFY(QFile::link(QStringLiteral("target"), target));
-        } else if (kind == "dangling") {
+        } else if (kind == u"dangling"_s) {
             QVERIFY(QFile::link(QStringLiteral("nothing"), target));
-        } else if (kind == "written") {
+        } else if (kind == u"written"_s) {
             QVERIFY(writer.open(QIODevice::WriteOnly));
             QCOMPARE(writer.write("x"), 1);
         } else {
@@ -504,7 +509,7 @@ private slots:
             QVERIFY(file.resize(kReportCapacity + 1)); // sparse: nothing of it is ever read
         }
         // A folder cannot be chosen in the dialog (Enter opens it there), but New finds one named like its caption.
-        TMDIChild* opened = kind == "folder" ? nullptr : openFile(target);
+        TMDIChild* opened = kind == u"folder"_s ? nullptr : openFile(target);
         if (!opened) {
             TApplication::runHandler([this, &target] { main()->OpenSectionWindow(native(target)); });
             opened = main()->activeSectionWindow();
@@ -680,7 +685,7 @@ private slots:
 #else
     void endlessAndWaitingSourcesDoNotHoldTheWindow() {
         openFile(QStringLiteral("/dev/zero"));
-        QCOMPARE(program->errors, QStringList{"Text exceeds memo capacity."});
+        QCOMPARE(program->errors, QStringList{u"Text exceeds memo capacity."_s});
         const QString pipe = path(QStringLiteral("pipe"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         TMDIChild* opened = openFile(pipe);
@@ -743,29 +748,29 @@ private slots:
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         };
         const auto undoOnFailure = qScopeGuard(undo);
-        if (kind == "missing") {
+        if (kind == u"missing"_s) {
             target = path(QStringLiteral("no such folder/target.txt"));
-        } else if (kind == "filefolder") {
+        } else if (kind == u"filefolder"_s) {
             writeBytes(path(QStringLiteral("plain")), old);
             target = path(QStringLiteral("plain/target.txt"));
-        } else if (kind == "folder") {
+        } else if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(target));
-        } else if (kind == "readonlyfolder") {
+        } else if (kind == u"readonlyfolder"_s) {
             // A file that is there is written in place (the writer's own tests); a new one cannot be made.
             QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             if (folderTakesNewFiles(folder->path()))
                 QSKIP("this user may write into any folder");
         } else {
             writeBytes(target, old);
-            if (kind == "readonly") {
+            if (kind == u"readonly"_s) {
                 QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
                 if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
                     QSKIP("this user may write any file");
             }
-            if (kind == "held")
+            if (kind == u"held"_s)
                 QVERIFY(holder.open(QIODevice::ReadOnly));
 #ifndef Q_OS_WIN
-            if (kind == "toolarge") {
+            if (kind == u"toolarge"_s) {
                 rlimit small = limit;
                 small.rlim_cur = 100; // the report is larger: writing stops inside the temporary file
                 QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -775,7 +780,7 @@ private slots:
         TMDIChild* child = program->newSection();
         child->Button1->click();
         const QStringList before = QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        if (kind == "folder" || kind == "filefolder") // the dialog would not accept these names
+        if (kind == u"folder"_s || kind == u"filefolder"_s) // the dialog would not accept these names
             TApplication::runHandler([&] { writeReportFile(target, reportText(child->Memo1)); });
         else
             save(child, target);
@@ -785,7 +790,7 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         if (QFileInfo(target).isFile())
             QCOMPARE(readBytes(target), old);
-        if (kind == "filefolder")
+        if (kind == u"filefolder"_s)
             QCOMPARE(readBytes(path(QStringLiteral("plain"))), old);
         QCOMPARE(reportLines(child).size(), 32);
     }
@@ -812,9 +817,9 @@ private slots:
             QFile::setPermissions(path(QStringLiteral("locked")),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         });
-        if (kind == "folder") {
+        if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(opened));
-        } else if (kind == "noright") {
+        } else if (kind == u"noright"_s) {
             // A file that may not be read, and a folder that takes no new file.
             writeBytes(opened, "x");
             QVERIFY(QFile::setPermissions(opened, QFileDevice::WriteOwner));
@@ -914,9 +919,9 @@ private slots:
         }
         if (!documentsExist)
             QVERIFY(QDir(path(QStringLiteral("home/Documents"))).removeRecursively());
-        const QString expectedFolder = expected == "program"     ? program
-                                       : expected == "documents" ? documentsFolder()
-                                                                 : path(QStringLiteral("home"));
+        const QString expectedFolder = expected == u"program"_s     ? program
+                                       : expected == u"documents"_s ? documentsFolder()
+                                                                    : path(QStringLiteral("home"));
         QCOMPARE(initialSaveFolder(program, portable), expectedFolder);
     }
 

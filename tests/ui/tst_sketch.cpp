@@ -24,6 +24,8 @@
 #include <QThread>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
@@ -216,8 +218,8 @@ private:
 // before the call, and whether the wait cursor shows.
 QString waitState(const TMDIChild* child, const PaintWatch& watch) {
     const QCursor* cursor = QApplication::overrideCursor();
-    return statusLine(child) + (watch.painted == child->Label46->text() ? " painted" : " not painted") +
-           (cursor && cursor->shape() == Qt::WaitCursor ? " wait cursor" : " no wait cursor");
+    return statusLine(child) + (watch.painted == child->Label46->text() ? u" painted"_s : u" not painted"_s) +
+           (cursor && cursor->shape() == Qt::WaitCursor ? u" wait cursor"_s : u" no wait cursor"_s);
 }
 
 QString waitStateOf(const QString& status) {
@@ -250,7 +252,7 @@ private slots:
         services.reset();
         QCOMPARE(fake->liveObjects, 0);
         fake.reset();
-        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(", ")));
+        QTRY_VERIFY2(strayTopLevels().isEmpty(), qPrintable(strayTopLevels().join(u", "_s)));
     }
 
     void runningCadGetsNewDrawingAtOnceAndOutlineAfterTheDelay() {
@@ -315,7 +317,7 @@ private slots:
         QVERIFY(program->errors.isEmpty());
 
         if (drawingApplication == 0) {
-            QTRY_COMPARE(program->errors, QStringList{"Operation unavailable."});
+            QTRY_COMPARE(program->errors, QStringList{u"Operation unavailable."_s});
             QCOMPARE(fake->calls, requestCalls + QStringList{kAttach});
         } else {
             waitForCalls(requestCalls.size() + kDrawingCallCount);
@@ -355,7 +357,7 @@ private slots:
         fake->timesOut = true;
         TMDIChild* child = program->newSection();
         press(child);
-        QCOMPARE(program->errors, QStringList{"Автокад не ответил за 10 с."});
+        QCOMPARE(program->errors, QStringList{u"Автокад не ответил за 10 с."_s});
         QVERIFY(program->questions.isEmpty());
         QCOMPARE(fake->calls, newDrawingCalls(1).mid(0, failAt + 1));
         QCOMPARE(statusLine(child), kIdleStatus);
@@ -381,13 +383,13 @@ private slots:
         QTest::newRow("new drawing") << true << -1 << false << false << QStringList(3, waiting) << drawing
                                      << QStringList();
         QTest::newRow("not running, Cancel") << false << -1 << false << false << QStringList{waiting}
-                                             << QStringList{waiting} << QStringList{"Operation unavailable."};
+                                             << QStringList{waiting} << QStringList{u"Operation unavailable."_s};
         QTest::newRow("not running, launched")
             << false << -1 << false << true << QStringList{waiting, loading} << drawing << QStringList();
         QTest::newRow("timeout") << true << 1 << true << false << QStringList(2, waiting) << QStringList()
-                                 << QStringList{"Автокад не ответил за 10 с."};
+                                 << QStringList{u"Автокад не ответил за 10 с."_s};
         QTest::newRow("launch fails") << false << 1 << false << true << QStringList{waiting, loading} << QStringList()
-                                      << QStringList{"Call rejected."};
+                                      << QStringList{u"Call rejected."_s};
     }
 
     void everyWaitShowsItself() {
@@ -518,7 +520,7 @@ private slots:
         const QStringList before = fake->calls;
         child->ComboBox1->setEditText(QStringLiteral("abc"));
         press(child);
-        QCOMPARE(program->errors, QStringList{"'abc' is not a valid integer value."});
+        QCOMPARE(program->errors, QStringList{u"'abc' is not a valid integer value."_s});
         QCOMPARE(fake->calls, before);
         QVERIFY(program->questions.isEmpty());
         QCOMPARE(statusLine(child), kIdleStatus);
@@ -700,9 +702,9 @@ private slots:
             box->button(QMessageBox::StandardButton(button))->click();
         });
         press(child);
-        QCOMPARE(seen,
-                 (QStringList{kLaunchCaption, QString::number(QMessageBox::Warning),
-                              QStringLiteral("Автокад не загружен.\nЗапустить Автокад?\n"), "Cancel OK", "OK", "1"}));
+        QCOMPARE(seen, (QStringList{kLaunchCaption, QString::number(QMessageBox::Warning),
+                                    QStringLiteral("Автокад не загружен.\nЗапустить Автокад?\n"), u"Cancel OK"_s,
+                                    u"OK"_s, u"1"_s}));
         QCOMPARE(fake->calls, calls);
         QVERIFY(child->Timer1->isActive());
     }

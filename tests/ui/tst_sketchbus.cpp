@@ -23,6 +23,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
@@ -92,9 +94,9 @@ QList<Vertices> activePolylines() {
 // The vertices that the outline text of `result` names, read from the text as the CAD command line reads it.
 Vertices sentVertices(const ElbowResult& result) {
     Vertices vertices;
-    const QStringList inputs = QString::fromStdString(cad::BuildSketchCommands(result)[0]).split('\r');
+    const QStringList inputs = QString::fromStdString(cad::BuildSketchCommands(result)[0]).split(u'\r');
     for (const QString& input : inputs.mid(1, 28)) {
-        const QStringList xy = input.split(',');
+        const QStringList xy = input.split(u',');
         vertices << QPoint(xy[0].toInt(), xy[1].toInt());
     }
     return vertices;
@@ -230,8 +232,8 @@ void TestSketchBus::noServiceToStart() {
     TMDIChild* child = windows_->newSection();
     windows_->answer = [](const Question&) { return true; };
     clickSketch(child);
-    QCOMPARE(windows_->errors, QStringList("Не удалось запустить Автокад: The name " + kService +
-                                           " was not provided by any .service files."));
+    QCOMPARE(windows_->errors, QStringList(u"Не удалось запустить Автокад: The name "_s + kService +
+                                           u" was not provided by any .service files."_s));
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
     QCOMPARE(child->Label46->text(), QStringLiteral("---"));
@@ -245,7 +247,7 @@ void TestSketchBus::hungHostAtTheRequest() {
     TMDIChild* child = windows_->newSection();
     windows_->answer = [](const Question&) { return true; };
     clickSketch(child);
-    QCOMPARE(windows_->errors, QStringList("Автокад не ответил за 3 с."));
+    QCOMPARE(windows_->errors, QStringList(u"Автокад не ответил за 3 с."_s));
     QVERIFY(windows_->questions.isEmpty());
     QVERIFY(!child->Timer1->isActive());
     QVERIFY(!child->Label46->isVisible());
@@ -279,7 +281,7 @@ void TestSketchBus::hostFailsMidSketch() {
     signalHost(SIGSTOP);
     if (quits)
         QVERIFY(QProcess::startDetached(
-            "sh", {"-c", QString("sleep %1; kill -KILL %2").arg(kDelayMs * 2 / 1000.0).arg(hostPid())}));
+            u"sh"_s, {u"-c"_s, u"sleep %1; kill -KILL %2"_s.arg(kDelayMs * 2 / 1000.0).arg(hostPid())}));
 
     QElapsedTimer clock;
     clock.start();
@@ -287,9 +289,9 @@ void TestSketchBus::hostFailsMidSketch() {
     QVERIFY2(clock.elapsed() < kDelayMs + atMostMs, qPrintable(QString::number(clock.elapsed())));
 
     // The window is usable again: a calculation with other inputs.
-    child->ComboBox1->setEditText("200");
+    child->ComboBox1->setEditText(u"200"_s);
     QTest::mouseClick(child->Button1, Qt::LeftButton);
-    QCOMPARE(child->Memo1->toPlainText().contains("Диаметр трубы, мм = 200"), true);
+    QCOMPARE(child->Memo1->toPlainText().contains(u"Диаметр трубы, мм = 200"_s), true);
 }
 
 // Two windows that ask within the delay: both outlines go into the drawing active then, each its own window's.
@@ -297,7 +299,7 @@ void TestSketchBus::twoWindowsOwnOutlines() {
     startHost();
     TMDIChild* first = windows_->newSection();
     TMDIChild* second = windows_->newSection();
-    second->ComboBox1->setEditText("200");
+    second->ComboBox1->setEditText(u"200"_s);
     clickSketch(first);
     const ElbowResult firstResult = records().result;
     clickSketch(second);

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestStartOptions : public QObject {
     Q_OBJECT
 private slots:
@@ -21,18 +23,18 @@ void TestStartOptions::answersWithoutDisplay_data() {
     const QByteArray usage = "Usage: segmentor [OPTION]...\n";
     const QByteArray version =
         QByteArray("segmentor ") + segmentor::version::kVersion + " (" + segmentor::version::kReleaseDate + ")\n";
-    QTest::newRow("help") << QStringList{"--help"} << usage << false;
-    QTest::newRow("version") << QStringList{"--version"} << version << true;
-    QTest::newRow("help among Qt's options") << QStringList{"-style", "fusion", "--help"} << usage << false;
-    QTest::newRow("help wins over the version") << QStringList{"--version", "--help"} << usage << false;
+    QTest::newRow("help") << QStringList{u"--help"_s} << usage << false;
+    QTest::newRow("version") << QStringList{u"--version"_s} << version << true;
+    QTest::newRow("help among Qt's options") << QStringList{u"-style"_s, u"fusion"_s, u"--help"_s} << usage << false;
+    QTest::newRow("help wins over the version") << QStringList{u"--version"_s, u"--help"_s} << usage << false;
 }
 
 void TestStartOptions::answersWithoutDisplay() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, expected);
     QFETCH(bool, whole);
-    segmentor::test::verifyAnswerWithoutDisplay(segmentor::test::programBesideTest(SEGMENTOR_PROGRAM_RELATIVE_PATH),
-                                                args, expected, whole);
+    segmentor::test::verifyAnswerWithoutDisplay(
+        segmentor::test::programBesideTest(QStringLiteral(SEGMENTOR_PROGRAM_RELATIVE_PATH)), args, expected, whole);
 }
 
 QTEST_GUILESS_MAIN(TestStartOptions)
