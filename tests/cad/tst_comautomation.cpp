@@ -27,6 +27,8 @@
 #include <functional>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace segmentor;
 using namespace segmentor::cad;
 using segmentor::cad::test::addSlowServerRows;
@@ -265,23 +267,18 @@ void TestComAutomation::sketchSteps() {
     if (running) {
         QCOMPARE(errorOf([&] { launched = automation.launch(kProgId); }), QString());
         QCOMPARE(errorOf([&] { openNewDrawing(automation); }), QString());
-        expected << "resolve ActiveDocument"
-                 << "get ActiveDocument"
-                 << "resolve SendCommand"
-                 << "call SendCommand " + ComServerLog::escaped(kNewDrawingCommand);
+        expected << u"resolve ActiveDocument"_s << u"get ActiveDocument"_s << u"resolve SendCommand"_s
+                 << u"call SendCommand "_s + ComServerLog::escaped(QString::fromUtf8(kNewDrawingCommand));
     } else {
         QCOMPARE(errorOf([&] { launchCad(automation); }), QString());
         QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("connections")).constLast(), u"connections 0", 5000);
     }
     const ElbowResult result = outlineResult(1596.9, 180.4);
     QCOMPARE(errorOf([&] { drawOutline(automation, result); }), QString());
-    expected << "resolve visible"
-             << "put Visible -1";
+    expected << u"resolve visible"_s << u"put Visible -1"_s;
     for (const std::string& text : BuildSketchCommands(result)) {
-        expected << "resolve ActiveDocument"
-                 << "get ActiveDocument"
-                 << "resolve SendCommand"
-                 << "call SendCommand " + ComServerLog::escaped(QString::fromStdString(text));
+        expected << u"resolve ActiveDocument"_s << u"get ActiveDocument"_s << u"resolve SendCommand"_s
+                 << u"call SendCommand "_s + ComServerLog::escaped(QString::fromStdString(text));
     }
     QStringList seen = log_.events();
     seen.removeIf([](const QString& event) { return event.startsWith(u"start ") || event.startsWith(u"connections"); });
@@ -312,7 +309,8 @@ void TestComAutomation::textsReachTheServer() {
             automation.launch(kProgId)->getObject("ActiveDocument")->callWithString("SendCommand", text.toStdString());
         }),
         QString());
-    QCOMPARE(log_.events(QStringLiteral("call")), QStringList{"call SendCommand " + ComServerLog::escaped(received)});
+    QCOMPARE(log_.events(QStringLiteral("call")),
+             QStringList{u"call SendCommand "_s + ComServerLog::escaped(received)});
 }
 
 // Names that the object does not know, and known members used in a way that their kind does not allow.
@@ -323,7 +321,7 @@ void TestComAutomation::memberError_data() {
     QTest::addColumn<QString>("error");
     const auto row = [](const char* name, bool onDocument, const char* operation, const char* member,
                         const QString& error) {
-        QTest::newRow(name) << onDocument << QString(operation) << QString::fromUtf8(member) << error;
+        QTest::newRow(name) << onDocument << QString::fromUtf8(operation) << QString::fromUtf8(member) << error;
     };
     const auto unknown = [](const char* member) { return QString::fromStdString(memberNotSupported(member)); };
     row("read an unknown name", false, "get", "Nothing", unknown("Nothing"));
@@ -355,7 +353,7 @@ void TestComAutomation::memberError() {
              QString());
     AutomationObject& object = onDocument ? *document : *application;
     QCOMPARE(errorOf([&] { useMember(object, operation, member.toStdString()); }), error);
-    QCOMPARE(log_.events(QStringLiteral("resolve")).constLast(), "resolve " + member);
+    QCOMPARE(log_.events(QStringLiteral("resolve")).constLast(), u"resolve "_s + member);
     QVERIFY(log_.events(QStringLiteral("call")).isEmpty());
     QVERIFY(log_.events(QStringLiteral("put")).isEmpty());
 }
@@ -380,7 +378,7 @@ void TestComAutomation::serverException_data() {
                                                       << "a\\x1B[2Jb\\x09c\\x0Ad";
     QTest::newRow("right-to-left override")
         << QString::fromUtf8("fail|80004005|0|file \u202Etxt.exe") << "file \\u202Etxt.exe";
-    QTest::newRow("5 MB") << "fail|80004005|0|" + QString(5'000'000, u'x')
+    QTest::newRow("5 MB") << u"fail|80004005|0|"_s + QString(5'000'000, u'x')
                           << QString(500, u'x') + QString::fromUtf8("\u2026");
     // The system's messages, in the user's language ("Call failed.\r\n", "Access denied.\r\n" in English), lose
     // their ".\r\n" too.
@@ -422,7 +420,7 @@ void TestComAutomation::everyReferenceGoesBack() {
         QCOMPARE(errorOf([&] { second->callWithString("SendCommand", "_regenall\r"); }), QString());
     }
     QTRY_VERIFY_WITH_TIMEOUT(log_.events().contains(u"exit"), 10000);
-    QCOMPARE(log_.events().mid(log_.events().size() - 2), (QStringList{"connections 0", "exit"}));
+    QCOMPARE(log_.events().mid(log_.events().size() - 2), (QStringList{u"connections 0"_s, u"exit"_s}));
 }
 
 void TestComAutomation::timeout_data() {
@@ -473,10 +471,11 @@ void TestComAutomation::timeout() {
     if (operation == u"get") {
         // The late document's reference comes and goes again with the thread that was left with the read.
         QTRY_COMPARE_WITH_TIMEOUT(log_.events(QStringLiteral("connections")).mid(connections.size()),
-                                  (QStringList{"connections 2", "connections 1"}), 10000);
+                                  (QStringList{u"connections 2"_s, u"connections 1"_s}), 10000);
     } else {
         QCOMPARE(errorOf([&] { document->callWithString("SendCommand", "after"); }), QString());
-        QCOMPARE(log_.events(QStringLiteral("call")), (QStringList{"call SendCommand hang", "call SendCommand after"}));
+        QCOMPARE(log_.events(QStringLiteral("call")),
+                 (QStringList{u"call SendCommand hang"_s, u"call SendCommand after"_s}));
     }
 }
 
@@ -512,7 +511,7 @@ void TestComAutomation::launchTimeout() {
     QCOMPARE(errorOf([&] { automation.launch(kProgId); }), u"Автокад не ответил за 1 с");
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(log_.events().contains(u"exit"), 15000);
-    QCOMPARE(log_.events(QStringLiteral("connections")), (QStringList{"connections 1", "connections 0"}));
+    QCOMPARE(log_.events(QStringLiteral("connections")), (QStringList{u"connections 1"_s, u"connections 0"_s}));
 }
 
 // A server that cannot start: under Wine COM gives up at once with E_NOINTERFACE.
@@ -555,7 +554,7 @@ void TestComAutomation::launchBesideAHungServer() {
     clock.start();
     std::unique_ptr<AutomationObject> second;
     const QString launched = errorOf([&] { second = automation.launch(kProgId); });
-    qInfo("the launch took %lld ms: %s", clock.elapsed(), qPrintable(launched.isEmpty() ? "done" : launched));
+    qInfo("the launch took %lld ms: %s", clock.elapsed(), qPrintable(launched.isEmpty() ? u"done"_s : launched));
     if (suspended)
         QVERIFY(suspendThreads(hung, false));
     QVERIFY2(!launched.contains(kGone), qPrintable(launched));
@@ -592,7 +591,8 @@ void TestComAutomation::serverEndsMidCall() {
              }),
              QString());
     QCOMPARE(log_.servers().size(), 2);
-    QCOMPARE(log_.events(QStringLiteral("call")), (QStringList{"call SendCommand quit", "call SendCommand again"}));
+    QCOMPARE(log_.events(QStringLiteral("call")),
+             (QStringList{u"call SendCommand quit"_s, u"call SendCommand again"_s}));
 }
 
 void TestComAutomation::callingThreads_data() {
@@ -624,7 +624,7 @@ void TestComAutomation::callingThreads() {
     const auto send = [&] { document->callWithString("SendCommand", "_line\r"); };
     QCOMPARE(otherThread ? inApartment(send) : errorOf(send), QString());
     QCOMPARE(inApartment([&] { document.reset(); }), QString());
-    QCOMPARE(log_.events(QStringLiteral("call")), QStringList{"call SendCommand _line\\r"});
+    QCOMPARE(log_.events(QStringLiteral("call")), QStringList{u"call SendCommand _line\\r"_s});
 }
 
 // While it waits for a call, the calling thread answers what other threads send to its windows (a program that

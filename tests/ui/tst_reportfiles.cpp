@@ -931,14 +931,15 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected"); // "<current>" stands for the current folder in its native form
         const QString name(300, QLatin1Char('x'));
-        QTest::newRow("a drive") << "C:\\reports\\" + name << "\\\\?\\C:\\reports\\" + name;
+        QTest::newRow("a drive") << u"C:\\reports\\"_s + name << u"\\\\?\\C:\\reports\\"_s + name;
         QTest::newRow("a drive, forward slashes and dots")
-            << "C:/reports/./old/../" + name << "\\\\?\\C:\\reports\\" + name;
-        QTest::newRow("a share") << "\\\\server\\share\\" + name << "\\\\?\\UNC\\server\\share\\" + name;
-        QTest::newRow("a relative path") << "reports\\" + name << "\\\\?\\<current>\\reports\\" + name;
-        QTest::newRow("already in the long form") << "\\\\?\\C:\\reports\\" + name << "\\\\?\\C:\\reports\\" + name;
+            << u"C:/reports/./old/../"_s + name << u"\\\\?\\C:\\reports\\"_s + name;
+        QTest::newRow("a share") << u"\\\\server\\share\\"_s + name << u"\\\\?\\UNC\\server\\share\\"_s + name;
+        QTest::newRow("a relative path") << u"reports\\"_s + name << u"\\\\?\\<current>\\reports\\"_s + name;
+        QTest::newRow("already in the long form")
+            << u"\\\\?\\C:\\reports\\"_s + name << u"\\\\?\\C:\\reports\\"_s + name;
         QTest::newRow("a share in the long form")
-            << "\\\\?\\UNC\\server\\share\\" + name << "\\\\?\\UNC\\server\\share\\" + name;
+            << u"\\\\?\\UNC\\server\\share\\"_s + name << u"\\\\?\\UNC\\server\\share\\"_s + name;
     }
 
     void longPathForm() {
@@ -962,10 +963,10 @@ private slots:
         TMDIChild* child = program->newSection();
         child->Button1->click();
         save(child, file);
-        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join('\n')));
+        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join(u'\n')));
         QVERIFY(QFile::exists(file + QStringLiteral(".txt")));
         TMDIChild* opened = openFile(file + QStringLiteral(".txt"));
-        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join('\n')));
+        QVERIFY2(program->errors.isEmpty(), qPrintable(program->errors.join(u'\n')));
         QCOMPARE(opened->Memo1->toPlainText(), child->Memo1->toPlainText());
         QVERIFY(QDir(deep).removeRecursively());
     }

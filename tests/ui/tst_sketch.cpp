@@ -664,7 +664,7 @@ private slots:
             PostMessageW(box, WM_COMMAND, WPARAM(button), 0);
         });
         press(child);
-        QCOMPARE(seen, (QStringList{kLaunchQuestion, "1", "1", "0", QString::number(IDOK), "1"}));
+        QCOMPARE(seen, (QStringList{kLaunchQuestion, u"1"_s, u"1"_s, u"0"_s, QString::number(IDOK), u"1"_s}));
         QCOMPARE(fake->calls, calls);
         QVERIFY(child->Timer1->isActive());
         QVERIFY(!child->internalWinId());
