@@ -1,8 +1,8 @@
 #include "options.h"
 
+#include "qtbridge/translation.h"
 #include "ui/application.h"
 #include "ui/program.h"
-#include "ui/qttranslation.h"
 
 #include <cstdio>
 #include <optional>
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const ComApartment apartment;
 #endif
     segmentor::ui::TApplication app(argc, argv);
-    segmentor::ui::installQtTranslation(app);
+    segmentor::qtbridge::installQtTranslation(app);
     segmentor::ui::Program program;
     program.show();
     return app.exec();

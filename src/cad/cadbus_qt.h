@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <string_view>
+#include "qtbridge/convert.h"
 
 namespace segmentor::cad::bus {
 
-// A name of the bus protocol, or any other UTF-8 text, as the Qt string that Qt DBus takes.
-inline QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// The bus protocol's names as the Qt strings that Qt DBus takes, through the Qt bridge.
+using qtbridge::toQString;
 
 } // namespace segmentor::cad::bus

@@ -2,9 +2,9 @@
 
 #include "output/dxf.h"
 #include "output/file_error.h"
+#include "qtbridge/convert.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <stdexcept>
 
@@ -14,7 +14,7 @@ void writeDxf(const QString& path, const std::vector<Polyline>& polylines) {
     output::Figure figure;
     for (const Polyline& polyline : polylines)
         figure.paths.push_back({"0", polyline});
-    writeNamedFile(path, [&] { output::writeDxf(QFile::encodeName(path).toStdString(), figure); });
+    writeNamedFile(path, [&] { output::writeDxf(qtbridge::toPath(path), figure); });
 }
 
 void writeNamedFile(const QString& path, const std::function<void()>& write) {

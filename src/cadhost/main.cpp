@@ -4,8 +4,8 @@
 #include "drawing.h"
 #include "hostwindow.h"
 
+#include "qtbridge/translation.h"
 #include "segmentor/version.h"
-#include "ui/qttranslation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -118,7 +118,7 @@ std::optional<int> answerWithoutDisplay(int argc, char** argv) {
     std::vector<char*> arguments(argv, argv + argc);
     int count = argc;
     QCoreApplication core(count, arguments.data());
-    segmentor::ui::installQtTranslation(core);
+    segmentor::qtbridge::installQtTranslation(core);
     QCoreApplication::setApplicationName(QStringLiteral("segmentor-cad"));
     Options options;
     if (!options.parser().parse(QCoreApplication::arguments()) || !(options.help() || options.version()))
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     std::optional<DisplayGuard> guard(std::in_place);
     QApplication app(argc, argv);
     guard.reset();
-    segmentor::ui::installQtTranslation(app);
+    segmentor::qtbridge::installQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral("segmentor-cad"));
     Options options;
     options.parser().process(app);

@@ -2,12 +2,9 @@
 
 #include "output/atomic_file.h"
 #include "output/writers.h"
-
-#include <QDir>
-#include <QFile>
+#include "qtbridge/convert.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace segmentor::print {
@@ -30,15 +27,6 @@ std::vector<Writer> allWriters() {
     return rows;
 }
 
-// A path of Qt's as the system's: UTF-16 on Windows, the bytes of the file name's encoding elsewhere.
-std::filesystem::path systemPath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 } // namespace
 
 std::span<const Writer> writers() {
@@ -54,7 +42,7 @@ const Writer* writerNamed(std::string_view name) {
 
 void writeDocument(const Writer& writer, const QString& path, const Document& document, const PrintOptions& options,
                    const QString& title) {
-    writeFileAtomically(systemPath(path), writer.bytesOf(document, options, title));
+    writeFileAtomically(qtbridge::toPath(path), writer.bytesOf(document, options, title));
 }
 
 } // namespace segmentor::print

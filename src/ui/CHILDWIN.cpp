@@ -9,9 +9,9 @@
 #include "services.h"
 #include "widgets.h"
 
-#include "cad/cadbus_qt.h"
 #include "cad/sketch.h"
 #include "calc/report.h"
+#include "qtbridge/convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,7 @@
 
 namespace segmentor::ui {
 
-using cad::bus::toQString;
+using qtbridge::toQString;
 
 namespace {
 

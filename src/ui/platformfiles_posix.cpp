@@ -1,11 +1,11 @@
 #include "platformfiles.h"
 
-#include <QFile>
+#include "qtbridge/convert.h"
 
 namespace segmentor::ui {
 
 std::filesystem::path systemPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return qtbridge::toPath(path);
 }
 
 // Decided when the program is built: a package installs it, a portable build is unpacked where the user wants it.

@@ -1,5 +1,7 @@
 #include "platformfiles.h"
 
+#include "qtbridge/convert.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,7 +47,7 @@ QString longPathForm(const QString& path) {
 
 std::filesystem::path systemPath(const QString& path) {
     const bool isLong = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).size() >= kMaxPath;
-    return std::filesystem::path((isLong ? longPathForm(path) : QDir::toNativeSeparators(path)).toStdWString());
+    return qtbridge::toPath(isLong ? longPathForm(path) : path);
 }
 
 bool installedCopy(const QString& programFolder, const QStringList& programFilesFolders) {

@@ -8,11 +8,8 @@
 #include "calc/material.h"
 #include "calc/parse.h"
 #include "output/layouts.h"
+#include "qtbridge/convert.h"
 #include "segmentor/version.h"
-
-#include <QString>
-
-#include <filesystem>
 
 namespace segmentor::output::test {
 
@@ -21,9 +18,8 @@ inline Polyline defaultOutline() {
     return Polyline(vertices.begin(), vertices.end());
 }
 
-inline std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
+// The writers take Qt's paths by the Qt bridge's rule, as the programs give them.
+using qtbridge::toPath;
 
 // The drawing of one layout of the elbow, with a fixed date.
 inline Figure layoutOf(Layout layout, const ElbowTexts& texts = kDefaultElbowTexts) {

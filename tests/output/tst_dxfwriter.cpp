@@ -104,7 +104,7 @@ void TestDxfWriter::readersFindWhatWasWritten() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
-    writeDxf(fsPath(path), figure);
+    writeDxf(toPath(path), figure);
     const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QVERIFY(!read.isEmpty());
     QCOMPARE(read[QStringLiteral("version")].toString(), QStringLiteral("AC1015"));
@@ -174,7 +174,7 @@ void TestDxfWriter::layersHaveTheirColours() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("drawing.dxf"));
-    writeDxf(fsPath(path), layoutOf(Layout::Template));
+    writeDxf(toPath(path), layoutOf(Layout::Template));
     const QJsonObject colours = readWithEzdxf(SEGMENTOR_PYTHON3, path)[QStringLiteral("colours")].toObject();
     QCOMPARE(colours[QStringLiteral("CUT")].toInt(), 1);
     QCOMPARE(colours[QStringLiteral("MARK")].toInt(), 5);
@@ -284,7 +284,7 @@ void TestDxfWriter::hostDrawingKeepsItsBytes() {
 void TestDxfWriter::failureIsReported() {
     QTemporaryDir folder;
     try {
-        writeDxf(fsPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
+        writeDxf(toPath(folder.filePath(QStringLiteral("missing/drawing.dxf"))), Figure{{{"0", defaultOutline()}}, {}});
         QFAIL("no error for a file in a missing folder");
     } catch (const FileError& error) {
         QCOMPARE(error.code(), kMissingFolder);

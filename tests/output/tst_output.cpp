@@ -2,6 +2,7 @@
 // bring them about and with the writer's seam where it cannot.
 
 #include "output/atomic_file.h"
+#include "qtbridge/convert.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,18 +34,11 @@ using segmentor::FileError;
 using segmentor::systemErrorText;
 using segmentor::writeFileAtomically;
 using segmentor::detail::WriteStep;
+using segmentor::qtbridge::toPath;
 
 Q_DECLARE_METATYPE(WriteStep)
 
 namespace {
-
-std::filesystem::path fsPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -60,7 +54,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // The reason that the write gives, or an empty text when it succeeds.
 QString writeFailure(const QString& path, const QByteArray& bytes) {
     try {
-        writeFileAtomically(fsPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        writeFileAtomically(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const FileError& error) {
         return QString::fromStdString(error.what());
     }
@@ -407,7 +401,7 @@ private slots:
     void aReadOnlyMountGivesItsReason() {
         int results[2];
         QCOMPARE(::pipe(results), 0);
-        const std::string mountPoint = fsPath(folder->path()).native();
+        const std::string mountPoint = toPath(folder->path()).native();
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(results[0]);
@@ -578,7 +572,7 @@ private slots:
         writeBytes(path(name), "left");
 #ifdef Q_OS_WIN
         // A writer holds its file open for nobody else.
-        const HANDLE held = locked ? CreateFileW(fsPath(path(name)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+        const HANDLE held = locked ? CreateFileW(toPath(path(name)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                                  FILE_ATTRIBUTE_NORMAL, nullptr)
                                    : nullptr;
         QVERIFY(held != INVALID_HANDLE_VALUE);

@@ -70,7 +70,7 @@ std::array<double, 4> expectedView(const Figure& figure) {
 QString writtenFile(const QTemporaryDir& folder, const Writer& writer, const Figure& figure) {
     const QString path = folder.filePath(
         u"drawing."_s + QString::fromLatin1(writer.extension.data(), qsizetype(writer.extension.size())));
-    writeFigure(writer, fsPath(path), figure);
+    writeFigure(writer, toPath(path), figure);
     return path;
 }
 
@@ -280,7 +280,7 @@ void TestWriters::failureIsReported() {
     for (const Writer& writer : writers()) {
         QTemporaryDir folder;
         try {
-            writeFigure(writer, fsPath(folder.filePath(QStringLiteral("missing/drawing"))),
+            writeFigure(writer, toPath(folder.filePath(QStringLiteral("missing/drawing"))),
                         Figure{{{kCutLayer, defaultOutline()}}, {}});
             QFAIL("no error for a file in a missing folder");
         } catch (const FileError& error) {

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "ui/qttranslation.h"
+#include "qtbridge/translation.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,6 +12,7 @@
 
 using namespace segmentor::ui;
 using namespace segmentor::ui::test;
+using segmentor::qtbridge::installQtTranslation;
 
 namespace {
 

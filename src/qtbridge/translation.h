@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
-namespace segmentor::ui {
+namespace segmentor::qtbridge {
 
 // Qt's own texts (the buttons and labels of its file dialogs and message boxes) in the language of `locale`, as the
 // system's own dialogs follow the user's language: Qt's translation is looked for in Qt's translations folder, then in
@@ -28,4 +28,4 @@ inline QTranslator* installQtTranslation(QCoreApplication& app, const QLocale& l
     return nullptr;
 }
 
-} // namespace segmentor::ui
+} // namespace segmentor::qtbridge
