@@ -149,11 +149,15 @@ void TestTemplate::refusesBadInput_data() {
     const QString pdf = QStringLiteral("PDF");
     QTest::newRow("no file") << defaults << 2 << "segmentor-template: --pdf FILE is required\n";
     QTest::newRow("no file name") << (QStringList(defaults) << "--pdf") << 2
-                                  << "segmentor-template: --pdf needs a value\n";
+                                  << "segmentor-template: --pdf needs a file name\n";
+    QTest::newRow("no file name, an option next") << (QStringList(defaults) << "--pdf" << "--layout=sheet") << 2
+                                                  << "segmentor-template: --pdf needs a file name\n";
     QTest::newRow("five texts") << (defaults.mid(1) << "--pdf" << pdf) << 2
                                 << "segmentor-template: expected 6 texts (D t R A n k), got 5\n";
     QTest::newRow("paper") << (QStringList(defaults) << "--pdf" << pdf << "--paper=A3") << 2
                            << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
+    QTest::newRow("paper after a blank") << (QStringList(defaults) << "--pdf" << pdf << "--paper" << "A3") << 2
+                                         << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
     QTest::newRow("overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=101") << 2
                              << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below "
                                 "89 mm for A4 paper, not \"101\"\n";
@@ -169,6 +173,10 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("negative overlap") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=-1") << 2
                                       << "segmentor-template: --overlap must be a number of millimetres, at least 0 "
                                          "and below 89 mm for A4 paper, not \"-1\"\n";
+    QTest::newRow("negative overlap after a blank")
+        << (QStringList(defaults) << "--pdf" << pdf << "--overlap" << "-1") << 2
+        << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below 89 mm for A4 paper, "
+           "not \"-1\"\n";
     QTest::newRow("overlap text") << (QStringList(defaults) << "--pdf" << pdf << "--overlap=\x1b[2J") << 2
                                   << "segmentor-template: --overlap must be a number of millimetres, at least 0 and "
                                      "below 89 mm for A4 paper, not \"\\x1B[2J\"\n";
@@ -182,6 +190,9 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("unknown option") << (QStringList(defaults) << "--pdf" << pdf << "-1") << 2
                                     << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
                                        "begins with \"-\")\n";
+    QTest::newRow("unknown option with a value") << (QStringList(defaults) << "--pdf" << pdf << "--papr=a4") << 2
+                                                 << "segmentor-template: unknown option \"--papr=a4\" (put \"--\" "
+                                                    "before a text that begins with \"-\")\n";
     QTest::newRow("diameter") << QStringList{"1\x1b[31m", "1", "1000", "90", "1", "3", "--pdf", pdf} << 1
                               << "segmentor-template: '1\\x1B[31m' is not a valid integer value.\n";
     QTest::newRow("right-to-left override in a box text")
@@ -192,6 +203,9 @@ void TestTemplate::refusesBadInput_data() {
         << "segmentor-template: --paper must be a4 or letter, not \"\\u2066a4\\u200F\"\n";
     QTest::newRow("no segments") << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3"} << 1
                                  << "segmentor-template: Floating point division by zero.\n";
+    QTest::newRow("an option after \"--\" and a negative number")
+        << QStringList{"--pdf", pdf, "--", "100", "1", "1000", "90", "-1", "3", "--paper=a4"} << 2
+        << "segmentor-template: expected 6 texts (D t R A n k), got 7\n";
     // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
     // its options, and before it such a text is an unknown option.
     QTest::newRow("an option of Qt's after \"--\"")
@@ -279,7 +293,7 @@ void TestTemplate::refusesArgumentsThatAreNotUtf8() {
                                 QStringLiteral("/bin/sh"));
     qunsetenv("SEGMENTOR_TEST_PDF");
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.errors.contains(QStringLiteral("segmentor-template: argument 2 is not valid UTF-8\n")),
+    QVERIFY2(run.errors.contains(QStringLiteral("segmentor-template: argument 2 is not valid UTF-8: \"1\\xFF\"\n")),
              qPrintable(run.errors));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("elbow.pdf"))));
 }
