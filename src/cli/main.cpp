@@ -258,14 +258,10 @@ int runProgram(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
 // The arguments as the system has them, in UTF-16, so that no character is lost to the ANSI code page.
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(segmentor::cli::utf8FromWide(argv[i]));
-    }
-    return runProgram(arguments);
+    return runProgram(segmentor::cli::programArguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {
-    return runProgram(std::vector<std::string>(argv + 1, argv + argc));
+    return runProgram(segmentor::cli::programArguments(argc, argv));
 }
 #endif

@@ -2,8 +2,6 @@
 
 #include "calc/utf8.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -12,22 +10,12 @@ namespace segmentor::cli {
 
 namespace {
 
-// The options that take a value besides the drawing files' ("--dxf"); "--name=" gives an empty one.
-constexpr std::array<std::string_view, 6> kValueOptions{"--script",    "--layout", "--batch",
-                                                        "--separator", "--title",  "--encoding"};
-
 // The options of the drawing files, one for each row of the table of formats: "--dxf", "--svg".
 std::vector<std::string> drawingOptions() {
     std::vector<std::string> names;
     for (const output::Writer& writer : output::writers())
         names.push_back("--" + std::string(writer.name));
     return names;
-}
-
-bool isValueOption(std::string_view name) {
-    const std::vector<std::string> drawings = drawingOptions();
-    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end() ||
-           std::find(drawings.begin(), drawings.end(), name) != drawings.end();
 }
 
 // The names one after another: "a, b and c" (with `last` "and").
@@ -46,30 +34,6 @@ std::vector<std::string> outputOptions() {
     for (std::string& name : drawingOptions())
         names.push_back(std::move(name));
     return names;
-}
-
-void checkUtf8(std::span<const std::string> args) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!isValidUtf8(args[i])) {
-            throw UsageError("argument " + std::to_string(i + 1) + " is not valid UTF-8: \"" + args[i] + "\"");
-        }
-    }
-}
-
-// The arguments before the first "--" as the parser reads them, last first, "--name=" split into "--name" and an
-// empty value: the parser would take the next argument as the value of an empty one.
-std::vector<std::string> optionArguments(std::span<const std::string> args) {
-    std::vector<std::string> reversed;
-    for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg.back() == '=' && isValueOption(std::string_view(arg).substr(0, arg.size() - 1))) {
-            reversed.push_back(arg.substr(0, arg.size() - 1));
-            reversed.emplace_back();
-        } else {
-            reversed.push_back(arg);
-        }
-    }
-    std::reverse(reversed.begin(), reversed.end());
-    return reversed;
 }
 
 char parseSeparator(std::string_view value) {
@@ -101,19 +65,6 @@ std::string checkTitle(std::string title) {
         throw UsageError("--title must not hold control characters: \"" + title + "\"");
     }
     return title;
-}
-
-// The first argument before "--" that begins with "-" and is neither an option nor an option's value.
-void checkNoUnknownOption(std::span<const std::string> optionArgs, const std::vector<std::string>& unknown,
-                          const std::vector<std::string>& texts) {
-    const auto isUnknown = [&](const std::string& arg) {
-        return arg.starts_with('-') && (std::find(unknown.begin(), unknown.end(), arg) != unknown.end() ||
-                                        std::find(texts.begin(), texts.end(), arg) != texts.end());
-    };
-    const auto found = std::find_if(optionArgs.begin(), optionArgs.end(), isUnknown);
-    if (found != optionArgs.end()) {
-        throw UsageError("unknown option \"" + *found + "\" (put \"--\" before a text that begins with \"-\")");
-    }
 }
 
 // `outputs`: how many of the output options were given.
@@ -192,50 +143,25 @@ std::string drawingUsage() {
 } // namespace
 
 Options parseCommandLine(std::span<const std::string> args) {
-    checkUtf8(args);
-    const auto end = std::find(args.begin(), args.end(), "--");
-    const std::span<const std::string> optionArgs(args.begin(), end);
-
     Options options;
     std::string script, layout, batch, separator, title, encoding;
     std::vector<std::string> drawings(output::writers().size()); // the values of --dxf, --svg
-    std::vector<std::string> texts;
-    CLI::App app;
-    app.set_help_flag();
-    app.allow_extras();
-    app.allow_windows_style_options(false); // "/name" is a path, on Windows too
-    app.add_flag("--help", options.help)->disable_flag_override();
-    app.add_flag("--version", options.version)->disable_flag_override();
-    app.add_flag("--labels", options.labels)->disable_flag_override();
-    app.add_flag("--commands", options.commands)->disable_flag_override();
-    app.add_flag("--bom", options.byteOrderMark)->disable_flag_override();
-    const auto value = [&app](std::string_view name, std::string& target) {
-        return app.add_option(std::string(name), target)
-            ->expected(0, 1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    };
-    CLI::Option* const scriptOption = value("--script", script);
-    std::vector<CLI::Option*> drawingOptionsRead;
+    ArgumentReader reader(options.help, options.version);
+    reader.addFlag("--labels", options.labels);
+    reader.addFlag("--commands", options.commands);
+    reader.addFlag("--bom", options.byteOrderMark);
+    const CLI::Option* const scriptOption = reader.addValue("--script", script);
+    std::vector<const CLI::Option*> drawingOptionsRead;
     for (const std::string& name : drawingOptions())
-        drawingOptionsRead.push_back(value(name, drawings[drawingOptionsRead.size()]));
-    CLI::Option* const layoutOption = value("--layout", layout);
-    CLI::Option* const batchOption = value("--batch", batch);
-    CLI::Option* const separatorOption = value("--separator", separator);
-    CLI::Option* const titleOption = value("--title", title);
-    CLI::Option* const encodingOption = value("--encoding", encoding);
-    app.add_option("texts", texts);
-    try {
-        std::vector<std::string> reversed = optionArguments(optionArgs);
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        throw UsageError(error.what());
-    }
+        drawingOptionsRead.push_back(reader.addValue(name, drawings[drawingOptionsRead.size()]));
+    const CLI::Option* const layoutOption = reader.addValue("--layout", layout);
+    const CLI::Option* const batchOption = reader.addValue("--batch", batch);
+    const CLI::Option* const separatorOption = reader.addValue("--separator", separator);
+    const CLI::Option* const titleOption = reader.addValue("--title", title);
+    const CLI::Option* const encodingOption = reader.addValue("--encoding", encoding);
+    const std::vector<std::string> texts = reader.read(args);
     if (options.help || options.version) {
         return options;
-    }
-    checkNoUnknownOption(optionArgs, app.remaining(), texts);
-    if (end != args.end()) {
-        texts.insert(texts.end(), end + 1, args.end());
     }
     // Counted as they are read: of two drawing files the options keep one.
     int outputsGiven = int(options.labels) + int(options.commands) + int(bool(*scriptOption));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "calc/parse.h"
+#include "cli/arguments.h"
 #include "output/layouts.h"
 #include "output/writers.h"
 #include "segmentor/version.h"
 
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -32,12 +32,6 @@ struct Options {
     std::string title = kProgramTitle;    // report line 2
     OutputEncoding encoding = OutputEncoding::Utf8;
     ElbowTexts texts;
-};
-
-// A command line that cannot be run; what() says why (UTF-8, possibly with the user's control characters).
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Reads the arguments that follow the program name (UTF-8). Options may stand anywhere before a "--", written as

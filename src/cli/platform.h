@@ -45,9 +45,4 @@ public:
 // Opens the file by its name in UTF-8, or standard input for "-". Throws FileError.
 std::unique_ptr<Input> openInput(const std::string& path);
 
-#ifdef _WIN32
-// A text of the system's (UTF-16) in UTF-8; a lone surrogate gives bytes that are not valid UTF-8.
-std::string utf8FromWide(std::wstring_view text);
-#endif
-
 } // namespace segmentor::cli

@@ -1,6 +1,6 @@
 #include "cli/platform.h"
 
-#include "calc/utf8.h"
+#include "cli/arguments.h"
 #include "output/file_error.h"
 #include "win/utf16.h"
 
@@ -72,20 +72,6 @@ void writeStream(StandardStream stream, std::string_view bytes, UINT codePage) {
 }
 
 } // namespace
-
-// By hand rather than through the system's conversion, so that a lone surrogate stays a (not valid) sequence of its
-// own, which the argument check then refuses, instead of becoming U+FFFD.
-std::string utf8FromWide(std::wstring_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-        }
-        appendUtf8(bytes, code);
-    }
-    return bytes;
-}
 
 // The system's reasons come in the user's language by themselves; the streams are only made binary.
 void prepareProcess() {

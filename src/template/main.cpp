@@ -89,20 +89,17 @@ int answer(const QByteArray& text) {
     return written ? 0 : 1;
 }
 
-int refuse(const templates::UsageError& error) {
-    tell(QStringLiteral("segmentor-template: %1\n%2").arg(QString::fromUtf8(error.what()), templates::usageText()));
-    return 2;
-}
-
-// Reads the arguments that follow the program name, then paints and writes the PDF. Qt is given the program's
-// name alone: the command line is the program's own, and no text of it, after "--" least of all, may act as an
-// option of Qt's (a "-platform" among the six texts would otherwise end the program).
-int runProgram(const QStringList& args, char* programName) {
+// Reads the arguments that follow the program name (UTF-8), then paints and writes the PDF. Qt is given the
+// program's name alone: the command line is the program's own, and no text of it, after "--" least of all, may act
+// as an option of Qt's (a "-platform" among the six texts would otherwise end the program).
+int runProgram(const std::vector<std::string>& args, char* programName) {
     Options options;
     try {
         options = templates::parseCommandLine(args);
     } catch (const templates::UsageError& error) {
-        return refuse(error);
+        tell(QStringLiteral("segmentor-template: %1\n%2")
+                 .arg(QString::fromStdString(escapedText(error.what())), templates::usageText()));
+        return 2;
     }
     if (options.help)
         return answer(templates::usageText().toUtf8());
@@ -128,24 +125,11 @@ int wmain(int argc, wchar_t** argv) {
     // The messages' bytes as written: in text mode every LF would become CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromWCharArray(argv[i]);
     char programName[] = "segmentor-template";
-    return runProgram(args, programName);
+    return runProgram(cli::programArguments(argc, argv), programName);
 }
 #else
-// The arguments from the bytes the program was given, which must be UTF-8 (Qt would put a replacement character for
-// what is not).
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        const QString text = QString::fromUtf8(bytes);
-        if (text.toUtf8() != bytes)
-            return refuse(templates::UsageError("argument " + std::to_string(i) + " is not valid UTF-8"));
-        args << text;
-    }
-    return runProgram(args, argv[0]);
+    return runProgram(cli::programArguments(argc, argv), argv[0]);
 }
 #endif

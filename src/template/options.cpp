@@ -1,118 +1,79 @@
 #include "template/options.h"
 
-#include "calc/utf8.h"
+#include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace segmentor::templates {
 
 namespace {
 
-// The option's name and, after "=", its value when it has one.
-std::pair<QString, std::optional<QString>> splitOption(const QString& arg) {
-    const qsizetype equals = arg.indexOf(u'=');
-    if (equals < 0)
-        return {arg, std::nullopt};
-    return {arg.left(equals), arg.mid(equals + 1)};
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
-std::string quoted(const QString& text) {
-    return "\"" + escapedText(text.toStdString()) + "\"";
-}
-
-print::Paper paperOf(const QString& value) {
-    if (value == u"a4")
+print::Paper paperOf(const std::string& value) {
+    if (value == "a4")
         return print::Paper::A4;
-    if (value == u"letter")
+    if (value == "letter")
         return print::Paper::Letter;
     throw UsageError("--paper must be a4 or letter, not " + quoted(value));
 }
 
 // The overlap in millimetres, with either decimal separator as the user's keyboard gives them, checked against the
 // bound of the paper once all options are read (the paper may come after it).
-void checkOverlap(const QString& value, Options& options) {
+double overlapOf(const std::string& value, print::Paper paper) {
     bool ok = false;
-    const double overlap = QString(value).replace(u',', u'.').toDouble(&ok);
-    if (!ok || !(overlap >= 0 && overlap < print::overlapBoundMm(options.print.paper)))
-        throw UsageError("--overlap must be a number of millimetres, at least 0 and " +
-                         print::overlapBoundText(options.print.paper) + ", not " + quoted(value));
-    options.print.overlapMm = overlap;
+    const double overlap = QString::fromStdString(value).replace(u',', u'.').toDouble(&ok);
+    if (!ok || !(overlap >= 0 && overlap < print::overlapBoundMm(paper)))
+        throw UsageError("--overlap must be a number of millimetres, at least 0 and " + print::overlapBoundText(paper) +
+                         ", not " + quoted(value));
+    return overlap;
 }
 
-char separatorOf(const QString& value) {
-    if (value == u"," || value == u".")
-        return char(value.at(0).unicode());
+char separatorOf(const std::string& value) {
+    if (value == "," || value == ".")
+        return value.front();
     throw UsageError("--separator must be \",\" or \".\", not " + quoted(value));
 }
 
-output::Layout layoutOf(const QString& value) {
-    if (const std::optional<output::Layout> layout = output::layoutNamed(value.toStdString()))
+output::Layout layoutOf(const std::string& value) {
+    if (const std::optional<output::Layout> layout = output::layoutNamed(value))
         return *layout;
     throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
 }
 
-// Applies one option, taking its value from `next` when it has none after "="; true when it took that value. The
-// overlap's text is kept in `overlap` for checkOverlap.
-bool applyOption(const QString& arg, const QString* next, Options& options, std::optional<QString>& overlap) {
-    const auto [name, inlineValue] = splitOption(arg);
-    if (name == u"--help" && !inlineValue) {
-        options.help = true;
-        return false;
-    }
-    if (name == u"--version" && !inlineValue) {
-        options.version = true;
-        return false;
-    }
-    const bool known =
-        name == u"--pdf" || name == u"--paper" || name == u"--overlap" || name == u"--layout" || name == u"--separator";
-    if (!known)
-        throw UsageError("unknown option " + quoted(arg) + " (put \"--\" before a text that begins with \"-\")");
-    if (!inlineValue && !next)
-        throw UsageError(name.toStdString() + " needs a value");
-    const QString value = inlineValue ? *inlineValue : *next;
-    if (name == u"--pdf") {
-        if (value.isEmpty())
-            throw UsageError("--pdf needs a file name");
-        options.pdfFile = value;
-    } else if (name == u"--paper") {
-        options.print.paper = paperOf(value);
-    } else if (name == u"--overlap") {
-        overlap = value;
-    } else if (name == u"--separator") {
-        options.separator = separatorOf(value);
-    } else {
-        options.layout = layoutOf(value);
-    }
-    return !inlineValue;
-}
-
 } // namespace
 
-Options parseCommandLine(const QStringList& args) {
+Options parseCommandLine(std::span<const std::string> args) {
     Options options;
-    QStringList texts;
-    std::optional<QString> overlap;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (optionsEnded || !arg.startsWith(u'-')) {
-            texts << arg;
-        } else if (arg == u"--") {
-            optionsEnded = true;
-        } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options, overlap)) {
-            ++i;
-        }
-        if (options.help || options.version)
-            return options;
-    }
-    if (overlap)
-        checkOverlap(*overlap, options);
-    if (texts.size() != qsizetype(options.texts.size()))
+    std::string pdf, paper, overlap, layout, separator;
+    cli::ArgumentReader reader(options.help, options.version);
+    const CLI::Option* const pdfOption = reader.addValue("--pdf", pdf);
+    const CLI::Option* const paperOption = reader.addValue("--paper", paper);
+    const CLI::Option* const overlapOption = reader.addValue("--overlap", overlap);
+    const CLI::Option* const layoutOption = reader.addValue("--layout", layout);
+    const CLI::Option* const separatorOption = reader.addValue("--separator", separator);
+    const std::vector<std::string> texts = reader.read(args);
+    if (options.help || options.version)
+        return options;
+    if (*paperOption)
+        options.print.paper = paperOf(paper);
+    if (*separatorOption)
+        options.separator = separatorOf(separator);
+    if (*layoutOption)
+        options.layout = layoutOf(layout);
+    if (*pdfOption && pdf.empty())
+        throw UsageError("--pdf needs a file name");
+    if (*overlapOption)
+        options.print.overlapMm = overlapOf(overlap, options.print.paper);
+    if (texts.size() != options.texts.size())
         throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
-    if (options.pdfFile.isEmpty())
+    if (!*pdfOption)
         throw UsageError("--pdf FILE is required");
-    for (std::size_t i = 0; i < options.texts.size(); ++i)
-        options.texts[i] = texts[qsizetype(i)].toStdString();
+    options.pdfFile = QString::fromStdString(pdf);
+    std::copy(texts.begin(), texts.end(), options.texts.begin());
     return options;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "calc/parse.h"
+#include "cli/arguments.h"
 #include "output/layouts.h"
 #include "print/tiling.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
-#include <stdexcept>
+#include <span>
+#include <string>
 
 namespace segmentor::templates {
 
@@ -23,16 +24,12 @@ struct Options {
     std::optional<char> separator; // none: the decimal separator of the user's locale
 };
 
-// A command line that cannot be run; what() says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using cli::UsageError;
 
-// Reads the arguments that follow the program name, by the calculator's rules: every argument that begins with "-"
-// before a "--" is an option, every other one a box text; an option's value follows it or its "=". "--help" and
-// "--version" end the reading at once. Throws UsageError.
-Options parseCommandLine(const QStringList& args);
+// Reads the arguments that follow the program name (UTF-8) by the calculator's rules (cli::ArgumentReader): options
+// before a "--" as "--name=value" or "--name value", every other argument a box text; "--help" and "--version" win
+// over everything else that reads. Throws UsageError.
+Options parseCommandLine(std::span<const std::string> args);
 
 // The usage text, ending with a line feed.
 QString usageText();

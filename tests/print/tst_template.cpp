@@ -153,11 +153,15 @@ void TestTemplate::refusesBadInput_data() {
     const QString pdf = QStringLiteral("PDF");
     QTest::newRow("no file") << defaults << 2 << "segmentor-template: --pdf FILE is required\n";
     QTest::newRow("no file name") << (QStringList(defaults) << u"--pdf"_s) << 2
-                                  << "segmentor-template: --pdf needs a value\n";
+                                  << "segmentor-template: --pdf needs a file name\n";
+    QTest::newRow("no file name, an option next") << (QStringList(defaults) << u"--pdf"_s << u"--layout=sheet"_s) << 2
+                                                  << "segmentor-template: --pdf needs a file name\n";
     QTest::newRow("five texts") << (defaults.mid(1) << u"--pdf"_s << pdf) << 2
                                 << "segmentor-template: expected 6 texts (D t R A n k), got 5\n";
     QTest::newRow("paper") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--paper=A3"_s) << 2
                            << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
+    QTest::newRow("paper after a blank") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--paper"_s << u"A3"_s) << 2
+                                         << "segmentor-template: --paper must be a4 or letter, not \"A3\"\n";
     QTest::newRow("overlap") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=101"_s) << 2
                              << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below "
                                 "89 mm for A4 paper, not \"101\"\n";
@@ -172,6 +176,10 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("negative overlap") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=-1"_s) << 2
                                       << "segmentor-template: --overlap must be a number of millimetres, at least 0 "
                                          "and below 89 mm for A4 paper, not \"-1\"\n";
+    QTest::newRow("negative overlap after a blank")
+        << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap"_s << u"-1"_s) << 2
+        << "segmentor-template: --overlap must be a number of millimetres, at least 0 and below 89 mm for A4 paper, "
+           "not \"-1\"\n";
     QTest::newRow("overlap text") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--overlap=\x1b[2J"_s) << 2
                                   << "segmentor-template: --overlap must be a number of millimetres, at least 0 and "
                                      "below 89 mm for A4 paper, not \"\\x1B[2J\"\n";
@@ -185,6 +193,9 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("unknown option") << (QStringList(defaults) << u"--pdf"_s << pdf << u"-1"_s) << 2
                                     << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
                                        "begins with \"-\")\n";
+    QTest::newRow("unknown option with a value") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--papr=a4"_s) << 2
+                                                 << "segmentor-template: unknown option \"--papr=a4\" (put \"--\" "
+                                                    "before a text that begins with \"-\")\n";
     QTest::newRow("diameter") << QStringList{u"1\x1b[31m"_s, u"1"_s, u"1000"_s,  u"90"_s,
                                              u"1"_s,         u"3"_s, u"--pdf"_s, pdf}
                               << 1 << "segmentor-template: '1\\x1B[31m' is not a valid integer value.\n";
@@ -197,6 +208,9 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("no segments") << QStringList{u"--pdf"_s, pdf,     u"--"_s, u"100"_s, u"1"_s,
                                                 u"1000"_s,  u"90"_s, u"-1"_s, u"3"_s}
                                  << 1 << "segmentor-template: Floating point division by zero.\n";
+    QTest::newRow("an option after \"--\" and a negative number")
+        << QStringList{u"--pdf"_s, pdf, u"--"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"-1"_s, u"3"_s, u"--paper=a4"_s}
+        << 2 << "segmentor-template: expected 6 texts (D t R A n k), got 7\n";
     // The command line is the program's own: a text after "--" is a box text even where Qt would take it for one of
     // its options, and before it such a text is an unknown option.
     QTest::newRow("an option of Qt's after \"--\"")
@@ -287,7 +301,7 @@ void TestTemplate::refusesArgumentsThatAreNotUtf8() {
                                 QStringLiteral("/bin/sh"));
     qunsetenv("SEGMENTOR_TEST_PDF");
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.errors.contains(QStringLiteral("segmentor-template: argument 2 is not valid UTF-8\n")),
+    QVERIFY2(run.errors.contains(QStringLiteral("segmentor-template: argument 2 is not valid UTF-8: \"1\\xFF\"\n")),
              qPrintable(run.errors));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("elbow.pdf"))));
 }
