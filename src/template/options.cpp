@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "template/options.h"
 
 #include "calc/utf8.h"
@@ -95,13 +96,12 @@ Options parseCommandLine(const QStringList& args) {
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (optionsEnded || !arg.startsWith(u'-')) {
+        if (optionsEnded || !arg.startsWith(u'-'))
             texts << arg;
-        } else if (arg == u"--") {
+        else if (arg == u"--")
             optionsEnded = true;
-        } else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options, overlap)) {
+        else if (applyOption(arg, i + 1 < args.size() ? &args[i + 1] : nullptr, options, overlap))
             ++i;
-        }
         if (options.help || options.version)
             return options;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/command.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
@@ -45,20 +46,17 @@ CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
                 const QByteArray& input = {}, bool closedStdout = false) {
     QProcess process;
 #ifndef Q_OS_WIN
-    if (closedStdout) {
+    if (closedStdout)
         process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-    }
 #else
     Q_UNUSED(closedStdout);
 #endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!locale.isEmpty()) {
+    if (!locale.isEmpty())
         environment.insert("LC_ALL", locale);
-    }
     process.setProcessEnvironment(environment);
-    if (!stdoutFile.isEmpty()) {
+    if (!stdoutFile.isEmpty())
         process.setStandardOutputFile(stdoutFile);
-    }
     process.start(calcPath(), args);
     process.write(input);
     return segmentor::test::finishRun(process);
@@ -67,9 +65,8 @@ CalcRun runCalc(const QStringList& args, const QString& locale = "C.UTF-8", cons
 // The texts as the calculator's arguments.
 QStringList argumentsOf(const segmentor::ElbowTexts& texts) {
     QStringList arguments;
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
         arguments << QString::fromStdString(text);
-    }
     return arguments;
 }
 
@@ -86,12 +83,10 @@ QStringList exampleLabels() {
     const auto label = [&lines](int number, const QString& text) {
         lines << QString("Label%1\t%2").arg(number).arg(text);
     };
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= 12; ++i)
         label(24 - i, kExampleOrdinates[i]);
-    }
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= 12; ++i)
         label(24 + i, kExampleOrdinates[i]);
-    }
     label(37, "314,2");
     label(38, "157,08");
     label(39, "13,090");
@@ -114,13 +109,12 @@ QByteArray cp1251Text(const QStringList& lines) {
     for (const QString& line : lines) {
         for (const QChar c : line + "\r\n") {
             const char16_t code = c.unicode();
-            if (code < 0x80) {
+            if (code < 0x80)
                 bytes += char(code);
-            } else if (code >= u'А' && code <= u'я') {
+            else if (code >= u'А' && code <= u'я')
                 bytes += char(0xC0 + (code - u'А'));
-            } else {
+            else
                 qFatal("no code page 1251 byte in the test table for U+%04X", unsigned(code));
-            }
         }
     }
     return bytes;
@@ -130,9 +124,8 @@ QByteArray cp1251Text(const QStringList& lines) {
 QStringList batchOutputColumns() {
     QStringList columns{"diameter_mm",           "wall_mm",        "radius_mm", "angle_deg", "segments", "allowance_mm",
                         "development_length_mm", "marking_step_mm"};
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= 12; ++i)
         columns << QString("ordinate_%1_mm").arg(i);
-    }
     return columns << "sheet_width_mm"
                    << "sheet_mass_kg"
                    << "sheets_per_section"
@@ -154,9 +147,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
     segmentor::ElbowResult result;
     segmentor::runCalculation(texts, decimalSeparator, "", input, result, display);
     QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
-    for (const double ordinate : result.MarkingOrdinates) {
+    for (const double ordinate : result.MarkingOrdinates)
         values << ordinate;
-    }
     return values << double(segmentor::SheetWidthMm(input, result)) << result.SheetMassKg
                   << double(segmentor::SheetsPerSection(input)) << double(segmentor::SectionMassKg(input, result));
 }
@@ -167,9 +159,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
                        char decimalSeparator, const QString& error = {}) {
     QByteArray row = shown.join(separator).toUtf8();
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         return row + QByteArray(20, separator) + error.toUtf8() + '\n';
-    }
     const QList<double> values = coreResults(texts, decimalSeparator);
     for (qsizetype i = 0; i < values.size(); ++i) {
         // 17: the sheet count
@@ -380,9 +371,8 @@ void TestCli::exitCodes() {
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(stdoutStart), qPrintable(out));
     QVERIFY2(stderrStart.isEmpty() ? err.isEmpty() : err.startsWith(stderrStart), qPrintable(err));
-    if (exitCode == 2) {
+    if (exitCode == 2)
         QVERIFY(err.contains("Usage: segmentor-calc"));
-    }
 }
 
 void TestCli::report_data() {
@@ -478,9 +468,8 @@ void TestCli::localeSeparator_data() {
 void TestCli::localeSeparator() {
     QFETCH(QString, locale);
     QFETCH(QString, separator);
-    if (!locale.isEmpty() && !localeInstalled(locale)) {
+    if (!locale.isEmpty() && !localeInstalled(locale))
         QSKIP(qPrintable("locale " + locale + " is not installed (enable it in /etc/locale.gen and run locale-gen)"));
-    }
 
     const CalcRun run = runCalc({"100", "1" + separator + "0", "1000", "90", "1", "3"}, locale);
     QVERIFY(run.finished);
@@ -511,9 +500,8 @@ void TestCli::writeFailure() {
 #ifdef Q_OS_WIN
     QSKIP("no /dev/full and no closed standard output here");
 #endif
-    if (!QFile::exists("/dev/full")) {
+    if (!QFile::exists("/dev/full"))
         QSKIP("no /dev/full on this system");
-    }
     const QByteArray rows = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n100;1;1000;90;1;3\n";
     const CalcRun run = runCalc(args, "C.UTF-8", closedStdout ? QString() : "/dev/full", rows, closedStdout);
     QVERIFY(run.finished);
@@ -538,9 +526,8 @@ void TestCli::utf8Arguments() {
     QFETCH(QString, shown);
 #ifdef Q_OS_WIN
     // The system's arguments are UTF-16: a lone surrogate is what cannot become UTF-8.
-    if (QTest::currentDataTag() != QByteArray("surrogate")) {
+    if (QTest::currentDataTag() != QByteArray("surrogate"))
         QSKIP("Windows passes UTF-16 arguments");
-    }
     QProcess process;
     process.start(calcPath(), QStringList{QString(QChar(0xD800))} + kExampleTexts);
     QVERIFY(process.waitForFinished(30000));
@@ -549,9 +536,8 @@ void TestCli::utf8Arguments() {
 #else
     // The bytes go through the shell's printf, since a process is given arguments as text.
     QString octal;
-    for (const char byte : argument) {
+    for (const char byte : argument)
         octal += QString("\\%1").arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QChar('0'));
-    }
     QProcess process;
     process.start("/bin/sh",
                   QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\" 100 1 1000 90 1 3", calcPath()});
@@ -568,12 +554,10 @@ void TestCli::encodingNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("cp1251");
 
-    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf_8"}) {
+    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf_8"})
         QTest::newRow(name) << name << false;
-    }
-    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251", "cp-1251"}) {
+    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251", "cp-1251"})
         QTest::newRow(name) << name << true;
-    }
 }
 
 void TestCli::encodingNames() {
@@ -594,9 +578,8 @@ void TestCli::messagesInTheLocalesEncoding() {
     QSKIP("a file or a pipe as standard error gets UTF-8 on Windows");
 #endif
     const QString locale = "ru_RU.CP1251";
-    if (!localeInstalled(locale)) {
+    if (!localeInstalled(locale))
         QSKIP("locale ru_RU.CP1251 is not installed (localedef -i ru_RU -f CP1251 ru_RU.CP1251)");
-    }
     const CalcRun calculation =
         runCalc({"--encoding=utf-8", "--separator=,", "100", "1", "1000", "90", "1", "три"}, locale);
     QCOMPARE(calculation.exitCode, 1);
@@ -613,9 +596,8 @@ void TestCli::systemReasonInTheUsersLanguage() {
     QSKIP("Windows words its reasons in the user's interface language, not the locale's");
 #endif
     const QString locale = "ru_RU.UTF-8";
-    if (!localeInstalled(locale)) {
+    if (!localeInstalled(locale))
         QSKIP("locale ru_RU.UTF-8 is not installed");
-    }
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
     const std::string reason = segmentor::systemErrorText(EISDIR);
     std::setlocale(LC_ALL, "C");
@@ -790,9 +772,8 @@ void TestCli::batchLongOutput() {
         texts[0] = QString::number(100 + row);
         input += texts.join(';').toUtf8() + '\n';
         segmentor::ElbowTexts boxes;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
             boxes[i] = texts[qsizetype(i)].toStdString();
-        }
         expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', "'x' is not a valid integer value.")
                                             : expectedRow(texts, ';', boxes, localeDecimalSeparator());
     }
@@ -804,9 +785,8 @@ void TestCli::batchLongOutput() {
     const QList<QByteArray> lines = run.out.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
     QCOMPARE(lines.size(), kRows + 2); // the header and the empty rest after the last line break
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
         QCOMPARE(lines[i], expectedLines[i]);
-    }
 }
 
 void TestCli::batchNumbersRoundTrip_data() {
@@ -830,9 +810,8 @@ void TestCli::batchNumbersRoundTrip() {
                                             {"1000", "5", "1500", "90", "2", "3"},
                                             {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
     QByteArray input = kInputHeader + '\n';
-    for (const auto& texts : rows) {
+    for (const auto& texts : rows)
         input += argumentsOf(texts).join(';').toUtf8().replace('.', separator) + '\n';
-    }
     const CalcRun run = runCalc(args + QStringList{"--batch", "-"}, {}, {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
@@ -853,9 +832,8 @@ void TestCli::batchNumbersRoundTrip() {
             char fewest[64] = {};
             for (int digits = 1; digits <= 17; ++digits) {
                 std::snprintf(fewest, sizeof fewest, "%.*g", digits, value); // in the test's locale, as strtod
-                if (std::strtod(fewest, nullptr) == value) {
+                if (std::strtod(fewest, nullptr) == value)
                     break;
-                }
             }
             QVERIFY2(text.size() <= qsizetype(std::strlen(fewest)), (text + " against " + fewest).constData());
         }

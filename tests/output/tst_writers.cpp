@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the file formats: each row's file read back by an independent reader (ezdxf, python3's xml.etree,
 // Inkscape where it is installed), the SVG's drawing against the DXF's, and the rows' failures.
 
@@ -250,7 +251,8 @@ void TestWriters::textsAreEscaped_data() {
     QTest::newRow("beyond 16 bits") << QByteArray("\xf0\x9d\x94\x87") << QByteArray("\xf0\x9d\x94\x87");
     QTest::newRow("invalid bytes") << QByteArray("\xff\xfe") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
     // One U+FFFD for each byte: the second byte of either is already out of its lead's range.
-    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("overlong solidus") << QByteArray("\xe0\x80\xaf")
+                                      << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     QTest::newRow("cut sequence") << QByteArray("ab\xd0") << QByteArray("ab\xef\xbf\xbd");
 }
