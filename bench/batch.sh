@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times "segmentor-calc --batch" over 10^5 rows as a whole process (start, reading, every calculation, writing) and
 # sets its rate against the core benchmark's rate of the whole calculation command (BM_CalculationCommand of
 # segmentor-bench): the goal is at least half of it.

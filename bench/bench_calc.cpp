@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the calculation core. After the table it prints how many times the bare geometry the whole
 // calculation command costs (parsing, geometry, material, labels and report).
 #include "calc/command.h"

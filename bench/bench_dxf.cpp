@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the shop-floor drawings of the default elbow: building each layout from the result, its DXF text in
 // memory, and the whole file through the atomic writer.
 #include "calc/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one text of polylines sent to the CAD host's active drawing (as a SendCommand call hands it on), in the
 // host's window, with no polylines and with 3000 polylines in the drawing already. The text holds 100 polylines of
 // four vertices (about 2.5 KB); the window adds them to its list of polylines once for the whole text, so both take

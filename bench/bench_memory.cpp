@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory of the program with 0, 1 and 101 section windows open, each opened as the New command opens it
 // (maximized, so only the active one is visible), first as opened and then after one calculation in each.
 // Prints the resident size of every state and what each extra window costs. Freed heap is given back to the system

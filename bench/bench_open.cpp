@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening report files into new section windows of a running program, against reading the same bytes and decoding
 // them from code page 1251, in the same run. The files are made in a temporary folder:
 //   report_1MB         the default report repeated to 1 MiB;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sketch over the session bus with the real CAD host: the drawing step from the timer's firing until the host
 // holds the outline, and the host's launch through bus activation until its application object answers, against
 // the start of a bare Qt Widgets program in the same run. bench/sketch.sh runs it on a bus of its own.

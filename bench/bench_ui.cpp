@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one keystroke in the cut allowance box of a section window, up to the moment its 34 labels and its report
 // show the new calculation, in the windows of a running program with one section window open. The keystrokes append
 // a digit to "3" and take it away again, so that every one changes the text and every one is a valid number.

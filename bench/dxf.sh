@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The DXF of one elbow (the half-segment template and the sheet layout) written by the whole process
 # segmentor-calc --dxf --layout=both against bench/dxf_ezdxf.py, which writes the same entities with python3-ezdxf; both run the
 # same number of times in this one run, and the script prints the mean wall time of each and their ratio (goal: at

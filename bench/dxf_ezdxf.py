@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The entities of segmentor-calc --dxf --layout=both, written with python3-ezdxf: the comparison of bench/dxf.sh.
 
 Usage: dxf_ezdxf.py D t R A n k FILE. The half-segment template (the strip with its cut line through 8 points per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The references for the start-up time: bare Qt Widgets programs that show one main window maximized.
 //   minimal-startup         an empty main window, which never starts the font system;
 //   minimal-startup --bars  with a menu bar, a tool bar of one button and a status bar with a text: the least that a

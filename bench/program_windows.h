@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows of the desktop program, made and shown as at its start-up, for the window benchmarks.
 #pragma once
 

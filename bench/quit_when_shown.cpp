@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into both start-up programs: ends the event loop as soon as the first window has been exposed and painted,
 // so that a run measures start-up to the first shown window. Both programs show exactly one window, the main one.
 // With SEGMENTOR_STARTUP_EXIT=immediate the process ends right there instead, skipping the teardown of the windows

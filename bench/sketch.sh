@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sketch over D-Bus with the real CAD host, on a session bus of its own whose only service is this build's host:
 # the drawing step until the host holds the outline, the host's launch until its object answers, and a bare Qt
 # Widgets program's start for comparison. Usage: bench/sketch.sh [benchmark options]; builds in build/release first.

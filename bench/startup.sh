@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time of the program to its first shown main window, on the offscreen platform, against two bare Qt
 # Widgets programs that show one main window: an empty one, which never starts the font system, and the fair
 # yardstick, one with a menu bar, a tool bar of one button and a status bar with a text. The programs run

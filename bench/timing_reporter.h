@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console table of a benchmark run, remembering each benchmark's time per iteration (in nanoseconds) so that
 // the program can print its summary against the goals afterwards.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing on Linux: the calculator's desktop entry and icon, the manual pages, and a Debian package of everything
 # that `cmake --install` puts in place, made by CPack (cpack --config CPackConfig.cmake, or scripts/package).
 include(GNUInstallDirs)

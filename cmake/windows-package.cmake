@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows package: one folder with the two programs, the Qt libraries and plugins they load and the mingw-w64
 # runtime, as a zip that runs where it is unpacked and as an installer (NSIS) with a Start-menu entry and an
 # uninstaller. Nothing of the build machine goes in but these files.

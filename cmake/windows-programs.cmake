@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows programs carry besides their code: their resources, and the name of the mark by which the running
 # program shows itself to its installer and uninstaller.
 

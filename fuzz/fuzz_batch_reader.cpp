@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch on any lines after its header. The first byte chooses the field separator, the decimal separator and the
 // byte-order mark; the rest are the lines. Whatever they hold, the batch gives one output row for each line, every row
 // of 26 fields with its quotes closed on its line, no echoed text that a spreadsheet would run as a formula, and the
@@ -57,9 +58,8 @@ bool isWholeRow(std::string_view line, char separator) {
             quoted = !quoted;
             continue;
         }
-        if (fieldStart && (c == '=' || c == '@' || c == '\t' || c == '\r')) {
+        if (fieldStart && (c == '=' || c == '@' || c == '\t' || c == '\r'))
             return false;
-        }
         fieldStart = opening = !quoted && c == separator;
         fields += fieldStart ? 1 : 0;
     }

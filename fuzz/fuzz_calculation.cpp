@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole calculation command on six texts (the input split at '\n'), with both separators. It must end in the
 // two display steps with complete labels and report, or in one of the known errors at the right step. Whatever the
 // result holds then, the CAD texts of its outline are built and must be 28 points of one comma each.

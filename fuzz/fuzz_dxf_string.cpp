@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF writer's escaping of texts, on any bytes. The escaped text holds only printable ASCII, so that no line
 // break or control character can end or break its group; a backslash only begins an escape \U+XXXX. Read back (each
 // escape as its character), it is the input itself wherever the input is valid UTF-8 of the 16-bit range, and it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatFixed: the fast path must give the exact reference text, the two separators must differ only in the
 // separator, and the text read back must format to itself and lie within half a unit in its last place of the value.
 // Input: 10 bytes of an x86 extended value, then a byte for the number of decimals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parseInteger against a small parser of its own: same grammar, different code.
 #include "calc/error.h"
 #include "calc/parse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parseReal against an independent grammar check and the C library's conversion. The first byte chooses the
 // decimal separator (',' for the comma, anything else for the full stop), the rest is the text.
 #include "calc/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report file conversion on any bytes. Read as a file, they give a text whose line breaks are all CR LF and which
 // writes back as the bytes up to the first zero byte with every line break as CR LF. Taken as the report box's text
 // (not necessarily UTF-8), they write a file whose breaks are all CR LF, which holds a zero byte only where the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays stored inputs through a fuzz target without libFuzzer, so that any compiler builds it and the ordinary test
 // run repeats every seed and every input a fuzzer ever found. Each argument is a file or a folder; a folder gives its
 // files in name order, leaving out hidden ones (such as the marker that keeps an empty folder in git). A failing
@@ -26,10 +27,9 @@ std::vector<fs::path> inputsOf(const fs::path& argument) {
     if (!fs::is_directory(argument))
         throw std::runtime_error("no file or folder " + argument.string());
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(argument)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(argument))
         if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
             files.push_back(entry.path());
-    }
     std::ranges::sort(files);
     return files;
 }

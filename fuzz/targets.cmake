@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets: every fuzz/fuzz_<name>.cpp defines LLVMFuzzerTestOneInput, and has its seeds in
 # fuzz/corpus/fuzz_<name> and every input a fuzzer ever found for it in fuzz/found/fuzz_<name>. Each links the core and
 # the CAD texts, and the libraries that SEGMENTOR_FUZZ_LIBS_fuzz_<name> names.

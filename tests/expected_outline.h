@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The development outline of the default elbow (100 1 1000 90 1 3) in whole millimetres: the 28 points of the
 // "_pline" command in the order they are sent, as the tests of the texts, of the CAD host, of the sketch and of the
 // drawings expect them, in the point type that the host and the writers share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report of the default inputs "100", "1", "1000", "90", "1", "3", the same from the calculation, the command
 // line and the section windows.
 

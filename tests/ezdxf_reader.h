@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a DXF file back with an independent reader, python3-ezdxf, for the tests of the files we write.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the labels of a drawing overlap, each judged by its box (output::labelBox: 0.6 of the height per character
 // by the height, turned with the text), for the tests of every output that lays labels out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The programs of this build run as processes by the tests, and run with no display and no platform of Qt's chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a reader written in Python over a file that the tests wrote, for the readers of DXF and SVG files.
 #pragma once
 

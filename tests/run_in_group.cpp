@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a test program so that nothing it starts outlives it:
 //
 //   run_in_group <program> [<argument>...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an SVG file back with an independent reader, python3's xml.etree, for the tests of the files we write.
 #pragma once
 

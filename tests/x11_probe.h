@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X display as the probe x11_probe.py reads it and types on it: the cursor that it shows, pictures of the screen,
 // and keys pressed as the keyboard presses them. The probe is a native program of the build machine, run with its
 // python3 (SEGMENTOR_PYTHON3, SEGMENTOR_X11_PROBE), also for a Windows test under Wine, which can read neither the X

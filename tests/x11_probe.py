@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the X display shows, and keys pressed on it as the keyboard presses them, for the tests (x11_probe.h): a
 Windows test under Wine can read neither the X cursor nor the screen, and a window test waits on its user-interface
 thread while it asks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program's windows as the program does, opens a section window, calculates it and writes pictures of
 // the main window: maximized (main.png), then with two restored, cascaded section windows (cascade.png).
 // Exits with status 1 when a picture cannot be made or written.
@@ -60,13 +61,15 @@ int main(int argc, char** argv) {
         if (!openCalculatedSection(main))
             QApplication::exit(1);
     });
-    QTimer::singleShot(900, main, [main, out] {
-        if (!save(main, out.filePath(QStringLiteral("main.png"))) || !openCalculatedSection(main)) {
-            QApplication::exit(1);
-            return;
-        }
-        main->WindowCascade1->trigger();
-    });
+    QTimer::singleShot(
+        900, main,
+        [main, out] {
+            if (!save(main, out.filePath(QStringLiteral("main.png"))) || !openCalculatedSection(main)) {
+                QApplication::exit(1);
+                return;
+            }
+            main->WindowCascade1->trigger();
+        });
     QTimer::singleShot(1500, main, [main, out] {
         QApplication::exit(save(main, out.filePath(QStringLiteral("cascade.png"))) ? 0 : 1);
     });

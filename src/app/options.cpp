@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
 #include "segmentor/version.h"
@@ -10,7 +11,8 @@ namespace segmentor::app {
 namespace {
 
 bool holds(int argc, const char* const* argv, std::string_view option) {
-    return std::any_of(argv + std::min(argc, 1), argv + argc, [option](const char* arg) { return arg == option; });
+    return std::any_of(
+        argv + std::min(argc, 1), argv + argc, [option](const char* arg) { return arg == option; });
 }
 
 constexpr char kUsage[] = "Usage: segmentor [OPTION]...\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "com_automation.h"
 
 #include "com_holders.h"

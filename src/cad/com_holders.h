@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Owners of what COM hands out, each given back on every path: interface pointers, strings, variants, exception

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
 #include "calc/format.h"
@@ -34,12 +35,11 @@ std::array<std::string, 3> BuildSketchCommands(const ElbowResult& result) {
 std::string sketchScript(const std::array<std::string, 3>& commands) {
     std::string script;
     for (const std::string& text : commands) {
-        for (const char c : text) {
+        for (const char c : text)
             if (c == '\r')
                 script += "\r\n";
             else
                 script += c;
-        }
     }
     return script;
 }

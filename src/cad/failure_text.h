@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "calc/utf8.h"
@@ -58,11 +59,10 @@ template <class Char> std::string shownText(std::basic_string_view<Char> text) {
     for (std::size_t next = 0; next < text.size(); ++next) {
         char32_t c = Unit(text[next]);
         if (c >= 0xd800 && c <= 0xdbff && next + 1 < text.size() && Unit(text[next + 1]) >= 0xdc00 &&
-            Unit(text[next + 1]) <= 0xdfff) {
+            Unit(text[next + 1]) <= 0xdfff)
             c = 0x10000 + ((c - 0xd800) << 10) + (Unit(text[++next]) - 0xdc00);
-        } else if ((c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff) {
+        else if ((c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)
             c = kReplacementCharacter;
-        }
         appendUtf8(utf8, c);
     }
     return escapedText(utf8, kShownTextLength);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hostwindow.h"
 
 #include "drawing.h"
@@ -309,7 +310,8 @@ void HostWindow::buildMenus() {
 }
 
 void HostWindow::runHandler(const std::function<void()>& handler) {
-    ui::runHandler(handler, [this](const std::exception& error) { services().showError(this, errorText(error)); });
+    ui::runHandler(
+        handler, [this](const std::exception& error) { services().showError(this, errorText(error)); });
 }
 
 DrawingView* HostWindow::viewAt(int index) const {

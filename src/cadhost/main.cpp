@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAD host: keeps the drawings that the calculator sends over the session bus and shows them in its window.
 
 #include "busserver.h"

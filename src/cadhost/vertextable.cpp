@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vertextable.h"
 
 #include "drawing.h"
@@ -87,10 +88,9 @@ QString VertexTable::selectionText() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     for (const QModelIndex& index : selected)
         cells[index.row()].insert(index.column());
-    if (selected.isEmpty()) {
+    if (selected.isEmpty())
         for (int row = 0; row < model_->rowCount(); ++row)
             cells[row] = {0, 1};
-    }
     QString text;
     for (const auto& [row, columns] : cells) {
         QStringList line;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_file.h"
 
 #include "utf8.h"
@@ -161,7 +162,8 @@ char* writeEncoded(char* out, std::string_view text) {
 } // namespace
 
 std::string encodeReportText(std::string_view utf8Text) {
-    return writeString(encodedSizeBound(utf8Text), [utf8Text](char* out) { return writeEncoded(out, utf8Text); });
+    return writeString(
+        encodedSizeBound(utf8Text), [utf8Text](char* out) { return writeEncoded(out, utf8Text); });
 }
 
 std::string encodeReportLines(std::span<const std::string> lines) {

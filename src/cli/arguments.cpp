@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
 #include "calc/utf8.h"
@@ -9,11 +10,9 @@ namespace segmentor::cli {
 namespace {
 
 void checkUtf8(std::span<const std::string> args) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!isValidUtf8(args[i])) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!isValidUtf8(args[i]))
             throw UsageError("argument " + std::to_string(i + 1) + " is not valid UTF-8: \"" + args[i] + "\"");
-        }
-    }
 }
 
 // The arguments before the first "--" as the parser reads them, last first, "--name=" split into "--name" and an
@@ -43,9 +42,8 @@ void checkNoUnknownOption(std::span<const std::string> optionArgs, const std::ve
                                         std::find(texts.begin(), texts.end(), arg) != texts.end());
     };
     const auto found = std::find_if(optionArgs.begin(), optionArgs.end(), isUnknown);
-    if (found != optionArgs.end()) {
+    if (found != optionArgs.end())
         throw UsageError("unknown option \"" + *found + "\" (put \"--\" before a text that begins with \"-\")");
-    }
 }
 
 } // namespace
@@ -78,23 +76,20 @@ std::vector<std::string> ArgumentReader::read(std::span<const std::string> args)
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
-    if (help_ || version_) {
+    if (help_ || version_)
         return {};
-    }
     checkNoUnknownOption(optionArgs, app_.remaining(), texts_);
     std::vector<std::string> texts = texts_;
-    if (end != args.end()) {
+    if (end != args.end())
         texts.insert(texts.end(), end + 1, args.end());
-    }
     return texts;
 }
 
 #ifdef _WIN32
 std::vector<std::string> programArguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
         arguments.push_back(utf8FromWide(argv[i]));
-    }
     return arguments;
 }
 
@@ -104,9 +99,8 @@ std::string utf8FromWide(std::wstring_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
             code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-        }
         appendUtf8(bytes, code);
     }
     return bytes;

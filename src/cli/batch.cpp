@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch.h"
 
 #include "calc/command.h"
@@ -25,9 +26,8 @@ constexpr std::size_t kOrdinateCount = std::tuple_size_v<decltype(ElbowResult::M
 std::vector<std::string_view> outputColumns() {
     static const std::vector<std::string> ordinates = [] {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < kOrdinateCount; ++i) {
+        for (std::size_t i = 0; i < kOrdinateCount; ++i)
             names.push_back("ordinate_" + std::to_string(i) + "_mm");
-        }
         return names;
     }();
     std::vector<std::string_view> columns(kBatchInputColumns.begin(), kBatchInputColumns.end());
@@ -41,9 +41,8 @@ std::vector<std::string_view> outputColumns() {
 std::string joined(std::span<const std::string_view> names, char separator) {
     std::string line;
     for (const std::string_view name : names) {
-        if (!line.empty()) {
+        if (!line.empty())
             line += separator;
-        }
         line += name;
     }
     return line;
@@ -59,9 +58,8 @@ void appendField(std::string& line, std::string_view field, char separator) {
     line += '"';
     for (const char c : field) {
         line += c;
-        if (c == '"') {
+        if (c == '"')
             line += '"';
-        }
     }
     line += '"';
 }
@@ -80,11 +78,11 @@ void appendText(std::string& line, std::string_view text, char separator) {
 
 // A sign, then digits with at most one "." or ",".
 bool isPlainDecimal(std::string_view text) {
-    if (text.starts_with('+') || text.starts_with('-')) {
+    if (text.starts_with('+') || text.starts_with('-'))
         text.remove_prefix(1);
-    }
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto separators = std::count_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; });
+    const auto separators = std::count_if(
+        text.begin(), text.end(), [](char c) { return c == '.' || c == ','; });
     return separators <= 1 && std::any_of(text.begin(), text.end(), isDigit) &&
            std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.' || c == ','; });
 }
@@ -96,17 +94,14 @@ std::string fieldName(std::size_t field) {
 
 // Why the record cannot be calculated, or empty when it can be.
 std::string recordProblem(const CsvRecord& record) {
-    if (record.blank) {
+    if (record.blank)
         return "the line is empty";
-    }
-    if (record.tooLong) {
+    if (record.tooLong)
         return "the row is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes";
-    }
     const std::string expected =
         "expected " + std::to_string(kBatchInputColumns.size()) + " fields, got " + std::to_string(record.fieldCount);
-    if (record.fieldCount > kBatchInputColumns.size()) {
+    if (record.fieldCount > kBatchInputColumns.size())
         return expected;
-    }
     switch (record.quoteFault) {
     case QuoteFault::NotClosed:
         return "the quote that opens " + fieldName(record.quoteFaultField) + " is not closed on its line";
@@ -115,16 +110,13 @@ std::string recordProblem(const CsvRecord& record) {
     case QuoteFault::None:
         break;
     }
-    if (record.fieldCount < kBatchInputColumns.size()) {
+    if (record.fieldCount < kBatchInputColumns.size())
         return expected;
-    }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (!isValidUtf8(record.fields[i])) {
+        if (!isValidUtf8(record.fields[i]))
             return fieldName(i) + " is not valid UTF-8";
-        }
-        if (hasControlCharacter(record.fields[i])) {
+        if (hasControlCharacter(record.fields[i]))
             return fieldName(i) + " must not hold control characters";
-        }
     }
     return {};
 }
@@ -142,9 +134,8 @@ void appendResults(std::string& line, const ElbowInput& input, const ElbowResult
     };
     number(result.DevelopmentLengthMm);
     number(double(markingStepMm(result)));
-    for (const double ordinate : result.MarkingOrdinates) {
+    for (const double ordinate : result.MarkingOrdinates)
         number(ordinate);
-    }
     number(double(SheetWidthMm(input, result)));
     number(result.SheetMassKg);
     number(SheetsPerSection(input));
@@ -192,24 +183,20 @@ int CsvReader::get() {
         buffer_.resize(input_.read(buffer_.data(), buffer_.size()));
         at_ = 0;
         bytesRead_ += buffer_.size();
-        if (buffer_.empty()) {
+        if (buffer_.empty())
             return -1;
-        }
     }
     return static_cast<unsigned char>(buffer_[at_++]);
 }
 
 char CsvReader::readHeader() {
     std::string line;
-    for (int c = get(); c >= 0 && c != '\n' && line.size() <= kMaxCsvRecordBytes; c = get()) {
+    for (int c = get(); c >= 0 && c != '\n' && line.size() <= kMaxCsvRecordBytes; c = get())
         line += char(c);
-    }
-    if (line.starts_with(kByteOrderMark)) {
+    if (line.starts_with(kByteOrderMark))
         line.erase(0, kByteOrderMark.size());
-    }
-    if (line.ends_with('\r')) {
+    if (line.ends_with('\r'))
         line.pop_back();
-    }
     for (const char separator : {';', ','}) {
         if (line == joined(kBatchInputColumns, separator)) {
             separator_ = separator;
@@ -221,27 +208,22 @@ char CsvReader::readHeader() {
 }
 
 bool CsvReader::atLineEnd(int c) {
-    if (c < 0 || c == '\n') {
+    if (c < 0 || c == '\n')
         return true;
-    }
-    if (c != '\r') {
+    if (c != '\r')
         return false;
-    }
     const int after = get();
-    if (after == '\n') {
+    if (after == '\n')
         return true;
-    }
-    if (after >= 0) {
+    if (after >= 0)
         unget();
-    }
     return false;
 }
 
 bool CsvReader::next(CsvRecord& record) {
     int c = get();
-    if (c < 0) {
+    if (c < 0)
         return false;
-    }
     record.fields.assign(1, std::string());
     record.fieldCount = 1;
     record.blank = true;
@@ -251,15 +233,13 @@ bool CsvReader::next(CsvRecord& record) {
     State state = State::FieldStart;
     std::size_t size = 0;
     const auto count = [&] {
-        if (++size > kMaxCsvRecordBytes) {
+        if (++size > kMaxCsvRecordBytes)
             record.tooLong = true;
-        }
     };
     const auto kept = [&] { return !record.tooLong && record.fieldCount <= kBatchInputColumns.size(); };
     const auto keep = [&](char byte) {
-        if (kept()) {
+        if (kept())
             record.fields.back() += byte;
-        }
     };
     const auto fault = [&](QuoteFault kind) {
         if (record.quoteFault == QuoteFault::None && record.fieldCount <= kBatchInputColumns.size()) {
@@ -277,16 +257,14 @@ bool CsvReader::next(CsvRecord& record) {
                 count();
                 keep('"');
             } else {
-                if (after >= 0) {
+                if (after >= 0)
                     unget();
-                }
                 state = State::Closed;
             }
         } else if (c == separator_) {
             ++record.fieldCount;
-            if (kept()) {
+            if (kept())
                 record.fields.emplace_back();
-            }
             state = State::FieldStart;
         } else if (c == '"' && state == State::FieldStart) {
             state = State::Quoted;
@@ -300,9 +278,8 @@ bool CsvReader::next(CsvRecord& record) {
             state = State::Unquoted;
         }
     }
-    if (state == State::Quoted) {
+    if (state == State::Quoted)
         fault(QuoteFault::NotClosed);
-    }
     return true;
 }
 
@@ -329,12 +306,10 @@ BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutp
     for (;;) {
         const std::size_t rowStart = out.size();
         try {
-            if (!reader.next(record)) {
+            if (!reader.next(record))
                 break;
-            }
-            if (!appendRow(out, record, settings, separator)) {
+            if (!appendRow(out, record, settings, separator))
                 ++count.failed;
-            }
         } catch (const std::bad_alloc&) {
             out.resize(rowStart);
             output.write(out);
@@ -346,9 +321,8 @@ BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutp
             output.write(out);
             out.clear();
         }
-        if (output.progress) {
+        if (output.progress)
             output.progress(count.rows, reader.bytesRead());
-        }
     }
     output.write(out);
     return count;

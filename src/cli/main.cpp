@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cad/commands.h"
 #include "calc/command.h"
 #include "calc/error.h"
@@ -30,9 +31,8 @@ using segmentor::cli::StandardStream;
 class CollectingDisplay final : public segmentor::CalculationDisplay {
 public:
     void showSchemeLabels(std::span<const segmentor::LabelText> labels) override {
-        for (const auto& label : labels) {
+        for (const auto& label : labels)
             addLabel(label);
-        }
     }
 
     void showMassAndReport(const segmentor::LabelText& massLabel, const segmentor::ReportLines& lines) override {
@@ -75,9 +75,8 @@ Output encode(const std::vector<std::string>& lines, OutputEncoding encoding) {
         text += line;
         text += '\n';
     }
-    if (encoding == OutputEncoding::Utf8) {
+    if (encoding == OutputEncoding::Utf8)
         return {text, 0};
-    }
     // The report file's own encoder writes each character it cannot hold as "?": those are the question marks
     // that the text did not have.
     Output output{segmentor::encodeReportLines(lines), 0};
@@ -101,12 +100,10 @@ Output calculate(const Options& options) {
     segmentor::ElbowResult result;
     CollectingDisplay display;
     segmentor::runCalculation(options.texts, separatorOf(options), options.title, input, result, display);
-    if (options.commands) {
+    if (options.commands)
         return {joined(segmentor::cad::BuildSketchCommands(result))};
-    }
-    if (options.scriptFile) {
+    if (options.scriptFile)
         return {segmentor::cad::sketchScript(segmentor::cad::BuildSketchCommands(result))};
-    }
     if (options.drawingWriter) {
         const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
                                                   segmentor::kProgramTitle, separatorOf(options)};
@@ -163,13 +160,11 @@ public:
         : terminal_(segmentor::cli::standardErrorIsTerminal()), inputSize_(inputSize) {}
 
     void update(std::uint64_t rows, std::uint64_t bytesRead) {
-        if (!segmentor::cli::progressWanted(terminal_, rows)) {
+        if (!segmentor::cli::progressWanted(terminal_, rows))
             return;
-        }
         const auto now = std::chrono::steady_clock::now();
-        if (shown_ && now - drawn_ < std::chrono::milliseconds(100)) {
+        if (shown_ && now - drawn_ < std::chrono::milliseconds(100))
             return;
-        }
         drawn_ = now;
         shown_ = true;
         segmentor::cli::writeStandardError("\r" + segmentor::cli::progressText(rows, bytesRead, inputSize_));
@@ -177,9 +172,8 @@ public:
 
     // The last state, and the line ended, when the line was shown.
     void finish(std::uint64_t rows, std::uint64_t bytesRead) {
-        if (shown_) {
+        if (shown_)
             segmentor::cli::writeStandardError("\r" + segmentor::cli::progressText(rows, bytesRead, inputSize_) + "\n");
-        }
     }
 
 private:

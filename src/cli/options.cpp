@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
 #include "calc/utf8.h"
@@ -37,90 +38,72 @@ std::vector<std::string> outputOptions() {
 }
 
 char parseSeparator(std::string_view value) {
-    if (value == "," || value == ".") {
+    if (value == "," || value == ".")
         return value.front();
-    }
     throw UsageError("--separator must be \",\" or \".\"");
 }
 
 // Any case, with or without "-" or "_": utf-8, UTF8, cp1251, CP-1251, windows-1251.
 OutputEncoding parseEncoding(std::string_view value) {
     std::string name;
-    for (const char c : value) {
-        if (c != '-' && c != '_') {
+    for (const char c : value)
+        if (c != '-' && c != '_')
             name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
-    }
-    if (name == "utf8") {
+    if (name == "utf8")
         return OutputEncoding::Utf8;
-    }
-    if (name == "cp1251" || name == "windows1251") {
+    if (name == "cp1251" || name == "windows1251")
         return OutputEncoding::Cp1251;
-    }
     throw UsageError("--encoding must be \"utf-8\" or \"cp1251\"");
 }
 
 std::string checkTitle(std::string title) {
-    if (hasControlCharacter(title)) {
+    if (hasControlCharacter(title))
         throw UsageError("--title must not hold control characters: \"" + title + "\"");
-    }
     return title;
 }
 
 // `outputs`: how many of the output options were given.
 void checkOutputs(const Options& options, int outputs, std::size_t textCount) {
-    if (outputs > 1) {
+    if (outputs > 1)
         throw UsageError("give only one of " + listed(outputOptions(), "and"));
-    }
-    if (options.scriptFile && options.scriptFile->empty()) {
+    if (options.scriptFile && options.scriptFile->empty())
         throw UsageError("--script needs a file name");
-    }
-    if (options.drawingFile && options.drawingFile->empty()) {
+    if (options.drawingFile && options.drawingFile->empty())
         throw UsageError("--" + std::string(options.drawingWriter->name) + " needs a file name");
-    }
     if (!options.batchFile) {
-        if (options.byteOrderMark) {
+        if (options.byteOrderMark)
             throw UsageError("--bom goes with --batch");
-        }
         return;
     }
-    if (options.batchFile->empty()) {
+    if (options.batchFile->empty())
         throw UsageError("--batch needs a file name (\"-\": standard input)");
-    }
-    if (options.labels || options.commands || options.scriptFile || options.drawingFile) {
+    if (options.labels || options.commands || options.scriptFile || options.drawingFile)
         throw UsageError("--batch cannot be given with " + listed(outputOptions(), "or"));
-    }
-    if (options.encoding != OutputEncoding::Utf8) {
+    if (options.encoding != OutputEncoding::Utf8)
         throw UsageError("--batch writes UTF-8 only");
-    }
-    if (textCount != 0) {
+    if (textCount != 0)
         throw UsageError("--batch takes no texts: its rows hold them");
-    }
 }
 
 output::Layout parseLayout(const std::string& name, const Options& options) {
-    if (!options.drawingFile) {
+    if (!options.drawingFile)
         throw UsageError("--layout goes with " + listed(drawingOptions(), "or"));
-    }
-    if (const std::optional<output::Layout> layout = output::layoutNamed(name)) {
+    if (const std::optional<output::Layout> layout = output::layoutNamed(name))
         return *layout;
-    }
     throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");
 }
 
 void storeTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
-    if (texts.size() != boxes.size()) {
+    if (texts.size() != boxes.size())
         throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
-    }
     std::copy(texts.begin(), texts.end(), boxes.begin());
 }
 
 // A format's name as the usage text writes it: "DXF".
 std::string upperCase(std::string_view name) {
     std::string upper;
-    for (const char c : name) {
+    for (const char c : name)
         upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    }
     return upper;
 }
 
@@ -160,14 +143,12 @@ Options parseCommandLine(std::span<const std::string> args) {
     const CLI::Option* const titleOption = reader.addValue("--title", title);
     const CLI::Option* const encodingOption = reader.addValue("--encoding", encoding);
     const std::vector<std::string> texts = reader.read(args);
-    if (options.help || options.version) {
+    if (options.help || options.version)
         return options;
-    }
     // Counted as they are read: of two drawing files the options keep one.
     int outputsGiven = int(options.labels) + int(options.commands) + int(bool(*scriptOption));
-    if (*scriptOption) {
+    if (*scriptOption)
         options.scriptFile = script;
-    }
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         if (*drawingOptionsRead[i]) {
             outputsGiven += 1;
@@ -175,25 +156,19 @@ Options parseCommandLine(std::span<const std::string> args) {
             options.drawingWriter = &output::writers()[i];
         }
     }
-    if (*layoutOption) {
+    if (*layoutOption)
         options.layout = parseLayout(layout, options);
-    }
-    if (*batchOption) {
+    if (*batchOption)
         options.batchFile = batch;
-    }
-    if (*separatorOption) {
+    if (*separatorOption)
         options.separator = parseSeparator(separator);
-    }
-    if (*titleOption) {
+    if (*titleOption)
         options.title = checkTitle(title);
-    }
-    if (*encodingOption) {
+    if (*encodingOption)
         options.encoding = parseEncoding(encoding);
-    }
     checkOutputs(options, outputsGiven, texts.size());
-    if (!options.batchFile) {
+    if (!options.batchFile)
         storeTexts(texts, options.texts);
-    }
     return options;
 }
 

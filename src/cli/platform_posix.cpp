@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/platform.h"
 
 #include "output/file_error.h"
@@ -23,12 +24,10 @@ int descriptorOf(StandardStream stream) {
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
+        if (written < 0 && errno == EINTR)
             continue;
-        }
-        if (written <= 0) {
+        if (written <= 0)
             throw FileError(written < 0 ? errno : EIO);
-        }
         bytes.remove_prefix(std::size_t(written));
     }
 }
@@ -43,9 +42,8 @@ std::string messageCharacterSet() {
 // UTF-8 text in the character set; a character that it cannot hold becomes "?".
 std::string converted(std::string_view text, const std::string& characterSet) {
     const iconv_t converter = iconv_open(characterSet.c_str(), "UTF-8");
-    if (converter == iconv_t(-1)) {
+    if (converter == iconv_t(-1))
         return std::string(text);
-    }
     std::string out;
     char buffer[256];
     char* in = const_cast<char*>(text.data());
@@ -78,11 +76,9 @@ void prepareProcess() {
 #endif
     // A closed standard stream gets /dev/null opened the other way round, which takes its number: a write to it
     // then fails with EBADF, and a file the program opens never becomes its standard output.
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-        }
-    }
 }
 
 void writeStandard(StandardStream stream, std::string_view bytes, OutputEncoding) {
@@ -108,9 +104,8 @@ class DescriptorInput final : public Input {
 public:
     DescriptorInput(int fd, bool owned) : fd_(fd), owned_(owned) {}
     ~DescriptorInput() override {
-        if (owned_) {
+        if (owned_)
             ::close(fd_);
-        }
     }
     DescriptorInput(const DescriptorInput&) = delete;
     DescriptorInput& operator=(const DescriptorInput&) = delete;
@@ -118,20 +113,17 @@ public:
     std::size_t read(char* buffer, std::size_t size) override {
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, size);
-            if (got >= 0) {
+            if (got >= 0)
                 return std::size_t(got);
-            }
-            if (errno != EINTR) {
+            if (errno != EINTR)
                 throw FileError(errno);
-            }
         }
     }
 
     std::optional<std::uint64_t> size() const override {
         struct stat status {};
-        if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
             return std::uint64_t(status.st_size);
-        }
         return std::nullopt;
     }
 
@@ -143,13 +135,11 @@ private:
 } // namespace
 
 std::unique_ptr<Input> openInput(const std::string& path) {
-    if (path == "-") {
+    if (path == "-")
         return std::make_unique<DescriptorInput>(STDIN_FILENO, false);
-    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         throw FileError(errno);
-    }
     return std::make_unique<DescriptorInput>(fd, true);
 }
 

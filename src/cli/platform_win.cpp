@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/platform.h"
 
 #include "cli/arguments.h"
@@ -35,40 +36,34 @@ void writeConsoleText(HANDLE console, const std::wstring& text) {
     for (std::size_t done = 0; done < text.size();) {
         const DWORD wanted = DWORD(std::min(kChunk, text.size() - done));
         DWORD written = 0;
-        if (!WriteConsoleW(console, text.data() + done, wanted, &written, nullptr)) {
+        if (!WriteConsoleW(console, text.data() + done, wanted, &written, nullptr))
             failWithLastError();
-        }
-        if (written == 0) {
+        if (written == 0)
             throw FileError(ERROR_WRITE_FAULT);
-        }
         done += written;
     }
 }
 
 void writeBytes(HANDLE handle, std::string_view bytes) {
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
         throw FileError(ERROR_INVALID_HANDLE);
-    }
     while (!bytes.empty()) {
         const DWORD wanted = DWORD(std::min<std::size_t>(bytes.size(), std::size_t(1) << 30));
         DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
+        if (!WriteFile(handle, bytes.data(), wanted, &written, nullptr))
             failWithLastError();
-        }
-        if (written == 0) {
+        if (written == 0)
             throw FileError(ERROR_WRITE_FAULT);
-        }
         bytes.remove_prefix(written);
     }
 }
 
 void writeStream(StandardStream stream, std::string_view bytes, UINT codePage) {
     const HANDLE handle = handleOf(stream);
-    if (const HANDLE console = consoleOf(handle)) {
+    if (const HANDLE console = consoleOf(handle))
         writeConsoleText(console, win::toUtf16(bytes, codePage));
-    } else {
+    else
         writeBytes(handle, bytes);
-    }
 }
 
 } // namespace
@@ -102,23 +97,20 @@ class HandleInput final : public Input {
 public:
     HandleInput(HANDLE handle, bool owned) : handle_(handle), owned_(owned) {}
     ~HandleInput() override {
-        if (owned_) {
+        if (owned_)
             CloseHandle(handle_);
-        }
     }
     HandleInput(const HandleInput&) = delete;
     HandleInput& operator=(const HandleInput&) = delete;
 
     std::size_t read(char* buffer, std::size_t size) override {
-        if (handle_ == INVALID_HANDLE_VALUE || handle_ == nullptr) {
+        if (handle_ == INVALID_HANDLE_VALUE || handle_ == nullptr)
             throw FileError(ERROR_INVALID_HANDLE);
-        }
         DWORD got = 0;
         if (!ReadFile(handle_, buffer, DWORD(std::min<std::size_t>(size, 1 << 30)), &got, nullptr)) {
             // The writing end of a pipe closed: the end of the input.
-            if (GetLastError() == ERROR_BROKEN_PIPE) {
+            if (GetLastError() == ERROR_BROKEN_PIPE)
                 return 0;
-            }
             failWithLastError();
         }
         return got;
@@ -126,9 +118,8 @@ public:
 
     std::optional<std::uint64_t> size() const override {
         LARGE_INTEGER size{};
-        if (GetFileType(handle_) == FILE_TYPE_DISK && GetFileSizeEx(handle_, &size)) {
+        if (GetFileType(handle_) == FILE_TYPE_DISK && GetFileSizeEx(handle_, &size))
             return std::uint64_t(size.QuadPart);
-        }
         return std::nullopt;
     }
 
@@ -140,23 +131,20 @@ private:
 } // namespace
 
 std::unique_ptr<Input> openInput(const std::string& path) {
-    if (path == "-") {
+    if (path == "-")
         return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false);
-    }
     const HANDLE file = CreateFileW(win::toUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE)
         failWithLastError();
-    }
     return std::make_unique<HandleInput>(file, true);
 }
 
 // The separator of the user's regional settings: the C library's locale on Windows knows only its own defaults.
 char localeDecimalSeparator() {
     wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH) == 0) {
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH) == 0)
         return normalizeSeparator({});
-    }
     return normalizeSeparator(utf8FromWide(separator));
 }
 

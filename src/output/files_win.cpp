@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/atomic_file.h"
 #include "output/read_file.h"
 #include "win/system_message.h"

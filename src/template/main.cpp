@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // segmentor-template: the PDF of an elbow's templates at true scale, written without a window or a display.
 
 #include "template/options.h"

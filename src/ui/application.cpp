@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
 #include "actiontable.h"
@@ -32,7 +33,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::runHandler(const std::function<void()>& handler) {
-    ui::runHandler(handler, [](const std::exception& error) { showError(QString::fromUtf8(error.what())); });
+    ui::runHandler(
+        handler, [](const std::exception& error) { showError(QString::fromUtf8(error.what())); });
 }
 
 void TApplication::showError(const QString& message) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "segmentor/version.h"
@@ -34,8 +35,8 @@ public:
 // may unwind through them (it would leak and could leave a widget half-updated).
 template <typename Sender, typename Signal, typename Receiver>
 QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)()) {
-    return QObject::connect(sender, signal, receiver,
-                            [receiver, handler] { TApplication::runHandler([&] { (receiver->*handler)(); }); });
+    return QObject::connect(
+        sender, signal, receiver, [receiver, handler] { TApplication::runHandler([&] { (receiver->*handler)(); }); });
 }
 
 // The native window of the widget's top-level window, or 0 while it has none. It never makes one: a section window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cadwait.h"
 
 #include <QAbstractNativeEventFilter>
@@ -49,8 +50,9 @@ void dropSystemInput() {
 #elif QT_CONFIG(xcb)
 // Qt reads the X server's events on a thread of its own and hands them on only when the event loop runs: those that
 // came while the loop stood still wait in its queue. This sends a mark to itself through the server, which delivers
-// every event in the order it made them, and drops the key, button and touch events that come before the mark.
-class X11InputDrop final : public QAbstractNativeEventFilter {
+// every event in the order it made them, and drops the key, button and touch events that come before the mark. A drop
+// whose mark has not come back when the application ends goes with it.
+class X11InputDrop final : public QObject, public QAbstractNativeEventFilter {
 public:
     static void start(xcb_connection_t* connection) {
         static const Names names = namesOf(connection);
@@ -115,7 +117,8 @@ private:
         return names;
     }
 
-    X11InputDrop(const Names& names, std::uint32_t serial) : names_(names), serial_(serial) {}
+    X11InputDrop(const Names& names, std::uint32_t serial)
+        : QObject(QCoreApplication::instance()), names_(names), serial_(serial) {}
 
     // The input extension's key, button and touch events (XI_KeyPress to XI_ButtonRelease, XI_TouchBegin to
     // XI_TouchEnd).

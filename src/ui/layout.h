@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The designed places of the windows' controls, in pixels at 96 dots per inch. One table per window: the windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportfiles.h"
 
 #include "folders.h"
@@ -93,12 +94,11 @@ QString joinedLines(const QString& text, qsizetype perBlock) {
     QString joined;
     joined.reserve(text.size());
     qsizetype lines = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i)
         if (breaksAt(text, i))
             joined += ++lines % perBlock ? QChar(QChar::LineSeparator) : QChar(QLatin1Char('\n'));
         else if (!(text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')))
             joined += text[i];
-    }
     return joined;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tool pictures of the main window's actions, listed once: the program loads them from its resources by this

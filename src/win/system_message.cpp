@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "win/system_message.h"
 
 #include "win/utf16.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small automation server for the tests of the D-Bus automation: the CAD host's application and document objects
 // under its bus name, a few members more, and behaviours that a test chooses. The environment variable
 // SEGMENTOR_TEST_SERVER_MODE (which a test sets in the environment that the bus gives to the programs it starts)
@@ -69,15 +70,14 @@ public slots:
     // Keeps the text for Received, but for these texts: "hang" is never answered, "quit" ends the server before it
     // answers, and "fail|<error name>|<message>" is answered with that error.
     void SendCommand(const QString& text) {
-        if (text == u"hang") {
+        if (text == u"hang")
             setDelayedReply(true);
-        } else if (text == u"quit") {
+        else if (text == u"quit")
             std::_Exit(0);
-        } else if (text.startsWith(u"fail|")) {
+        else if (text.startsWith(u"fail|"))
             sendErrorReply(text.section(u'|', 1, 1), text.section(u'|', 2));
-        } else {
+        else
             received_.append(text);
-        }
     }
 
     QStringList Received() const { return received_; }

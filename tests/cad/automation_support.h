@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of both automations (D-Bus on Linux, COM on Windows) do alike with the automation interface.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that leaves a call which the server never answers to its worker thread and then ends, as the calculator
 // may when the user closes it: it prints the call's failure and returns 0 once main is done, however the worker
 // fares. tst_comautomation runs it against a server that hangs in ActiveDocument.

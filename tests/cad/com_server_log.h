@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log that the COM test server (com_test_server.cpp) writes into its folder, as the tests read it: one line an
 // event, "<process id> <event>", texts escaped as escaped() does.
 #pragma once
@@ -37,26 +38,24 @@ public:
     // The processes of the servers that have started so far.
     QList<DWORD> servers() const {
         QList<DWORD> found;
-        for (const QString& line : lines()) {
+        for (const QString& line : lines())
             if (line.section(u' ', 1, 1) == u"start")
                 found << DWORD(line.section(u' ', 0, 0).toULong());
-        }
         return found;
     }
 
     // The thread of a server's message loop.
     DWORD threadOf(DWORD server) const {
-        for (const QString& line : lines()) {
+        for (const QString& line : lines())
             if (line.section(u' ', 0, 0).toULong() == server && line.section(u' ', 1, 1) == u"start")
                 return DWORD(line.section(u' ', 2, 2).toULong());
-        }
         return 0;
     }
 
     // A text as the server writes it.
     static QString escaped(const QString& text) {
         QString out;
-        for (const QChar c : text) {
+        for (const QChar c : text)
             if (c == u'\\')
                 out += QStringLiteral("\\\\");
             else if (c == u'\r')
@@ -69,7 +68,6 @@ public:
                 out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
             else
                 out += c;
-        }
         return out;
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small automation server for the tests of the COM automation: an application object with a document, registered
 // for the CAD program's identifier "AutoCAD.Application" under a class of its own, and behaviours that a test
 // chooses. Plain Win32; IDispatch is written out by hand and marshalled by the system's automation marshaller.
@@ -184,10 +185,9 @@ public:
         log(L"resolve " + escaped(names[0]));
         for (UINT i = 0; i < count; ++i)
             ids[i] = DISPID_UNKNOWN;
-        for (const Member& known : members_) {
+        for (const Member& known : members_)
             if (lstrcmpiW(known.name.c_str(), names[0]) == 0)
                 ids[0] = known.id;
-        }
         return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
     }
 
@@ -204,10 +204,9 @@ public:
 
 protected:
     std::wstring nameOf(DISPID id) const {
-        for (const Member& known : members_) {
+        for (const Member& known : members_)
             if (known.id == id)
                 return known.name;
-        }
         return L"?";
     }
 

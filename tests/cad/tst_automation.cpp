@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The D-Bus automation against the test server (automation_server.cpp), on a session bus of this test's own whose
 // service folder starts that server for the CAD host's bus name.
 #include "cad/cadbus_qt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The COM automation against the test server (com_test_server.cpp), which this test registers for the CAD program's
 // identifier in the Wine prefix that it runs in; COM starts the server from there. The server writes what it
 // receives to a log in the test's folder and takes its orders from a mode file there and from the texts it is sent.

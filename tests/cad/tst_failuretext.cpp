@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an error shows a text from the other side of a call: shownText of the shared failure texts, which both
 // automations use.
 #include "cad/automation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The D-Bus automation on a bus daemon that the test runs itself at a fixed address, whose service folder starts the
 // test server (automation_server.cpp) for the CAD host's bus name and names a program that does not exist for
 // another: across a restart of the bus at the same address, as a session manager does it, and a launch that the bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default elbow's sketch as the calculator builds it, and the vertices its outline has, shared by the CAD host's
 // tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAD host's command line and its drawings, without the bus and without windows; and the program's own command
 // line, whose help and version need no display.
 

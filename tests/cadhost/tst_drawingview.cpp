@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painting of the CAD host's drawing view, against a reference that draws the millimetre grid as one-pixel lines
 // of the pen, the way the view drew it before it filled one-pixel rectangles instead.
 
@@ -97,10 +98,9 @@ void TestDrawingView::gridIsPaintedAsLinesWere_data() {
     // finer lines are translucent.
     QTest::addColumn<double>("spacing");
     for (const QSize size : {QSize(600, 400), QSize(800, 600), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768),
-                             QSize(1920, 1080), QSize(2560, 1440), QSize(5000, 3000)}) {
+                             QSize(1920, 1080), QSize(2560, 1440), QSize(5000, 3000)})
         for (const double spacing : {0.0, 20.0, 35.0, 72.5})
             QTest::addRow("%dx%d, spacing %g", size.width(), size.height(), spacing) << size << spacing;
-    }
 }
 
 void TestDrawingView::gridIsPaintedAsLinesWere() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF files of the CAD host, read back by an independent reader (ezdxf) that also audits them.
 
 #include "ezdxf_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAD host on a private session bus (the test runs under dbus-run-session): the program itself as the
 // calculator meets it, and the objects in this process for what only the window can bring about.
 

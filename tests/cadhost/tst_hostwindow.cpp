@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAD host's window on the offscreen platform: tabs, the vertex table, the views and the File menu.
 
 #include "outline.h"
@@ -989,12 +990,11 @@ void TestHostWindow::handlerErrorsReachTheErrorBox() {
     QFETCH(QString, answerPath);
     QFETCH(QString, error);
     QTemporaryDir folder;
-    if (drawn.empty()) {
+    if (drawn.empty())
         while (drawings_->count() < Drawings::kMaxOpen)
             drawings_->create();
-    } else {
+    else
         drawings_->at(0).sendCommand(drawn);
-    }
     log_.answerPath = log_.answerPdfPath = answerPath.isEmpty() ? QString() : folder.filePath(answerPath);
     log_.saveAnswer = HostWindow::QuitAnswer::Save;
     log_.choosePrinter = [&](QPrinter& printer) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored bits of a few thousand calculations, checked against a data file written once by the Linux build, so
 // that every platform's build is held to the same bits:
 //

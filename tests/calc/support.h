@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the calculation share: catching its errors, the floating-point traps, flags and control words,
 // records filled with values no calculation produces, and bit-for-bit comparison of records field by field.
 

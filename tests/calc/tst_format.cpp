@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-point number text of labels and report lines.
 
 #include "calc/detail/format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-segment geometry and sheet material.
 
 #include "calc/detail/trig.h"

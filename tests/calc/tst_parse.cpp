@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input conversion: integer and real box texts, the store of a real, the six-field conversion and the key filter.
 
 #include "calc/detail/arith.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scheme labels, report lines, the calculation command and the error box text.
 
 #include "calc/command.h"

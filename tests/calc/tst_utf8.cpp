@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text utilities: the one UTF-8 decoder, the validity check built on it and the escaper that every message
 // shows a given text with.
 #include "calc/utf8.h"

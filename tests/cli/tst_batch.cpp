@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the batch that the command line's own test cannot reach from outside: the progress decision, which
 // depends on a terminal, the reader's records at the edges of its chunks and its bound, the memory a batch takes and
 // what it does when memory runs out.
@@ -36,13 +37,11 @@ std::size_t blockSize(void* block) {
 }
 
 void* allocate(std::size_t size) {
-    if (allocations.failIn.load() >= 0 && allocations.failIn.fetch_sub(1) == 0) {
+    if (allocations.failIn.load() >= 0 && allocations.failIn.fetch_sub(1) == 0)
         throw std::bad_alloc();
-    }
     void* const block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
+    if (block == nullptr)
         throw std::bad_alloc();
-    }
     const std::ptrdiff_t live = allocations.live += std::ptrdiff_t(blockSize(block));
     std::ptrdiff_t peak = allocations.peak.load();
     while (live > peak && !allocations.peak.compare_exchange_weak(peak, live)) {
@@ -219,14 +218,12 @@ void TestBatch::records() {
         segmentor::cli::CsvRecord record;
         while (reader.next(record)) {
             QStringList fields;
-            for (const std::string& field : record.fields) {
+            for (const std::string& field : record.fields)
                 fields << QString::fromStdString(field);
-            }
             QString text = record.blank ? QString() : fields.join(u'|');
             text += record.blank ? u"#blank"_s : record.tooLong ? u"#too long"_s : u""_s;
-            if (record.fieldCount != record.fields.size()) {
+            if (record.fieldCount != record.fields.size())
                 text += u"#%1 fields"_s.arg(record.fieldCount);
-            }
             if (record.quoteFault != segmentor::cli::QuoteFault::None) {
                 text += QString(record.quoteFault == segmentor::cli::QuoteFault::NotClosed ? u"#open quote %1"_s
                                                                                            : u"#after quote %1"_s)
@@ -277,9 +274,8 @@ void TestBatch::allocationFailureKeepsTheRowsBefore() {
         // The failure is set up once the first two rows are done: the failing-th allocation after it fails.
         const segmentor::cli::BatchOutput output{[&written](std::string_view bytes) { written += bytes; },
                                                  [failing](std::uint64_t done, std::uint64_t) {
-                                                     if (done == 2) {
+                                                     if (done == 2)
                                                          allocations.failIn = failing;
-                                                     }
                                                  }};
         try {
             segmentor::cli::runBatch(input, {'.', "", false}, output);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/command.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
@@ -47,20 +48,17 @@ CalcRun runCalc(const QStringList& args, const QString& locale = u"C.UTF-8"_s, c
                 const QByteArray& input = {}, bool closedStdout = false) {
     QProcess process;
 #ifndef Q_OS_WIN
-    if (closedStdout) {
+    if (closedStdout)
         process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-    }
 #else
     Q_UNUSED(closedStdout);
 #endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!locale.isEmpty()) {
+    if (!locale.isEmpty())
         environment.insert(u"LC_ALL"_s, locale);
-    }
     process.setProcessEnvironment(environment);
-    if (!stdoutFile.isEmpty()) {
+    if (!stdoutFile.isEmpty())
         process.setStandardOutputFile(stdoutFile);
-    }
     process.start(calcPath(), args);
     process.write(input);
     return segmentor::test::finishRun(process);
@@ -69,9 +67,8 @@ CalcRun runCalc(const QStringList& args, const QString& locale = u"C.UTF-8"_s, c
 // The texts as the calculator's arguments.
 QStringList argumentsOf(const segmentor::ElbowTexts& texts) {
     QStringList arguments;
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
         arguments << QString::fromStdString(text);
-    }
     return arguments;
 }
 
@@ -86,12 +83,10 @@ const QStringList kExampleOrdinates{u"434,9"_s, u"434,2"_s, u"432,1"_s, u"428,9"
 QStringList exampleLabels() {
     QStringList lines;
     const auto label = [&lines](int number, const QString& text) { lines << u"Label%1\t%2"_s.arg(number).arg(text); };
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= 12; ++i)
         label(24 - i, kExampleOrdinates[i]);
-    }
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= 12; ++i)
         label(24 + i, kExampleOrdinates[i]);
-    }
     label(37, u"314,2"_s);
     label(38, u"157,08"_s);
     label(39, u"13,090"_s);
@@ -114,13 +109,12 @@ QByteArray cp1251Text(const QStringList& lines) {
     for (const QString& line : lines) {
         for (const QChar c : line + u"\r\n"_s) {
             const char16_t code = c.unicode();
-            if (code < 0x80) {
+            if (code < 0x80)
                 bytes += char(code);
-            } else if (code >= u'А' && code <= u'я') {
+            else if (code >= u'А' && code <= u'я')
                 bytes += char(0xC0 + (code - u'А'));
-            } else {
+            else
                 qFatal("no code page 1251 byte in the test table for U+%04X", unsigned(code));
-            }
         }
     }
     return bytes;
@@ -136,9 +130,8 @@ QStringList batchOutputColumns() {
                         u"allowance_mm"_s,
                         u"development_length_mm"_s,
                         u"marking_step_mm"_s};
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= 12; ++i)
         columns << u"ordinate_%1_mm"_s.arg(i);
-    }
     return columns << u"sheet_width_mm"_s << u"sheet_mass_kg"_s << u"sheets_per_section"_s << u"section_mass_kg"_s
                    << u"error"_s;
 }
@@ -157,9 +150,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
     segmentor::ElbowResult result;
     segmentor::runCalculation(texts, decimalSeparator, "", input, result, display);
     QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
-    for (const double ordinate : result.MarkingOrdinates) {
+    for (const double ordinate : result.MarkingOrdinates)
         values << ordinate;
-    }
     return values << double(segmentor::SheetWidthMm(input, result)) << result.SheetMassKg
                   << double(segmentor::SheetsPerSection(input)) << double(segmentor::SectionMassKg(input, result));
 }
@@ -170,9 +162,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
                        char decimalSeparator, const QString& error = {}) {
     QByteArray row = shown.join(QLatin1Char(separator)).toUtf8();
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         return row + QByteArray(20, separator) + error.toUtf8() + '\n';
-    }
     const QList<double> values = coreResults(texts, decimalSeparator);
     for (qsizetype i = 0; i < values.size(); ++i) {
         // 17: the sheet count
@@ -387,9 +378,8 @@ void TestCli::exitCodes() {
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(stdoutStart), qPrintable(out));
     QVERIFY2(stderrStart.isEmpty() ? err.isEmpty() : err.startsWith(stderrStart), qPrintable(err));
-    if (exitCode == 2) {
+    if (exitCode == 2)
         QVERIFY(err.contains(u"Usage: segmentor-calc"_s));
-    }
 }
 
 void TestCli::report_data() {
@@ -519,9 +509,8 @@ void TestCli::writeFailure() {
 #ifdef Q_OS_WIN
     QSKIP("no /dev/full and no closed standard output here");
 #endif
-    if (!QFile::exists(u"/dev/full"_s)) {
+    if (!QFile::exists(u"/dev/full"_s))
         QSKIP("no /dev/full on this system");
-    }
     const QByteArray rows = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n100;1;1000;90;1;3\n";
     const CalcRun run = runCalc(args, u"C.UTF-8"_s, closedStdout ? QString() : u"/dev/full"_s, rows, closedStdout);
     QVERIFY(run.finished);
@@ -546,9 +535,8 @@ void TestCli::utf8Arguments() {
     QFETCH(QString, shown);
 #ifdef Q_OS_WIN
     // The system's arguments are UTF-16: a lone surrogate is what cannot become UTF-8.
-    if (QTest::currentDataTag() != QByteArray("surrogate")) {
+    if (QTest::currentDataTag() != QByteArray("surrogate"))
         QSKIP("Windows passes UTF-16 arguments");
-    }
     QProcess process;
     process.start(calcPath(), QStringList{QString(QChar(0xD800))} + kExampleTexts);
     QVERIFY(process.waitForFinished(30000));
@@ -557,9 +545,8 @@ void TestCli::utf8Arguments() {
 #else
     // The bytes go through the shell's printf, since a process is given arguments as text.
     QString octal;
-    for (const char byte : argument) {
+    for (const char byte : argument)
         octal += u"\\%1"_s.arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QLatin1Char('0'));
-    }
     QProcess process;
     process.start(
         u"/bin/sh"_s,
@@ -577,12 +564,10 @@ void TestCli::encodingNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("cp1251");
 
-    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf_8"}) {
+    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf_8"})
         QTest::newRow(name) << name << false;
-    }
-    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251", "cp-1251"}) {
+    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251", "cp-1251"})
         QTest::newRow(name) << name << true;
-    }
 }
 
 void TestCli::encodingNames() {
@@ -603,9 +588,8 @@ void TestCli::messagesInTheLocalesEncoding() {
     QSKIP("a file or a pipe as standard error gets UTF-8 on Windows");
 #endif
     const QString locale = u"ru_RU.CP1251"_s;
-    if (!localeInstalled(locale)) {
+    if (!localeInstalled(locale))
         QSKIP("locale ru_RU.CP1251 is not installed (localedef -i ru_RU -f CP1251 ru_RU.CP1251)");
-    }
     const CalcRun calculation = runCalc(
         {u"--encoding=utf-8"_s, u"--separator=,"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"три"_s}, locale);
     QCOMPARE(calculation.exitCode, 1);
@@ -623,9 +607,8 @@ void TestCli::systemReasonInTheUsersLanguage() {
     QSKIP("Windows words its reasons in the user's interface language, not the locale's");
 #endif
     const QString locale = u"ru_RU.UTF-8"_s;
-    if (!localeInstalled(locale)) {
+    if (!localeInstalled(locale))
         QSKIP("locale ru_RU.UTF-8 is not installed");
-    }
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
     const std::string reason = segmentor::systemErrorText(EISDIR);
     std::setlocale(LC_ALL, "C");
@@ -811,9 +794,8 @@ void TestCli::batchLongOutput() {
         texts[0] = QString::number(100 + row);
         input += texts.join(u';').toUtf8() + '\n';
         segmentor::ElbowTexts boxes;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
             boxes[i] = texts[qsizetype(i)].toStdString();
-        }
         expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', u"'x' is not a valid integer value."_s)
                                             : expectedRow(texts, ';', boxes, localeDecimalSeparator());
     }
@@ -825,9 +807,8 @@ void TestCli::batchLongOutput() {
     const QList<QByteArray> lines = run.out.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
     QCOMPARE(lines.size(), kRows + 2); // the header and the empty rest after the last line break
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
         QCOMPARE(lines[i], expectedLines[i]);
-    }
 }
 
 void TestCli::batchNumbersRoundTrip_data() {
@@ -851,9 +832,8 @@ void TestCli::batchNumbersRoundTrip() {
                                             {"1000", "5", "1500", "90", "2", "3"},
                                             {"-100", "1e-300", "7", "-33.3", "-5", "0.1"}};
     QByteArray input = kInputHeader + '\n';
-    for (const auto& texts : rows) {
+    for (const auto& texts : rows)
         input += argumentsOf(texts).join(u';').toUtf8().replace('.', separator) + '\n';
-    }
     const CalcRun run = runCalc(args + QStringList{u"--batch"_s, u"-"_s}, {}, {}, input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
@@ -874,9 +854,8 @@ void TestCli::batchNumbersRoundTrip() {
             char fewest[64] = {};
             for (int digits = 1; digits <= 17; ++digits) {
                 std::snprintf(fewest, sizeof fewest, "%.*g", digits, value); // in the test's locale, as strtod
-                if (std::strtod(fewest, nullptr) == value) {
+                if (std::strtod(fewest, nullptr) == value)
                     break;
-                }
             }
             QVERIFY2(text.size() <= qsizetype(std::strlen(fewest)), (text + " against " + fewest).constData());
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the tests of the drawing writers draw: the default elbow's outline and its layouts, and the file names they

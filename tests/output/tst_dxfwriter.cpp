@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF writer, read back by an independent reader (ezdxf) that also audits the files.
 
 #include "drawing_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two shop-floor drawings of a calculation: what they cut, mark and write, measured against the core's outline,
 // material and report.
 
@@ -51,10 +52,9 @@ std::vector<const Path*> pathsOn(const Figure& figure, std::string_view layer) {
 
 std::vector<std::string> textsOf(const Figure& figure) {
     std::vector<std::string> texts;
-    for (const Label& label : figure.labels) {
+    for (const Label& label : figure.labels)
         if (label.layer == kTextLayer)
             texts.push_back(label.text);
-    }
     return texts;
 }
 
@@ -308,11 +308,10 @@ std::vector<const Label*> markingLabels(const Figure& figure) {
 void TestLayouts::labelsNeverOverlap_data() {
     QTest::addColumn<int>("diameter");
     QTest::addColumn<int>("layout");
-    for (const int diameter : kDiameters) {
+    for (const int diameter : kDiameters)
         for (const auto& [name, layout] : {std::pair{"template", Layout::Template}, std::pair{"sheet", Layout::Sheet},
                                            std::pair{"both", Layout::Both}})
             QTest::addRow("D %d, %s", diameter, name) << diameter << int(layout);
-    }
 }
 
 // No two labels of a drawing overlap, however small the pipe, and none is smaller than 2.5 mm.

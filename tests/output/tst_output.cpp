@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one atomic file writer, on real files in a temporary folder, with the system's own failures where a test can
 // bring them about and with the writer's seam where it cannot.
 

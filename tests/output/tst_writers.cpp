@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the file formats: each row's file read back by an independent reader (ezdxf, python3's xml.etree,
 // Inkscape where it is installed), the SVG's drawing against the DXF's, and the rows' failures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawings on paper: the choice of paper orientation and the grid of pages, the page names, and the PDF pages
 // read back: their number, their boxes and the 100 mm scale bar measured in PDF units.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template program as a process, with no display and no platform chosen for it: the PDF it writes for each
 // layout and paper, and its refusals of bad input, with their messages and exit statuses.
 

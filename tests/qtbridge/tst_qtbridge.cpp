@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's paths as the system's file calls take them: the Russian names that users give their files, and the folders
 // between them.
 

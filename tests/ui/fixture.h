@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ui/About.h"
@@ -64,7 +65,8 @@ public:
     static void fallIdle() {
         QEventLoop idle;
         bool waited = false;
-        QTimer::singleShot(20, &idle, [&waited] { waited = true; });
+        QTimer::singleShot(
+            20, &idle, [&waited] { waited = true; });
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
                          [&idle, &waited] {
                              if (waited)

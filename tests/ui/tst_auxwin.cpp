@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture.h"
 
 #include "segmentor/version.h"
@@ -398,11 +399,13 @@ private slots:
         // It frames the windows shown already, the main window among them.
         QTRY_VERIFY_WITH_TIMEOUT(!main()->windowHandle()->frameMargins().isNull(), 10000);
         for (int round = 0; round < 2; ++round) {
-            whileAboutBoxShown(main(), [] {
-                QTRY_VERIFY(!AboutBox->windowHandle()->frameMargins().isNull());
-                QTRY_COMPARE(AboutBox->frameGeometry(), QRect(227, 90, 602, 280));
-                QCOMPARE(AboutBox->size(), QSize(602, 280).shrunkBy(AboutBox->windowHandle()->frameMargins()));
-            });
+            whileAboutBoxShown(
+                main(),
+                [] {
+                    QTRY_VERIFY(!AboutBox->windowHandle()->frameMargins().isNull());
+                    QTRY_COMPARE(AboutBox->frameGeometry(), QRect(227, 90, 602, 280));
+                    QCOMPARE(AboutBox->size(), QSize(602, 280).shrunkBy(AboutBox->windowHandle()->frameMargins()));
+                });
         }
     }
 
@@ -458,17 +461,19 @@ private slots:
 
         QList<QWidget*> made;
         for (int round = 0; round < 2; ++round) {
-            whileAboutBoxShown(main(), [&made] {
-                QList<QWidget*> widgets;
-                for (const layout::Place& place : layout::kAboutBox) {
-                    auto* widget = AboutBox->findChild<QWidget*>(layoutName(place.name));
-                    QVERIFY2(widget && widget->isVisible(), qPrintable(layoutName(place.name)));
-                    widgets << widget;
-                }
-                if (made.isEmpty())
-                    made = widgets;
-                QCOMPARE(widgets, made); // made once
-            });
+            whileAboutBoxShown(
+                main(),
+                [&made] {
+                    QList<QWidget*> widgets;
+                    for (const layout::Place& place : layout::kAboutBox) {
+                        auto* widget = AboutBox->findChild<QWidget*>(layoutName(place.name));
+                        QVERIFY2(widget && widget->isVisible(), qPrintable(layoutName(place.name)));
+                        widgets << widget;
+                    }
+                    if (made.isEmpty())
+                        made = widgets;
+                    QCOMPARE(widgets, made); // made once
+                });
         }
     }
 
@@ -490,10 +495,9 @@ private slots:
         restartProgram();
         TAboutBox madeAtOnce(main());
         madeAtOnce.createWidgets();
-        for (TAboutBox* box : {AboutBox, &madeAtOnce}) {
+        for (TAboutBox* box : {AboutBox, &madeAtOnce})
             for (const QChar tick : ticks)
                 tick == QLatin1Char('1') ? box->Timer1Timer() : box->Timer2Timer();
-        }
         QVERIFY(!AboutBox->Label13);
         whileAboutBoxShown(main(), [&madeAtOnce, colour] {
             QCOMPARE(textColour(AboutBox->Label13), textColour(madeAtOnce.Label13));
@@ -543,10 +547,12 @@ private slots:
 
     void closeButtonHasTheFocusWhenShown() {
         for (int round = 0; round < 2; ++round)
-            whileAboutBoxShown(main(), [] {
-                QTRY_COMPARE(QApplication::focusWidget(), AboutBox->OKButton);
-                AboutBox->Edit1->setFocus(); // the next show gives the focus to the button again
-            });
+            whileAboutBoxShown(
+                main(),
+                [] {
+                    QTRY_COMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+                    AboutBox->Edit1->setFocus(); // the next show gives the focus to the button again
+                });
     }
 
     void aboutBoxCloses_data() {
@@ -654,16 +660,18 @@ private slots:
     }
 
     void contactBoxesCannotBeChanged() {
-        whileAboutBoxShown(main(), [] {
-            for (QLineEdit* box : {AboutBox->Edit1, AboutBox->Edit2}) {
-                const QString before = box->text();
-                box->setFocus();
-                QTest::keyClicks(box, QStringLiteral("abc"));
-                QTest::keyClick(box, Qt::Key_Backspace);
-                QTest::keyClick(box, Qt::Key_Delete);
-                QCOMPARE(box->text(), before);
-            }
-        });
+        whileAboutBoxShown(
+            main(),
+            [] {
+                for (QLineEdit* box : {AboutBox->Edit1, AboutBox->Edit2}) {
+                    const QString before = box->text();
+                    box->setFocus();
+                    QTest::keyClicks(box, QStringLiteral("abc"));
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    QTest::keyClick(box, Qt::Key_Delete);
+                    QCOMPARE(box->text(), before);
+                }
+            });
     }
 
     void eachClickOpensTheAddressAgain() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a section window's report and opening files into new section windows, through the windows and their
 // dialogs, on real files in a temporary folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sketch button end to end: the section windows of the program, the system's automation over a private session
 // bus and the real CAD host, which the bus starts from this build. The host is asked what it holds over the bus.
 #include "expected_outline.h"

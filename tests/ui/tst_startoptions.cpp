@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's own command line: its help and its version, which it prints without making a window and so
 // without a display.
 

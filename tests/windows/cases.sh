@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The case tables of the Windows comparisons: one command line a line, its words as a shell would split them, an
 # optional first word LOCALE=NAME choosing the locale the case runs in (C.UTF-8 by default); blank lines and lines

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every case of a case table through the native command-line calculator and through the Windows one under
 # Wine, and fails unless both give the same standard output, standard error and exit status, byte for byte.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The drawings of the Windows build against those of the native one, for every case of a case table (the words of
 # one run a line, as in calc_cases.txt; @FILE@ names the file that each side writes):
 #

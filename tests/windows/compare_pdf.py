@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares what two PDF files draw, leaving out what differs by nature between two systems: the date, the document
 identifier, the embedded fonts and so the glyphs, metrics and placement of the text. Fails unless both have the same
 pages with the same boxes, the same paths, colours and line styles on each page (the content streams without their

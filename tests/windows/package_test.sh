@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages as a Russian user meets them, in a Wine prefix of their own on a virtual display: the
 # zip unpacked into a new folder starts its program, which calculates a new section (Ctrl+N, Enter) and saves its report
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native

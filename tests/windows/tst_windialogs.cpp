@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save and open dialogs of the Windows program as a user meets them, on a real display under Wine: the system's
 // own dialogs, their captions, the question before a file is replaced and where the keyboard goes after them.
 #include "ui/CHILDWIN.h"

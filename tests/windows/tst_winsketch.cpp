@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sketch button of the Windows program as a user meets it, on a real display under Wine: the system's message
 // box asks whether to start the CAD program, OK starts the test automation server (registered for
 // "AutoCAD.Application") through COM, and 2.5 seconds later the server has received the outline. Nothing is replaced

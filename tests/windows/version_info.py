@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the texts of a Windows version resource (VS_VERSIONINFO, as `wrestool -x -t16 FILE.exe` gives it) from the
 standard input, one "Name=Value" a line, and the file version's four numbers as "FILEVERSION=a.b.c.d"."""
 import struct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the pictures of segmentor-drawpictures draw with: the inks, new pictures and icons at 96 dots per inch, arrow

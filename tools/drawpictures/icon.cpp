@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon, its Windows icon file and the Windows installer's picture.
 
 #include "drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small logo in the section window's corner.
 
 #include "drawing.h"

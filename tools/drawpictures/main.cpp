@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // segmentor-drawpictures: draws every picture of the program anew and writes them into one folder
 // (the program keeps them in res/ and compiles them in through the resource file made from res/segmentor.qrc.in).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check picture: the section window's group box with the two schemes at their places and the labels laid
 // over them, each with a typical value and, in red, the outline of its designed size; the other controls that
 // stand there in green. Every place comes from the section window's layout table.

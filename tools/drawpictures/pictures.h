@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every picture that segmentor-drawpictures draws, one function each (main.cpp lists the files they go to).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two schemes under the section window's labels and the cutting layout.
 
 #include "schemes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The development scheme's geometry, shared by its picture (schemes.cpp) and the check picture (overlay.cpp), which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool pictures, 16 x 16 with transparency. Shapes sit on pixel centres (x.5) so that their 1-pixel outlines
 // stay sharp.
 
