@@ -46,6 +46,17 @@ std::optional<Extents> extentsOf(const Figure& figure) {
     return extents;
 }
 
+std::optional<Extents> drawnExtentsOf(const Figure& figure) {
+    std::optional<Extents> extents;
+    for (const Path& path : figure.paths)
+        for (const Point& p : path.points)
+            include(extents, p);
+    for (const Label& label : figure.labels)
+        for (const Point& p : labelBox(label))
+            include(extents, p);
+    return extents;
+}
+
 std::vector<std::string> layerNames(const Figure& figure) {
     std::vector<std::string> layers;
     const auto add = [&layers](const std::string& layer) {

@@ -84,6 +84,9 @@ std::vector<std::string> layerNames(const Figure& figure);
 // The extents of every path vertex and label anchor of the figure; none for an empty one.
 std::optional<Extents> extentsOf(const Figure& figure);
 
+// The extents of what a figure shows: its paths and its labels' letter boxes (labelBox); none for an empty figure.
+std::optional<Extents> drawnExtentsOf(const Figure& figure);
+
 // The core's outline (developmentOutline) or cut line (cutLinePoints) in the drawing's precision: each
 // extended-precision coordinate rounded to the nearest double.
 Polyline toPoints(std::span<const OutlinePoint> points);

@@ -152,14 +152,8 @@ void labelUnderTheLines(Figure& figure, double bottom, const std::vector<Mark>& 
 
 // The lowest point that the figure draws, of its paths and its labels' boxes, or 0 where all lie higher.
 double lowestOf(const Figure& figure) {
-    double lowest = 0;
-    for (const Path& path : figure.paths)
-        for (const Point& p : path.points)
-            lowest = std::min(lowest, p.y);
-    for (const Label& label : figure.labels)
-        for (const Point& p : labelBox(label))
-            lowest = std::min(lowest, p.y);
-    return lowest;
+    const std::optional<Extents> drawn = drawnExtentsOf(figure);
+    return drawn ? std::min(0.0, drawn->min.y) : 0.0;
 }
 
 } // namespace

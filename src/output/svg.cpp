@@ -56,14 +56,7 @@ std::string_view anchorOf(Label::Align align) {
 // What the drawing shows: the paths and the boxes of the labels' letters, with the margin, in the drawing's
 // millimetres (y up); the margin alone around the origin for an empty figure.
 Extents viewOf(const Figure& figure) {
-    std::vector<Polyline> shown;
-    for (const Path& path : figure.paths)
-        shown.push_back(path.points);
-    for (const Label& label : figure.labels) {
-        const auto box = labelBox(label);
-        shown.emplace_back(box.begin(), box.end());
-    }
-    const Extents drawn = extentsOf(shown).value_or(Extents{});
+    const Extents drawn = drawnExtentsOf(figure).value_or(Extents{});
     return {{drawn.min.x - kSvgMarginMm, drawn.min.y - kSvgMarginMm},
             {drawn.max.x + kSvgMarginMm, drawn.max.y + kSvgMarginMm}};
 }
@@ -119,12 +112,10 @@ void writeLayer(std::string& out, const Figure& figure, const std::string& layer
     out += "</g>\n";
 }
 
+// A character reference for a control character (below U+00A0): its code in the fewest hexadecimal digits.
 void appendReference(std::string& out, char32_t code) {
-    constexpr std::string_view kHex = "0123456789ABCDEF";
     out += "&#x";
-    if (code > 0xF)
-        out += kHex[code >> 4];
-    out += kHex[code & 0xF];
+    appendHexDigits(out, code, code > 0xF ? 2 : 1);
     out += ';';
 }
 
