@@ -26,7 +26,7 @@ int answer(const std::string& text) {
     // The text's bytes as written: in text mode every LF would become CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    if (segmentor::version::writeAnswer(text))
         return 0;
     std::fputs("segmentor: cannot write the output\n", stderr);
     return 1;

@@ -100,8 +100,7 @@ private:
 
 // Writes the help or the version on stdout; the exit status.
 int answer(const QByteArray& text) {
-    if (std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) == std::size_t(text.size()) &&
-        std::fflush(stdout) == 0)
+    if (segmentor::version::writeAnswer(std::string_view(text.constData(), std::size_t(text.size()))))
         return 0;
     say(QStringLiteral("не удалось вывести текст"));
     return 1;

@@ -200,10 +200,8 @@ private:
             ::close(std::exchange(lock_, -1));
             return false;
         }
-        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool named = folderFd >= 0 && stillNamed(folderFd, path_.filename().c_str(), fd);
-        if (folderFd >= 0)
-            ::close(folderFd);
+        const Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const bool named = folderFd.get() >= 0 && stillNamed(folderFd.get(), path_.filename().c_str(), fd);
         if (!named)
             ::close(std::exchange(lock_, -1));
         return named;

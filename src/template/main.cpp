@@ -82,9 +82,7 @@ int run(const Options& options) {
 
 // The help or the version on stdout; the exit status.
 int answer(const QByteArray& text) {
-    const bool written =
-        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) == std::size_t(text.size()) &&
-        std::fflush(stdout) == 0;
+    const bool written = version::writeAnswer(std::string_view(text.constData(), std::size_t(text.size())));
     if (!written)
         tell(QStringLiteral("segmentor-template: cannot write the output\n"));
     return written ? 0 : 1;
