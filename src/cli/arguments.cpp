@@ -85,6 +85,12 @@ std::vector<std::string> ArgumentReader::read(std::span<const std::string> args)
     return texts;
 }
 
+void storeTexts(std::span<const std::string> texts, ElbowTexts& boxes) {
+    if (texts.size() != boxes.size())
+        throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
+    std::copy(texts.begin(), texts.end(), boxes.begin());
+}
+
 #ifdef _WIN32
 std::vector<std::string> programArguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;

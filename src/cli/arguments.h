@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/parse.h"
+
 #include <CLI/CLI.hpp>
 
 #include <span>
@@ -44,6 +46,9 @@ private:
     std::vector<std::string> valueNames_;
     std::vector<std::string> texts_;
 };
+
+// Puts the texts of a command line into the six boxes of a calculation; throws UsageError unless there are six.
+void storeTexts(std::span<const std::string> texts, ElbowTexts& boxes);
 
 // The arguments that follow the program name, in UTF-8 (on Windows from the system's UTF-16).
 #ifdef _WIN32

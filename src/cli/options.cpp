@@ -93,12 +93,6 @@ output::Layout parseLayout(const std::string& name, const Options& options) {
     throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");
 }
 
-void storeTexts(const std::vector<std::string>& texts, ElbowTexts& boxes) {
-    if (texts.size() != boxes.size())
-        throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
-    std::copy(texts.begin(), texts.end(), boxes.begin());
-}
-
 // A format's name as the usage text writes it: "DXF".
 std::string upperCase(std::string_view name) {
     std::string upper;

@@ -69,12 +69,10 @@ Options parseCommandLine(std::span<const std::string> args) {
         throw UsageError("--pdf needs a file name");
     if (*overlapOption)
         options.print.overlapMm = overlapOf(overlap, options.print.paper);
-    if (texts.size() != options.texts.size())
-        throw UsageError("expected 6 texts (D t R A n k), got " + std::to_string(texts.size()));
+    cli::storeTexts(texts, options.texts);
     if (!*pdfOption)
         throw UsageError("--pdf FILE is required");
     options.pdfFile = QString::fromStdString(pdf);
-    std::copy(texts.begin(), texts.end(), options.texts.begin());
     return options;
 }
 
