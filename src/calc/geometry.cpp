@@ -43,8 +43,12 @@ long double dropSum(const ElbowResult& result, int i) {
 } // namespace
 
 void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result) {
+    ComputeHalfSegmentGeometry(input.DiameterMm, input, result);
+}
+
+void ComputeHalfSegmentGeometry(long double diameterMm, const ElbowInput& input, ElbowResult& result) {
     detail::FloatingPointScope scope;
-    const long double d = input.DiameterMm;
+    const long double d = diameterMm;
     const long double bendRadius = input.BendRadiusMm;
     // The bend angle is shared by the half-segments: two in each full segment and the two at the ends, 2n + 2.
     const std::int32_t halfSegmentCount = detail::wrapping(2 * static_cast<std::int64_t>(input.FullSegmentCount) + 2);

@@ -9,6 +9,10 @@ namespace segmentor {
 // An arithmetic fault throws CalcError and leaves the quantities after it untouched.
 void ComputeHalfSegmentGeometry(const ElbowInput& input, ElbowResult& result);
 
+// The same geometry developed on a surface of the diameter `diameterMm` (extended precision) instead of D; R, A and
+// n are the input's. The calculation above passes D unchanged.
+void ComputeHalfSegmentGeometry(long double diameterMm, const ElbowInput& input, ElbowResult& result);
+
 // The marking step: the development length over the 24 steps between the marking lines, in extended precision.
 long double markingStepMm(const ElbowResult& result);
 
