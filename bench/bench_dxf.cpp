@@ -25,7 +25,7 @@ struct Calculation {
 };
 
 Calculation defaultCalculation() {
-    Calculation c{{}, {}, {kDefaultElbowTexts, "2026-12-31", kProgramTitle, ','}};
+    Calculation c{{}, {}, {kDefaultElbowTexts, "2026-12-31", kProgramTitle, ',', {}}};
     ParseElbowInput(kDefaultElbowTexts, ',', c.input);
     ComputeHalfSegmentGeometry(c.input, c.result);
     ComputeSheetMaterial(c.input, c.result);

@@ -78,7 +78,8 @@ bool askPrinterInDialog(QWidget* parent, QPrinter& printer) {
 // What is printed of a drawing: its polylines with their marking lines, and its name on the first page.
 print::Document printedDrawing(const Drawing& drawing) {
     return {print::markedDrawing(drawing.polylines(), QLocale()),
-            {drawing.name().toStdString(), "Масштаб 1:1. Высоты в мм, от нижней точки каждой полилинии."}};
+            {drawing.name().toStdString(), "Масштаб 1:1. Высоты в мм, от нижней точки каждой полилинии."},
+            {}};
 }
 
 QString printFailure(const print::PrintError& error) {

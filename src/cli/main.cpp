@@ -105,8 +105,8 @@ Output calculate(const Options& options) {
     if (options.scriptFile)
         return {segmentor::cad::sketchScript(segmentor::cad::BuildSketchCommands(result))};
     if (options.drawingWriter) {
-        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
-                                                  segmentor::kProgramTitle, separatorOf(options)};
+        const segmentor::output::DrawingInfo info{
+            options.texts, segmentor::output::todayText(), segmentor::kProgramTitle, separatorOf(options), {}};
         return {options.drawingWriter->bytesOf(segmentor::output::layoutFigure(options.layout, result, input, info))};
     }
     return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);

@@ -16,13 +16,15 @@
 namespace segmentor::output {
 
 // What a drawing says beside the geometry: the six input texts as the user typed them (diameter, wall, bend radius,
-// bend angle, full segments, cut allowance), the date, the program's name, and the decimal separator of the numbers
-// written the way the report writes them.
+// bend angle, full segments, cut allowance), the date, the program's name, the decimal separator of the numbers
+// written the way the report writes them, and the note of the surface the drawing is developed on (surfaceNote;
+// empty for the outside).
 struct DrawingInfo {
     std::array<std::string, 6> inputs;
     std::string date;
     std::string program = kProgramTitle;
     char decimalSeparator = ',';
+    std::string surfaceNote;
 };
 
 // Today's date as the drawings write it: DD.MM.YYYY in local time.

@@ -19,11 +19,12 @@ class QPagedPaintDevice;
 // The drawings on paper at true scale, through one painting code for PDF files (QPdfWriter) and printers (QPrinter).
 namespace segmentor::print {
 
-// What is printed: the drawing at 1:1, and the lines of text (UTF-8) that the first page shows beside its overview,
-// such as the calculation report.
+// What is printed: the drawing at 1:1, the lines of text (UTF-8) that the first page shows beside its overview,
+// such as the calculation report, and the note of the surface the drawing is developed on (empty for the outside).
 struct Document {
     output::Figure figure;
     std::vector<std::string> lines;
+    std::string surfaceNote;
 };
 
 // Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the

@@ -3,12 +3,12 @@
 
 #include "template/options.h"
 
-#include "calc/command.h"
 #include "calc/error.h"
 #include "calc/utf8.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
 #include "print/document.h"
+#include "print/elbow.h"
 #include "print/writers.h"
 #include "segmentor/version.h"
 
@@ -29,19 +29,6 @@ namespace {
 using namespace segmentor;
 using segmentor::templates::Options;
 
-// The report lines, which the calculation shows last.
-class ReportDisplay final : public CalculationDisplay {
-public:
-    void showSchemeLabels(std::span<const LabelText>) override {}
-    void showMassAndReport(const LabelText&, const ReportLines& lines) override {
-        lines_.assign(lines.begin(), lines.end());
-    }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::vector<std::string> lines_;
-};
-
 // A text of the user's or of the calculation as a message shows it (see escapedText).
 QString shown(const QString& text) {
     return QString::fromStdString(escapedText(text.toStdString()));
@@ -54,21 +41,15 @@ void tell(const QString& message) {
 }
 
 int run(const Options& options) {
-    const char separator =
-        options.separator.value_or(normalizeSeparator(QLocale::system().decimalPoint().toStdString()));
-    ElbowInput input;
-    ElbowResult result;
-    ReportDisplay display;
-    output::DrawingInfo info;
-    info.inputs = options.texts;
-    info.date = output::todayText();
-    info.decimalSeparator = separator;
+    print::ElbowRequest request;
+    request.texts = options.texts;
+    request.separator = options.separator.value_or(normalizeSeparator(QLocale::system().decimalPoint().toStdString()));
+    request.layout = options.layout;
+    request.date = output::todayText();
     try {
-        runCalculation(options.texts, separator, info.program, input, result, display);
-        const print::Document document{output::layoutFigure(options.layout, result, input, info), display.lines()};
-        const QString title = QStringLiteral("%1 %2").arg(QString::fromStdString(info.program),
-                                                          QString::fromStdString(display.lines().at(3)));
-        print::writeDocument(*print::writerNamed("pdf"), options.pdfFile, document, options.print, title);
+        const print::ElbowDrawing drawing = print::elbowDrawing(request);
+        print::writeDocument(*print::writerNamed("pdf"), options.pdfFile, drawing.document, options.print,
+                             drawing.title);
     } catch (const FileError& error) {
         tell(QStringLiteral("segmentor-template: cannot write \"%1\": %2\n")
                  .arg(shown(QDir::toNativeSeparators(options.pdfFile)), QString::fromUtf8(error.what())));

@@ -29,7 +29,7 @@ inline Figure layoutOf(Layout layout, const ElbowTexts& texts = kDefaultElbowTex
     ParseElbowInput(texts, ',', input);
     ComputeHalfSegmentGeometry(input, result);
     ComputeSheetMaterial(input, result);
-    return layoutFigure(layout, result, input, {texts, "31.12.2026", kProgramTitle, ','});
+    return layoutFigure(layout, result, input, {texts, "31.12.2026", kProgramTitle, ',', {}});
 }
 
 } // namespace segmentor::output::test

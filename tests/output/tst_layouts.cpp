@@ -35,7 +35,7 @@ struct Calculation {
 };
 
 Calculation calculate(const ElbowTexts& texts, char separator) {
-    Calculation c{texts, {}, {}, {texts, "2026-12-31", kProgramTitle, separator}};
+    Calculation c{texts, {}, {}, {texts, "2026-12-31", kProgramTitle, separator, {}}};
     ParseElbowInput(texts, separator, c.input);
     ComputeHalfSegmentGeometry(c.input, c.result);
     ComputeSheetMaterial(c.input, c.result);

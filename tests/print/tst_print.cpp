@@ -268,7 +268,7 @@ void TestPrint::pdfPages() {
     QFETCH(Paper, paper);
     QFETCH(double, overlap);
     QFETCH(QSizeF, pageMm);
-    const Document document{rectangleFigure(size.width(), size.height()), {"Длина развертки = 314,16 мм", "Шаг"}};
+    const Document document{rectangleFigure(size.width(), size.height()), {"Длина развертки = 314,16 мм", "Шаг"}, {}};
     const PrintOptions options{paper, overlap};
     const Tiling tiling = tileDrawing(drawnExtents(document.figure), options);
     const QList<PdfPage> pages = readPdf(pdfOf(document, options, QStringLiteral("test")));
@@ -378,7 +378,7 @@ output::Figure layoutOf(output::Layout layout, const ElbowTexts& texts) {
     ParseElbowInput(texts, ',', input);
     ComputeHalfSegmentGeometry(input, result);
     ComputeSheetMaterial(input, result);
-    return output::layoutFigure(layout, result, input, {texts, "01.01.2027"});
+    return output::layoutFigure(layout, result, input, {texts, "01.01.2027", kProgramTitle, ',', {}});
 }
 
 // The box of a label (0.6 of its height per character by its height, turned with it) on the tile's page, in
@@ -475,7 +475,7 @@ void TestPrint::theFaceIsTheFirstOfTheNamedOnes() {
     }
     if (expected.isEmpty())
         QSKIP("the system has none of the named faces");
-    const QByteArray pdf = pdfOf({rectangleFigure(100, 100), {"Шаг"}}, {}, QStringLiteral("test"));
+    const QByteArray pdf = pdfOf({rectangleFigure(100, 100), {"Шаг"}, {}}, {}, QStringLiteral("test"));
     const QByteArray name = "/BaseFont /" + expected.remove(u' ').toLatin1();
     QVERIFY2(pdf.contains(name), pdf.mid(pdf.indexOf("/BaseFont"), 40).constData());
 }
@@ -486,7 +486,7 @@ void TestPrint::tableAddsPdfToTheOutputs() {
     const std::span<const output::Writer> outputs = output::writers();
     const std::span<const Writer> rows = writers();
     QCOMPARE(rows.size(), outputs.size() + 1);
-    const Document document{rectangleFigure(100, 50), {"Сегментор"}};
+    const Document document{rectangleFigure(100, 50), {"Сегментор"}, {}};
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -517,7 +517,7 @@ void TestPrint::tableRowFailureIsReported() {
     QVERIFY(folder.isValid());
     for (const Writer& row : writers()) {
         QVERIFY_THROWS_EXCEPTION(FileError, writeDocument(row, folder.filePath(QStringLiteral("missing/drawing")),
-                                                          Document{rectangleFigure(100, 50), {}}, {}, {}));
+                                                          Document{rectangleFigure(100, 50), {}, {}}, {}, {}));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 }
