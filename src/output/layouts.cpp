@@ -52,9 +52,12 @@ const std::string& ordinateText(const ReportLines& report, int k) {
     return report[kShortSideLine + 12 - std::abs(k - 12)];
 }
 
-// The title block under the drawing, its top left corner at `top`: the program, the date and the inputs as typed.
+// The title block under the drawing, its top left corner at `top`: the program, the date, the surface's note where
+// there is one, and the inputs as typed.
 void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo& info, Point top) {
     std::vector<std::string> lines{info.program, info.date};
+    if (!info.surfaceNote.empty())
+        lines.push_back(info.surfaceNote);
     for (std::size_t i = 0; i < info.inputs.size(); ++i)
         lines.push_back(report[kFirstInputLine + i]);
     constexpr double kMargin = 3;
@@ -222,7 +225,11 @@ Figure sheetLayout(const ElbowResult& result, const ElbowInput& input, const Dra
     figure.paths.push_back({kCutLayer, std::move(upper)});
     figure.paths.push_back({kCutLayer, std::move(lower)});
 
-    figure.labels.push_back(text({length / 2, -kLineSpacing - kTextHeight}, report[kSheetLine], Label::Align::Centre));
+    // The sheet's size under it, and under that the surface's note where there is one.
+    const double y = -kLineSpacing - kTextHeight;
+    figure.labels.push_back(text({length / 2, y}, report[kSheetLine], Label::Align::Centre));
+    if (!info.surfaceNote.empty())
+        figure.labels.push_back(text({length / 2, y - kLineSpacing}, info.surfaceNote, Label::Align::Centre));
     return figure;
 }
 

@@ -48,12 +48,13 @@ void addMarkingLines(Figure& figure, double bottom, std::vector<Mark> marks, dou
 
 // The half-segment template: the development strip (length L, the short side at both ends, the long side in the
 // middle) on layer CUT, the 25 marking lines on layer MARK, each labelled with its ordinate as the report prints it,
-// the marking step, and a title block with the inputs, the date and the program's name on layer TEXT.
+// the marking step, and a title block with the program's name, the date, the surface's note (where the info has one)
+// and the inputs on layer TEXT.
 Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
 
 // The sheet layout: the sheet (L x width of the sheet label) on layer MARK, with the two half-segments nested one cut
 // allowance apart, each cut line a smooth curve through at least the 25 marking points (which lie on it exactly) on
-// layer CUT, and the sheet's size as a label on layer TEXT.
+// layer CUT, and the sheet's size as a label on layer TEXT, the surface's note (where the info has one) under it.
 Figure sheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 
 // Which drawings an output holds: the template, the sheet layout, or both in one figure.

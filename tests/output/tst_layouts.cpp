@@ -11,6 +11,7 @@
 #include "calc/outline.h"
 #include "calc/parse.h"
 #include "calc/report.h"
+#include "calc/surface.h"
 #include "output/layouts.h"
 #include "segmentor/version.h"
 
@@ -42,6 +43,13 @@ Calculation calculate(const ElbowTexts& texts, char separator) {
     return c;
 }
 
+// The calculation developed on the surface, its drawings carrying the surface's note.
+Calculation developedOn(Calculation c, DevelopedSurface surface) {
+    c.result = developedResult(c.input, surface);
+    c.info.surfaceNote = surfaceNote(c.input, surface, c.info.decimalSeparator);
+    return c;
+}
+
 std::vector<const Path*> pathsOn(const Figure& figure, std::string_view layer) {
     std::vector<const Path*> paths;
     for (const Path& path : figure.paths)
@@ -69,6 +77,7 @@ QByteArray pointText(const Point& p) {
 } // namespace
 
 Q_DECLARE_METATYPE(ElbowTexts)
+Q_DECLARE_METATYPE(DevelopedSurface)
 
 class TestLayouts : public QObject {
     Q_OBJECT
@@ -87,6 +96,8 @@ private slots:
     void bothPutTheSheetUnderTheTemplate();
     void labelsNeverOverlap_data();
     void labelsNeverOverlap();
+    void surfaceNoteIsWritten_data();
+    void surfaceNoteIsWritten();
     void markingLabelsLieInsideTheStrip_data();
     void markingLabelsLieInsideTheStrip();
     void closeLinesHaveTheirLabelsOnLeaders_data();
@@ -308,22 +319,90 @@ std::vector<const Label*> markingLabels(const Figure& figure) {
 void TestLayouts::labelsNeverOverlap_data() {
     QTest::addColumn<int>("diameter");
     QTest::addColumn<int>("layout");
+    QTest::addColumn<DevelopedSurface>("surface"); // the inside's drawings carry its note
     for (const int diameter : kDiameters)
         for (const auto& [name, layout] : {std::pair{"template", Layout::Template}, std::pair{"sheet", Layout::Sheet},
                                            std::pair{"both", Layout::Both}})
-            QTest::addRow("D %d, %s", diameter, name) << diameter << int(layout);
+            for (const DevelopedSurface surface : {DevelopedSurface::Outside, DevelopedSurface::Inside})
+                QTest::addRow("D %d, %s, %s", diameter, name, surfaceName(surface).data())
+                    << diameter << int(layout) << surface;
 }
 
-// No two labels of a drawing overlap, however small the pipe, and none is smaller than 2.5 mm.
+// No two labels of a drawing overlap, however small the pipe, with a surface's note or without, and none is smaller
+// than 2.5 mm.
 void TestLayouts::labelsNeverOverlap() {
     QFETCH(int, diameter);
     QFETCH(int, layout);
-    const Calculation c = calculate(pipeOf(diameter), ',');
+    QFETCH(DevelopedSurface, surface);
+    const Calculation c = developedOn(calculate(pipeOf(diameter), ','), surface);
     const Figure figure = layoutFigure(Layout(layout), c.result, c.input, c.info);
     if (const auto overlap = segmentor::test::overlappingLabels(figure))
         QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
     for (const Label& label : figure.labels)
         QVERIFY2(label.heightMm >= 2.5, label.text.c_str());
+}
+
+void TestLayouts::surfaceNoteIsWritten_data() {
+    QTest::addColumn<ElbowTexts>("texts");
+    QTest::addColumn<DevelopedSurface>("surface");
+    QTest::addColumn<QString>("noteText");
+    QTest::newRow("530 x 8, mean") << ElbowTexts{"530", "8", "750", "90", "3", "3"} << DevelopedSurface::Mean
+                                   << u"Развертка по средней линии, Ø 522 мм"_s;
+    QTest::newRow("159 x 4,5, inside") << ElbowTexts{"159", "4,5", "250", "90", "2", "3"} << DevelopedSurface::Inside
+                                       << u"Развертка по внутреннему диаметру, Ø 150 мм"_s;
+    QTest::newRow("D 10, inside") << pipeOf(10) << DevelopedSurface::Inside
+                                  << u"Развертка по внутреннему диаметру, Ø 6 мм"_s;
+}
+
+// The template writes the note as the title block's line after the date and before the inputs, the block a line
+// taller to hold it and everything above it where it was; the sheet writes it under its size, centred like it. Each
+// drawing otherwise holds what it holds without a note.
+void TestLayouts::surfaceNoteIsWritten() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(DevelopedSurface, surface);
+    QFETCH(QString, noteText);
+    const std::string note = noteText.toStdString();
+    Calculation plain = developedOn(calculate(texts, ','), surface);
+    const Calculation noted = plain;
+    plain.info.surfaceNote.clear();
+    QCOMPARE(noted.info.surfaceNote, note);
+
+    const Figure withoutNote = halfSegmentTemplate(plain.result, plain.info);
+    const Figure withNote = halfSegmentTemplate(noted.result, noted.info);
+    std::vector<std::string> expected = textsOf(withoutNote);
+    const auto date = std::find(expected.begin(), expected.end(), noted.info.date);
+    QVERIFY(date != expected.end());
+    QCOMPARE(*(date + 1), BuildReportLines(texts, kProgramTitle, noted.input, noted.result, ',')[3]);
+    expected.insert(date + 1, note);
+    QCOMPARE(textsOf(withNote), expected);
+    // The labels up to the date stand where they stood; the note one line under the date, the inputs a line lower.
+    const std::size_t noteAt = std::size_t(std::find(expected.begin(), expected.end(), note) - expected.begin());
+    for (std::size_t i = 0; i < withNote.labels.size(); ++i) {
+        const Label& label = withNote.labels[i];
+        const Label& before = withoutNote.labels[i < noteAt ? i : i - 1];
+        const double drop = i < noteAt ? 0 : 6;
+        QVERIFY2(label.at == (Point{before.at.x, before.at.y - drop}), label.text.c_str());
+    }
+    const Extents block = *extentsOf({withNote.paths.back().points});
+    const Extents plainBlock = *extentsOf({withoutNote.paths.back().points});
+    QCOMPARE(block.max.y, plainBlock.max.y);
+    QCOMPARE(block.height(), plainBlock.height() + 6);
+    for (const Point& corner : labelBox(withNote.labels[noteAt])) {
+        QVERIFY(corner.x > block.min.x && corner.x < block.max.x);
+        QVERIFY(corner.y > block.min.y && corner.y < block.max.y);
+    }
+
+    const Figure sheet = sheetLayout(noted.result, noted.input, noted.info);
+    const Figure plainSheet = sheetLayout(plain.result, plain.input, plain.info);
+    QCOMPARE(sheet.labels.size(), std::size_t(2));
+    QCOMPARE(plainSheet.labels.size(), std::size_t(1));
+    const Label& size = sheet.labels.front();
+    const Label& written = sheet.labels.back();
+    QCOMPARE(size.text, plainSheet.labels.front().text);
+    QCOMPARE(written.text, note);
+    QCOMPARE(written.layer, std::string(kTextLayer));
+    QCOMPARE(written.align, Label::Align::Centre);
+    QCOMPARE(written.at, (Point{size.at.x, size.at.y - 6}));
 }
 
 void TestLayouts::markingLabelsLieInsideTheStrip_data() {
