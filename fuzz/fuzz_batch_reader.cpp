@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The batch on any lines after its header. The first byte chooses the field separator, the decimal separator and the
-// byte-order mark; the rest are the lines. Whatever they hold, the batch gives one output row for each line, every row
-// of 26 fields with its quotes closed on its line, no echoed text that a spreadsheet would run as a formula, and the
-// same output whatever the size of the chunks the input comes in; the reader keeps at most six fields within the bound,
-// none with a line break.
+// The batch on any lines after its header. The first byte chooses the field separator, the decimal separator, the
+// byte-order mark, whether the header has the surface column and whether the settings name a surface; the rest are the
+// lines. Whatever they hold, the batch gives one output row for each line, every row of 26 fields (27 with the
+// surface column) with its quotes closed on its line, no echoed text that a spreadsheet would run as a formula, and
+// the same output whatever the size of the chunks the input comes in; the reader keeps at most as many fields as the
+// header has within the bound, none with a line break.
 #include "cli/batch.h"
 
 #include <algorithm>
@@ -44,9 +45,9 @@ Run runBatch(std::string_view text, std::size_t chunk, const segmentor::cli::Bat
     return run;
 }
 
-// Whether the output line has 26 fields, its quotes closed, and no field whose text begins as a formula that no plain
-// decimal begins with. A field's opening quote is not its text; a doubled quote is a quote of the text.
-bool isWholeRow(std::string_view line, char separator) {
+// Whether the output line has `columns` fields, its quotes closed, and no field whose text begins as a formula that no
+// plain decimal begins with. A field's opening quote is not its text; a doubled quote is a quote of the text.
+bool isWholeRow(std::string_view line, char separator, std::size_t columns) {
     std::size_t fields = 1;
     bool quoted = false;
     bool fieldStart = true; // no character of the field's text read yet
@@ -63,7 +64,7 @@ bool isWholeRow(std::string_view line, char separator) {
         fieldStart = opening = !quoted && c == separator;
         fields += fieldStart ? 1 : 0;
     }
-    return !quoted && fields == segmentor::cli::kBatchOutputColumns.size();
+    return !quoted && fields == columns;
 }
 
 // How many rows the lines make: one for each line break, and one for a last line without one.
@@ -84,8 +85,8 @@ void checkReader(std::string_view text) {
                 __builtin_trap();
             bytes += field.size();
         }
-        if (record.fields.size() > segmentor::cli::kBatchInputColumns.size() ||
-            record.fields.size() > record.fieldCount || bytes > segmentor::cli::kMaxCsvRecordBytes)
+        if (record.fields.size() > reader.columnCount() || record.fields.size() > record.fieldCount ||
+            bytes > segmentor::cli::kMaxCsvRecordBytes)
             __builtin_trap();
     }
 }
@@ -96,11 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const char separator = (data[0] & 1) != 0 ? ',' : ';';
-    const segmentor::cli::BatchSettings settings{(data[0] & 2) != 0 ? ',' : '.', "", (data[0] & 4) != 0};
+    const bool surfaceColumn = (data[0] & 8) != 0;
+    segmentor::cli::BatchSettings settings{(data[0] & 2) != 0 ? ',' : '.', "", (data[0] & 4) != 0, {}};
+    if ((data[0] & 16) != 0)
+        settings.surface = segmentor::DevelopedSurface::Mean;
     const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string header(segmentor::cli::kBatchInputColumns.front());
     for (std::size_t i = 1; i < segmentor::cli::kBatchInputColumns.size(); ++i)
         header += separator + std::string(segmentor::cli::kBatchInputColumns[i]);
+    if (surfaceColumn)
+        header += separator + std::string(segmentor::cli::kBatchSurfaceColumn);
+    const std::size_t columns = segmentor::cli::batchOutputColumns(surfaceColumn || settings.surface).size();
     const std::string text = header + '\n' + std::string(lines);
 
     checkReader(text);
@@ -119,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t rows = 0;
     while (!out.empty()) {
         const std::size_t end = out.find('\n');
-        if (end == std::string_view::npos || !isWholeRow(out.substr(0, end), separator))
+        if (end == std::string_view::npos || !isWholeRow(out.substr(0, end), separator, columns))
             __builtin_trap();
         out.remove_prefix(end + 1);
         ++rows;

@@ -91,6 +91,23 @@ void storeTexts(std::span<const std::string> texts, ElbowTexts& boxes) {
     std::copy(texts.begin(), texts.end(), boxes.begin());
 }
 
+std::string unknownSurfaceText(std::string_view name, std::string_view value) {
+    return std::string(name) + " must be outside, mean or inside, not \"" + std::string(value) + "\"";
+}
+
+DevelopedSurface surfaceOption(std::string_view value) {
+    if (const std::optional<DevelopedSurface> surface = surfaceNamed(value))
+        return *surface;
+    throw UsageError(unknownSurfaceText("--surface", value));
+}
+
+std::string surfaceUsage(std::size_t indent) {
+    const std::string margin(indent, ' ');
+    return margin + "outside  the diameter as typed (the default)\n" + margin +
+           "mean     diameter - wall (plate rolled into the segment)\n" + margin +
+           "inside   diameter - 2 x wall (template inside the pipe)\n";
+}
+
 #ifdef _WIN32
 std::vector<std::string> programArguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/parse.h"
+#include "calc/surface.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,6 +50,17 @@ private:
 
 // Puts the texts of a command line into the six boxes of a calculation; throws UsageError unless there are six.
 void storeTexts(std::span<const std::string> texts, ElbowTexts& boxes);
+
+// What a value that names no surface is told, NAME being the option ("--surface") or the batch's column ("surface"):
+// "NAME must be outside, mean or inside, not \"VALUE\"".
+std::string unknownSurfaceText(std::string_view name, std::string_view value);
+
+// The surface that a value of the option --surface names (surfaceNamed); throws UsageError with unknownSurfaceText.
+DevelopedSurface surfaceOption(std::string_view value);
+
+// The usage of --surface after its first line: what each surface means, one a line, each line indented by `indent`
+// spaces and ending with a line feed.
+std::string surfaceUsage(std::size_t indent);
 
 // The arguments that follow the program name, in UTF-8 (on Windows from the system's UTF-16).
 #ifdef _WIN32

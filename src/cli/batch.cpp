@@ -6,6 +6,7 @@
 #include "calc/geometry.h"
 #include "calc/material.h"
 #include "calc/utf8.h"
+#include "cli/arguments.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,7 +24,17 @@ constexpr std::size_t kOutputChunkBytes = 64 * 1024;
 
 constexpr std::size_t kOrdinateCount = std::tuple_size_v<decltype(ElbowResult::MarkingOrdinates)>;
 
-std::vector<std::string_view> outputColumns() {
+// The rows of one batch: how many fields an input row has (the header's columns), whether the output has the surface
+// column, and how many result columns follow it.
+struct RowLayout {
+    std::size_t fields;
+    bool surfaceColumn;
+    std::size_t resultColumns;
+};
+
+} // namespace
+
+std::vector<std::string_view> batchOutputColumns(bool surfaceColumn) {
     static const std::vector<std::string> ordinates = [] {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < kOrdinateCount; ++i)
@@ -31,12 +42,16 @@ std::vector<std::string_view> outputColumns() {
         return names;
     }();
     std::vector<std::string_view> columns(kBatchInputColumns.begin(), kBatchInputColumns.end());
+    if (surfaceColumn)
+        columns.push_back(kBatchSurfaceColumn);
     columns.insert(columns.end(), {"development_length_mm", "marking_step_mm"});
     columns.insert(columns.end(), ordinates.begin(), ordinates.end());
     columns.insert(columns.end(),
                    {"sheet_width_mm", "sheet_mass_kg", "sheets_per_section", "section_mass_kg", "error"});
     return columns;
 }
+
+namespace {
 
 std::string joined(std::span<const std::string_view> names, char separator) {
     std::string line;
@@ -89,18 +104,18 @@ bool isPlainDecimal(std::string_view text) {
 
 // The name of a field of the input row.
 std::string fieldName(std::size_t field) {
-    return std::string(kBatchInputColumns[field]);
+    return std::string(field < kBatchInputColumns.size() ? kBatchInputColumns[field] : kBatchSurfaceColumn);
 }
 
-// Why the record cannot be calculated, or empty when it can be.
-std::string recordProblem(const CsvRecord& record) {
+// Why the record of a row of `fields` fields cannot be calculated, or empty when it can be.
+std::string recordProblem(const CsvRecord& record, std::size_t fields) {
     if (record.blank)
         return "the line is empty";
     if (record.tooLong)
         return "the row is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes";
     const std::string expected =
-        "expected " + std::to_string(kBatchInputColumns.size()) + " fields, got " + std::to_string(record.fieldCount);
-    if (record.fieldCount > kBatchInputColumns.size())
+        "expected " + std::to_string(fields) + " fields, got " + std::to_string(record.fieldCount);
+    if (record.fieldCount > fields)
         return expected;
     switch (record.quoteFault) {
     case QuoteFault::NotClosed:
@@ -110,7 +125,7 @@ std::string recordProblem(const CsvRecord& record) {
     case QuoteFault::None:
         break;
     }
-    if (record.fieldCount < kBatchInputColumns.size())
+    if (record.fieldCount < fields)
         return expected;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (!isValidUtf8(record.fields[i]))
@@ -142,23 +157,44 @@ void appendResults(std::string& line, const ElbowInput& input, const ElbowResult
     number(double(SectionMassKg(input, result)));
 }
 
-// One output row: the texts as given, then the results or, for a row that failed, empty columns and its message.
-// False when the row failed. An allocation failure passes on: the row is not written.
-bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& settings, char separator) {
+// The surface of a sound record: its surface field's, or where that is empty or absent the settings'; none when the
+// field names none.
+std::optional<DevelopedSurface> surfaceOf(const CsvRecord& record, const BatchSettings& settings) {
+    if (record.fields.size() <= kBatchInputColumns.size() || record.fields.back().empty())
+        return settings.surface.value_or(DevelopedSurface::Outside);
+    return surfaceNamed(record.fields.back());
+}
+
+// One output row: the texts as given, the surface where the output has its column (empty where the row's is not
+// known), then the results or, for a row that failed, empty columns and its message. False when the row failed. An
+// allocation failure passes on: the row is not written.
+bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& settings, const RowLayout& layout,
+               char separator) {
     for (std::size_t i = 0; i < kBatchInputColumns.size(); ++i) {
         appendText(out, i < record.fields.size() ? record.fields[i] : std::string(), separator);
         out += separator;
     }
-    std::string message = recordProblem(record);
+    std::string message = recordProblem(record, layout.fields);
+    std::optional<DevelopedSurface> surface;
+    if (message.empty()) {
+        surface = surfaceOf(record, settings);
+        if (!surface)
+            message = unknownSurfaceText(kBatchSurfaceColumn, record.fields.back());
+    }
+    if (layout.surfaceColumn) {
+        out += surface ? surfaceName(*surface) : std::string_view();
+        out += separator;
+    }
     if (message.empty()) {
         ElbowTexts texts;
-        std::copy(record.fields.begin(), record.fields.end(), texts.begin());
+        std::copy(record.fields.begin(), record.fields.begin() + kBatchInputColumns.size(), texts.begin());
         ElbowInput input;
         ElbowResult result;
         NoDisplay display;
         try {
             runCalculation(texts, settings.decimalSeparator, settings.mainTitle, input, result, display);
-            appendResults(out, input, result, separator, settings.decimalSeparator);
+            const ElbowResult developed = developedResult(input, *surface);
+            appendResults(out, input, developed, separator, settings.decimalSeparator);
             out += '\n';
             return true;
         } catch (const std::bad_alloc&) {
@@ -167,15 +203,13 @@ bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& s
             message = errorBoxText(error.what());
         }
     }
-    out.append(kBatchOutputColumns.size() - kBatchInputColumns.size() - 1, separator);
+    out.append(layout.resultColumns, separator);
     appendText(out, message, separator);
     out += '\n';
     return false;
 }
 
 } // namespace
-
-const std::vector<std::string_view> kBatchOutputColumns = outputColumns();
 
 int CsvReader::get() {
     if (at_ == buffer_.size()) {
@@ -198,13 +232,17 @@ char CsvReader::readHeader() {
     if (line.ends_with('\r'))
         line.pop_back();
     for (const char separator : {';', ','}) {
-        if (line == joined(kBatchInputColumns, separator)) {
-            separator_ = separator;
-            return separator;
+        const std::string columns = joined(kBatchInputColumns, separator);
+        for (const std::string& header : {columns, columns + separator + std::string(kBatchSurfaceColumn)}) {
+            if (line == header) {
+                separator_ = separator;
+                columns_ = header.size() == columns.size() ? kBatchInputColumns.size() : kBatchInputColumns.size() + 1;
+                return separator;
+            }
         }
     }
     throw BatchInputError("the first line must be the header \"" + joined(kBatchInputColumns, ';') +
-                          "\" (or the same with \",\")");
+                          "\", optionally with \";" + std::string(kBatchSurfaceColumn) + "\" (or the same with \",\")");
 }
 
 bool CsvReader::atLineEnd(int c) {
@@ -236,13 +274,13 @@ bool CsvReader::next(CsvRecord& record) {
         if (++size > kMaxCsvRecordBytes)
             record.tooLong = true;
     };
-    const auto kept = [&] { return !record.tooLong && record.fieldCount <= kBatchInputColumns.size(); };
+    const auto kept = [&] { return !record.tooLong && record.fieldCount <= columns_; };
     const auto keep = [&](char byte) {
         if (kept())
             record.fields.back() += byte;
     };
     const auto fault = [&](QuoteFault kind) {
-        if (record.quoteFault == QuoteFault::None && record.fieldCount <= kBatchInputColumns.size()) {
+        if (record.quoteFault == QuoteFault::None && record.fieldCount <= columns_) {
             record.quoteFault = kind;
             record.quoteFaultField = record.fieldCount - 1;
         }
@@ -299,8 +337,12 @@ std::string echoedText(std::string_view text) {
 BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output) {
     CsvReader reader(input);
     const char separator = reader.readHeader();
+    const bool surfaceColumn = reader.columnCount() > kBatchInputColumns.size() || settings.surface;
+    const std::vector<std::string_view> columns = batchOutputColumns(surfaceColumn);
+    const RowLayout layout{reader.columnCount(), surfaceColumn,
+                           columns.size() - kBatchInputColumns.size() - std::size_t(surfaceColumn) - 1};
     std::string out(settings.byteOrderMark ? kByteOrderMark : std::string_view());
-    out += joined(kBatchOutputColumns, separator) + '\n';
+    out += joined(columns, separator) + '\n';
     BatchCount count;
     CsvRecord record;
     for (;;) {
@@ -308,7 +350,7 @@ BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutp
         try {
             if (!reader.next(record))
                 break;
-            if (!appendRow(out, record, settings, separator))
+            if (!appendRow(out, record, settings, layout, separator))
                 ++count.failed;
         } catch (const std::bad_alloc&) {
             out.resize(rowStart);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/surface.h"
 #include "cli/platform.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,9 +21,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The column names of a batch's input: a row has exactly these six fields.
+// The column names of a batch's input: a row has these six fields, and a seventh, kBatchSurfaceColumn, where the
+// header has that column too.
 inline constexpr std::array<std::string_view, 6> kBatchInputColumns{"diameter_mm", "wall_mm",  "radius_mm",
                                                                     "angle_deg",   "segments", "allowance_mm"};
+
+// The input's optional last column, and the output's column after allowance_mm: the surface a row is developed on.
+inline constexpr std::string_view kBatchSurfaceColumn = "surface";
 
 inline constexpr std::size_t kMaxCsvRecordBytes = 64 * 1024;
 
@@ -35,7 +41,7 @@ enum class QuoteFault {
 // One line of a CSV input, RFC 4180 within the line: fields split by the separator, a field in double quotes holding
 // separators and doubled quotes. A line ends at LF or CR LF, inside quotes too, so that no field holds a line break
 // and a quote left open spoils only its own line. Every byte of the line but its end counts towards
-// kMaxCsvRecordBytes, and only the first kBatchInputColumns.size() fields are kept, so that a line costs bounded
+// kMaxCsvRecordBytes, and only as many fields as the header has columns are kept, so that a line costs bounded
 // memory whatever it holds.
 struct CsvRecord {
     std::vector<std::string> fields;          // the first fields, within the bound
@@ -50,9 +56,12 @@ struct CsvRecord {
 class CsvReader {
 public:
     explicit CsvReader(Input& input) : input_(input) {}
-    // Reads the first line, which must be the batch header, and gives its field separator (";" or ","). A UTF-8
-    // byte-order mark before it is skipped. Throws BatchInputError, or FileError when reading fails.
+    // Reads the first line, which must be the batch header with or without its surface column, and gives its field
+    // separator (";" or ","). A UTF-8 byte-order mark before it is skipped. Throws BatchInputError, or FileError when
+    // reading fails.
     char readHeader();
+    // How many fields a row has: the header's columns, 6 or 7.
+    std::size_t columnCount() const { return columns_; }
     // The next line in `record`; false at the end of the input, so that a last line break adds no record. Throws
     // FileError.
     bool next(CsvRecord& record);
@@ -70,10 +79,11 @@ private:
     std::size_t at_ = 0;
     std::uint64_t bytesRead_ = 0;
     char separator_ = ';';
+    std::size_t columns_ = kBatchInputColumns.size();
 };
 
-// The column names of a batch's output.
-extern const std::vector<std::string_view> kBatchOutputColumns;
+// The column names of a batch's output, with the surface column after allowance_mm or without it.
+std::vector<std::string_view> batchOutputColumns(bool surfaceColumn);
 
 // The shortest decimal text that reads back as the same 8-byte value, with the decimal separator given.
 std::string shortestText(double value, char decimalSeparator);
@@ -102,6 +112,9 @@ struct BatchSettings {
     char decimalSeparator = '.'; // of the input texts and the output numbers
     std::string mainTitle;       // the main window text that the calculation is given
     bool byteOrderMark = false;  // the output begins with a UTF-8 byte-order mark
+    // The surface of the rows that name none (no surface column, or an empty field); given, the output has the
+    // surface column whatever the input's header. None: the outside.
+    std::optional<DevelopedSurface> surface;
 };
 
 // The input lines cannot be calculated for want of memory: the rows before the line are written, and what() says so.
@@ -111,9 +124,11 @@ public:
 };
 
 // Calculates every line of the input after the header as the calculation command does with a section window's six
-// texts, and writes the header and one result row for each line. A row that fails gets its message in the error
-// column and the batch goes on. Throws BatchInputError when the first line is not the header, FileError when reading
-// fails, BatchMemoryError when memory runs out, and what `output.write` throws.
+// texts, develops it on its surface (developedResult), and writes the header and one result row for each line. The
+// output has the surface column, naming each row's surface, where the input has the column or the settings name a
+// surface. A row that fails gets its message in the error column and the batch goes on. Throws BatchInputError when the
+// first line is not the header, FileError when reading fails, BatchMemoryError when memory runs out, and what
+// `output.write` throws.
 BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output);
 
 // Whether a batch shows its progress: on a terminal only, and only once it proves long.

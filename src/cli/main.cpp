@@ -3,6 +3,7 @@
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/report_file.h"
+#include "calc/surface.h"
 #include "calc/utf8.h"
 #include "cli/batch.h"
 #include "cli/options.h"
@@ -105,9 +106,14 @@ Output calculate(const Options& options) {
     if (options.scriptFile)
         return {segmentor::cad::sketchScript(segmentor::cad::BuildSketchCommands(result))};
     if (options.drawingWriter) {
-        const segmentor::output::DrawingInfo info{
-            options.texts, segmentor::output::todayText(), segmentor::kProgramTitle, separatorOf(options), {}};
-        return {options.drawingWriter->bytesOf(segmentor::output::layoutFigure(options.layout, result, input, info))};
+        // The drawings alone are developed on the surface asked for; the report's texts stay those of the diameter.
+        const segmentor::DevelopedSurface surface = options.surface.value_or(segmentor::DevelopedSurface::Outside);
+        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
+                                                  segmentor::kProgramTitle, separatorOf(options),
+                                                  segmentor::surfaceNote(input, surface, separatorOf(options))};
+        const segmentor::ElbowResult developed = segmentor::developedResult(input, surface);
+        return {
+            options.drawingWriter->bytesOf(segmentor::output::layoutFigure(options.layout, developed, input, info))};
     }
     return encode(options.labels ? display.labelLines() : display.reportLines(), options.encoding);
 }
@@ -209,8 +215,8 @@ int runBatch(const Options& options) {
                                                  progress.update(done, read);
                                              }};
     try {
-        const segmentor::cli::BatchCount count =
-            segmentor::cli::runBatch(*input, {separatorOf(options), options.title, options.byteOrderMark}, output);
+        const segmentor::cli::BatchCount count = segmentor::cli::runBatch(
+            *input, {separatorOf(options), options.title, options.byteOrderMark, options.surface}, output);
         progress.finish(rows, bytesRead);
         if (count.failed > 0) {
             complain(std::to_string(count.failed) + " of " + std::to_string(count.rows) + " rows failed");

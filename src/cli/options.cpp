@@ -121,7 +121,7 @@ std::string drawingUsage() {
 
 Options parseCommandLine(std::span<const std::string> args) {
     Options options;
-    std::string script, layout, batch, separator, title, encoding;
+    std::string script, layout, surface, batch, separator, title, encoding;
     std::vector<std::string> drawings(output::writers().size()); // the values of --dxf, --svg
     ArgumentReader reader(options.help, options.version);
     reader.addFlag("--labels", options.labels);
@@ -132,6 +132,7 @@ Options parseCommandLine(std::span<const std::string> args) {
     for (const std::string& name : drawingOptions())
         drawingOptionsRead.push_back(reader.addValue(name, drawings[drawingOptionsRead.size()]));
     const CLI::Option* const layoutOption = reader.addValue("--layout", layout);
+    const CLI::Option* const surfaceOptionRead = reader.addValue("--surface", surface);
     const CLI::Option* const batchOption = reader.addValue("--batch", batch);
     const CLI::Option* const separatorOption = reader.addValue("--separator", separator);
     const CLI::Option* const titleOption = reader.addValue("--title", title);
@@ -152,6 +153,8 @@ Options parseCommandLine(std::span<const std::string> args) {
     }
     if (*layoutOption)
         options.layout = parseLayout(layout, options);
+    if (*surfaceOptionRead)
+        options.surface = surfaceOption(surface);
     if (*batchOption)
         options.batchFile = batch;
     if (*separatorOption)
@@ -189,6 +192,11 @@ std::string usageText() {
            "                     template with its marking lines and title block (default), the\n"
            "                     sheet with the two half-segments nested one cut allowance apart,\n"
            "                     or both, the sheet under the template\n"
+           "  --surface=outside|mean|inside\n"
+           "                     the surface whose development the drawing file and the batch's\n"
+           "                     numbers show; the report, --labels, --commands and --script\n"
+           "                     keep the diameter as typed:\n" +
+           surfaceUsage(21) +
            "  --encoding=utf-8|cp1251\n"
            "                     output encoding (default utf-8, LF line ends); cp1251 writes\n"
            "                     CR LF line ends, byte for byte a saved report file; any case and\n"
@@ -204,13 +212,16 @@ std::string usageText() {
            "Every option takes its value as --name=VALUE or as --name VALUE.\n"
            "\n"
            "Batch input: UTF-8 CSV whose first line is the header\n"
-           "  diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\n"
+           "  diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm[;surface]\n"
            "with \";\" or \",\" between the fields, as the header has it, and RFC 4180 quoting within\n"
            "a line (a decimal comma in a comma-separated file is quoted: \"1,5\"); a line break always\n"
-           "ends the row. Each row's six texts are read as the input boxes read them, with the decimal\n"
-           "separator of --separator.\n"
+           "ends the row, which has as many fields as the header. Each row's six texts are read as the\n"
+           "input boxes read them, with the decimal separator of --separator; its surface (outside,\n"
+           "mean or inside; empty or no such column: that of --surface) is the one its numbers are\n"
+           "developed on.\n"
            "Batch output: UTF-8 CSV with LF line ends and the input's field separator, a header line,\n"
-           "then for each input line one row: the six texts as given, development_length_mm,\n"
+           "then for each input line one row: the six texts as given, surface (the surface used, only\n"
+           "where the input has the column or --surface is given), development_length_mm,\n"
            "marking_step_mm, ordinate_0_mm (the long side) ... ordinate_12_mm (the short side),\n"
            "sheet_width_mm, sheet_mass_kg, sheets_per_section, section_mass_kg and error: the\n"
            "numbers as the shortest decimal text that reads back as the same 8-byte value, with the\n"

@@ -27,6 +27,9 @@ struct Options {
     std::optional<std::string> drawingFile;        // write the shop-floor drawings to this file instead
     const output::Writer* drawingWriter = nullptr; // in this format, a row of output::writers(): --dxf, --svg
     output::Layout layout = output::Layout::Template; // which drawings the drawing file holds
+    // The surface the drawings and the batch's numbers are developed on; none: not given, the outside (and a batch
+    // then writes no surface column).
+    std::optional<DevelopedSurface> surface;
     std::optional<std::string> batchFile; // calculate the rows of this CSV file ("-": standard input) instead
     bool byteOrderMark = false;           // begin the batch's output with a UTF-8 byte-order mark
     std::optional<char> separator;        // none: the decimal separator of the user's locale

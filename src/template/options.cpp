@@ -49,12 +49,13 @@ output::Layout layoutOf(const std::string& value) {
 
 Options parseCommandLine(std::span<const std::string> args) {
     Options options;
-    std::string pdf, paper, overlap, layout, separator;
+    std::string pdf, paper, overlap, layout, surface, separator;
     cli::ArgumentReader reader(options.help, options.version);
     const CLI::Option* const pdfOption = reader.addValue("--pdf", pdf);
     const CLI::Option* const paperOption = reader.addValue("--paper", paper);
     const CLI::Option* const overlapOption = reader.addValue("--overlap", overlap);
     const CLI::Option* const layoutOption = reader.addValue("--layout", layout);
+    const CLI::Option* const surfaceOption = reader.addValue("--surface", surface);
     const CLI::Option* const separatorOption = reader.addValue("--separator", separator);
     const std::vector<std::string> texts = reader.read(args);
     if (options.help || options.version)
@@ -65,6 +66,8 @@ Options parseCommandLine(std::span<const std::string> args) {
         options.separator = separatorOf(separator);
     if (*layoutOption)
         options.layout = layoutOf(layout);
+    if (*surfaceOption)
+        options.surface = cli::surfaceOption(surface);
     if (*pdfOption && pdf.empty())
         throw UsageError("--pdf needs a file name");
     if (*overlapOption)
@@ -91,12 +94,16 @@ QString usageText() {
         "                                  %2 mm for Letter\n"
         "  --layout=template|sheet|both    the half-segment template, the sheet layout, or both\n"
         "                                  (default: template)\n"
+        "  --surface=outside|mean|inside   the surface that the drawings are developed on; the title block's\n"
+        "                                  inputs stay as typed:\n"
+        "%3"
         "  --help                          print this text and exit\n"
         "  --version                       print the version and exit\n"
         "  --                              end of the options; a text beginning with \"-\" must follow it\n"
         "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
     return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
-                    QString::number(print::overlapBoundMm(print::Paper::Letter)));
+                    QString::number(print::overlapBoundMm(print::Paper::Letter)),
+                    QString::fromStdString(cli::surfaceUsage(34)));
 }
 
 } // namespace segmentor::templates

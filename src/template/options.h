@@ -20,7 +20,8 @@ struct Options {
     bool version = false;
     QString pdfFile;
     print::PrintOptions print;
-    output::Layout layout = output::Layout::Template; // which drawings the PDF holds
+    output::Layout layout = output::Layout::Template;     // which drawings the PDF holds
+    DevelopedSurface surface = DevelopedSurface::Outside; // the surface the drawings are developed on
     ElbowTexts texts;
     std::optional<char> separator; // none: the decimal separator of the user's locale
 };

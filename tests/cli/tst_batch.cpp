@@ -135,6 +135,8 @@ private slots:
     void progressText();
     void records_data();
     void records();
+    void headerDecidesTheFields_data();
+    void headerDecidesTheFields();
     void lineOfSeparatorsInBoundedMemory();
     void allocationFailureKeepsTheRowsBefore();
 };
@@ -235,13 +237,53 @@ void TestBatch::records() {
     }
 }
 
+void TestBatch::headerDecidesTheFields_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("columns");  // 0: no header
+    QTest::addColumn<QString>("kept"); // the fields kept of a line of nine, joined by "|"
+    const QByteArray six = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm";
+    QTest::newRow("six columns") << six << 6 << "1|2|3|4|5|6";
+    QTest::newRow("the surface column") << six + ";surface" << 7 << "1|2|3|4|5|6|7";
+    QTest::newRow("the surface column, commas")
+        << QByteArray(six + ";surface").replace(';', ',') << 7 << "1|2|3|4|5|6|7";
+    QTest::newRow("another column") << six + ";surfaces" << 0 << "";
+    QTest::newRow("the surface column twice") << six + ";surface;surface" << 0 << "";
+    QTest::newRow("the surface column first") << "surface;" + six << 0 << "";
+}
+
+// The header has the six columns, or the six and the surface; a row keeps as many fields as it has, so that a long
+// row costs no more with the surface column than without.
+void TestBatch::headerDecidesTheFields() {
+    QFETCH(QByteArray, header);
+    QFETCH(int, columns);
+    QFETCH(QString, kept);
+    const char separator = header.contains(';') ? ';' : ',';
+    TextInput input((header + '\n' + QByteArray("1;2;3;4;5;6;7;8;9\n").replace(';', separator)).toStdString(), 5);
+    segmentor::cli::CsvReader reader(input);
+    if (columns == 0) {
+        QVERIFY_THROWS_EXCEPTION(segmentor::cli::BatchInputError, reader.readHeader());
+        return;
+    }
+    QCOMPARE(reader.readHeader(), separator);
+    QCOMPARE(reader.columnCount(), std::size_t(columns));
+    segmentor::cli::CsvRecord record;
+    QVERIFY(reader.next(record));
+    QStringList fields;
+    for (const std::string& field : record.fields)
+        fields << QString::fromStdString(field);
+    QCOMPARE(fields.join(u'|'), kept);
+    QCOMPARE(record.fieldCount, std::size_t(9));
+}
+
 // A line of 40 MB of separators costs what any line within the bound costs, and is that row's error.
 void TestBatch::lineOfSeparatorsInBoundedMemory() {
     TextInput input(kHeader + std::string(40'000'000, ';') + "\n100;1;1000;90;1;3\n", std::size_t(1) << 20);
     std::string written;
     const segmentor::cli::BatchOutput output{[&written](std::string_view bytes) { written += bytes; }, {}};
     segmentor::cli::BatchCount count;
-    const std::ptrdiff_t peak = peakBytesOf([&] { count = segmentor::cli::runBatch(input, {',', "", false}, output); });
+    const std::ptrdiff_t peak = peakBytesOf([&] {
+        count = segmentor::cli::runBatch(input, {',', "", false, {}}, output);
+    });
     QVERIFY2(peak < 1024 * 1024, qPrintable(u"%1 bytes"_s.arg(peak)));
     QCOMPARE(count.rows, 2u);
     QCOMPARE(count.failed, 1u);
@@ -259,7 +301,8 @@ void TestBatch::allocationFailureKeepsTheRowsBefore() {
     std::string whole;
     {
         TextInput input(rows, 5);
-        segmentor::cli::runBatch(input, {'.', "", false}, {[&whole](std::string_view bytes) { whole += bytes; }, {}});
+        segmentor::cli::runBatch(input, {'.', "", false, {}},
+                                 {[&whole](std::string_view bytes) { whole += bytes; }, {}});
     }
     const QList<QByteArray> lines = QByteArray::fromStdString(whole).split('\n');
     QCOMPARE(lines.size(), 5);
@@ -278,7 +321,7 @@ void TestBatch::allocationFailureKeepsTheRowsBefore() {
                                                          allocations.failIn = failing;
                                                  }};
         try {
-            segmentor::cli::runBatch(input, {'.', "", false}, output);
+            segmentor::cli::runBatch(input, {'.', "", false, {}}, output);
         } catch (const segmentor::cli::BatchMemoryError& error) {
             allocations.failIn = -1;
             ++failures;

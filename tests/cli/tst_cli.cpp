@@ -3,6 +3,7 @@
 #include "calc/geometry.h"
 #include "calc/material.h"
 #include "calc/parse.h"
+#include "calc/surface.h"
 #include "expected_report.h"
 #include "output/file_error.h"
 #include "output/layouts.h"
@@ -18,6 +19,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef SEGMENTOR_PYTHON3
+#include "ezdxf_reader.h"
+
+#include <QJsonArray>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -32,6 +38,8 @@
 using namespace Qt::StringLiterals;
 
 using segmentor::test::defaultReportLines;
+
+Q_DECLARE_METATYPE(segmentor::DevelopedSurface)
 
 namespace {
 
@@ -120,16 +128,13 @@ QByteArray cp1251Text(const QStringList& lines) {
     return bytes;
 }
 
-// The column names of a batch's output, in their order.
-QStringList batchOutputColumns() {
-    QStringList columns{u"diameter_mm"_s,
-                        u"wall_mm"_s,
-                        u"radius_mm"_s,
-                        u"angle_deg"_s,
-                        u"segments"_s,
-                        u"allowance_mm"_s,
-                        u"development_length_mm"_s,
-                        u"marking_step_mm"_s};
+// The column names of a batch's output, in their order, with the surface column or without it.
+QStringList batchOutputColumns(bool surfaceColumn = false) {
+    QStringList columns{u"diameter_mm"_s, u"wall_mm"_s,  u"radius_mm"_s,
+                        u"angle_deg"_s,   u"segments"_s, u"allowance_mm"_s};
+    if (surfaceColumn)
+        columns << u"surface"_s;
+    columns << u"development_length_mm"_s << u"marking_step_mm"_s;
     for (int i = 0; i <= 12; ++i)
         columns << u"ordinate_%1_mm"_s.arg(i);
     return columns << u"sheet_width_mm"_s << u"sheet_mass_kg"_s << u"sheets_per_section"_s << u"section_mass_kg"_s
@@ -143,12 +148,16 @@ template <class Number> QByteArray shortest(Number value, char decimalSeparator)
         .replace('.', decimalSeparator);
 }
 
-// The result columns of the texts as the core computes them, every value rounded to an 8-byte real.
-QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSeparator) {
+// The result columns of the texts as the core computes them, developed on the surface (the outside's are the
+// calculation's own), every value rounded to an 8-byte real.
+QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSeparator,
+                          segmentor::DevelopedSurface surface = segmentor::DevelopedSurface::Outside) {
     segmentor::NoDisplay display;
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     segmentor::runCalculation(texts, decimalSeparator, "", input, result, display);
+    if (surface != segmentor::DevelopedSurface::Outside)
+        result = segmentor::developedResult(input, surface);
     QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
     for (const double ordinate : result.MarkingOrdinates)
         values << ordinate;
@@ -157,14 +166,19 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 }
 
 // One expected output row: `shown` are the six input fields as the output writes them (quoted, escaped), `texts`
-// what the calculation reads; then the core's results, written with the decimal separator and quoted where it is the
-// field separator, or empty columns and `error` as the output writes it.
+// what the calculation reads; then the surface column where the output has one (`surface`: its text); then the core's
+// results on that surface, written with the decimal separator and quoted where it is the field separator, or empty
+// columns and `error` as the output writes it.
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
-                       char decimalSeparator, const QString& error = {}) {
+                       char decimalSeparator, const QString& error = {}, const std::optional<QString>& surface = {}) {
     QByteArray row = shown.join(QLatin1Char(separator)).toUtf8();
+    if (surface)
+        row += separator + surface->toUtf8();
     if (!error.isEmpty())
         return row + QByteArray(20, separator) + error.toUtf8() + '\n';
-    const QList<double> values = coreResults(texts, decimalSeparator);
+    const QList<double> values =
+        coreResults(texts, decimalSeparator,
+                    surface ? *segmentor::surfaceNamed(surface->toStdString()) : segmentor::DevelopedSurface::Outside);
     for (qsizetype i = 0; i < values.size(); ++i) {
         // 17: the sheet count
         const QByteArray text = i == 17 ? shortest(int(values[i]), '.') : shortest(values[i], decimalSeparator);
@@ -178,8 +192,8 @@ char localeDecimalSeparator() {
     return QLocale::system().decimalPoint() == u","_s ? ',' : '.';
 }
 
-QByteArray batchHeader(char separator) {
-    return batchOutputColumns().join(QLatin1Char(separator)).toUtf8() + '\n';
+QByteArray batchHeader(char separator, bool surfaceColumn = false) {
+    return batchOutputColumns(surfaceColumn).join(QLatin1Char(separator)).toUtf8() + '\n';
 }
 
 const QByteArray kInputHeader = "diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm";
@@ -226,6 +240,15 @@ private slots:
     void script();
     void drawingFile_data();
     void drawingFile();
+    void outsideDrawingAsBefore();
+    void surfaceRefused_data();
+    void surfaceRefused();
+    void textOutputsKeepTheDiameter_data();
+    void textOutputsKeepTheDiameter();
+#ifdef SEGMENTOR_PYTHON3
+    void drawingOnTheSurface_data();
+    void drawingOnTheSurface();
+#endif
 };
 
 void TestCli::answersWithoutDisplay_data() {
@@ -303,6 +326,14 @@ void TestCli::exitCodes_data() {
                                         << usageError + u"--layout goes with --dxf or --svg"_s;
     QTest::newRow("unknown layout") << QStringList{u"--dxf"_s, u"a.dxf"_s, u"--layout"_s, u"all"_s} + kExampleTexts << 2
                                     << u""_s << usageError + u"--layout must be template, sheet or both, not \"all\""_s;
+    QTest::newRow("unknown surface") << QStringList{u"--dxf=a.dxf"_s, u"--surface=middle"_s} + kExampleTexts << 2
+                                     << u""_s
+                                     << usageError + u"--surface must be outside, mean or inside, not \"middle\"\n"_s;
+    QTest::newRow("a surface in capitals, after a blank")
+        << QStringList{u"--surface"_s, u"MEAN"_s} + kExampleTexts << 2 << u""_s
+        << usageError + u"--surface must be outside, mean or inside, not \"MEAN\"\n"_s;
+    QTest::newRow("no surface") << QStringList{u"--batch=-"_s, u"--surface="_s} << 2 << u""_s
+                                << usageError + u"--surface must be outside, mean or inside, not \"\"\n"_s;
     QTest::newRow("dxf to a folder") << QStringList{u"--dxf"_s, u"/"_s} + kExampleTexts << 1 << u""_s
                                      << u"segmentor-calc: cannot write \"/\": %1\n"_s.arg(
                                             QString::fromStdString(segmentor::systemErrorText(folderError)));
@@ -747,14 +778,72 @@ void TestCli::batch_data() {
                exampleRow
         << failed(1, 2);
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
-                                   "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\" (or the same "
-                                   "with \",\")\n";
+                                   "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\", optionally "
+                                   "with \";surface\" (or the same with \",\")\n";
     QTest::newRow("no header") << QByteArray("100;1;1000;90;1;3\n") << QStringList{} << true << 1 << QByteArray()
                                << QByteArray(headerError).replace("%1", "standard input");
     QTest::newRow("empty input") << QByteArray() << QStringList{} << true << 1 << QByteArray()
                                  << QByteArray(headerError).replace("%1", "standard input");
     QTest::newRow("the header alone") << kInputHeader + "\n"
                                       << QStringList{} << true << 0 << batchHeader(';') << QByteArray();
+    QTest::newRow("a header with a column of its own")
+        << kInputHeader + ";surfaces\n100;1;1000;90;1;3;mean\n"
+        << QStringList{} << true << 1 << QByteArray() << QByteArray(headerError).replace("%1", "standard input");
+
+    // Each row is developed on its own surface, an empty one on that of --surface (the outside where none is given);
+    // the output's surface column says which.
+    const QByteArray surfaceHeader = kInputHeader + ";surface";
+    const segmentor::ElbowTexts pipe{"159", "4,5", "250", "90", "2", "3"};
+    const QStringList pipeShown = argumentsOf(pipe);
+    const auto onSurface = [&](const char* surface) {
+        return expectedRow(pipeShown, ';', pipe, ',', {}, QString::fromLatin1(surface));
+    };
+    QTest::newRow("a surface column")
+        << surfaceHeader + "\n159;4,5;250;90;2;3;mean\n159;4,5;250;90;2;3;inside\n159;4,5;250;90;2;3;outside\n"
+                           "159;4,5;250;90;2;3;\n"
+        << QStringList{u"--separator=,"_s} << false << 0
+        << batchHeader(';', true) + onSurface("mean") + onSurface("inside") + onSurface("outside") +
+               onSurface("outside")
+        << QByteArray();
+    QTest::newRow("an empty surface takes --surface")
+        << surfaceHeader + "\n159;4,5;250;90;2;3;\n159;4,5;250;90;2;3;outside\n"
+        << QStringList{u"--separator=,"_s, u"--surface=inside"_s} << true << 0
+        << batchHeader(';', true) + onSurface("inside") + onSurface("outside") << QByteArray();
+    QTest::newRow("--surface without the column") << kInputHeader + "\n159;4,5;250;90;2;3\n"
+                                                  << QStringList{u"--separator=,"_s, u"--surface"_s, u"mean"_s} << false
+                                                  << 0 << batchHeader(';', true) + onSurface("mean") << QByteArray();
+    QTest::newRow("--surface=outside writes the column, the numbers as without it")
+        << kInputHeader + "\n100;1;1000;90;1;3\n"
+        << QStringList{u"--surface=outside"_s} << false << 0
+        << batchHeader(';', true) +
+               expectedRow(kExampleTexts, ';', segmentor::kDefaultElbowTexts, local, {}, u"outside"_s)
+        << QByteArray();
+    QTest::newRow("a surface column in a comma file")
+        << commaHeader + ",surface\n159,\"4,5\",250,90,2,3,\"mean\"\n"
+        << QStringList{u"--separator=,"_s} << false << 0
+        << batchHeader(',', true) +
+               expectedRow({u"159"_s, u"\"4,5\""_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s}, ',', pipe, ',', {}, u"mean"_s)
+        << QByteArray();
+    const auto refused = [&](const QStringList& shown, const QString& message, const QString& surface) {
+        return expectedRow(shown, ';', {}, '.', message, surface);
+    };
+    QTest::newRow("surface errors, the batch goes on")
+        << surfaceHeader + "\n159;4,5;250;90;2;3;Mean\n159;0;250;90;2;3;mean\n159;80;250;90;2;3;inside\n"
+                           "159;4,5;250;90;2;3\n159;4,5;250;90;2;3;mean;x\n159;4,5;250;90;2;3;\x1b\n"
+                           "159;4,5;250;90;2;3;mean\n"
+        << QStringList{u"--separator=,"_s} << false << 1
+        << batchHeader(';', true) +
+               refused(pipeShown, u"\"surface must be outside, mean or inside, not \"\"Mean\"\"\""_s, u""_s) +
+               refused({u"159"_s, u"0"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s},
+                       u"Развертка по средней линии невозможна: толщина стенки должна быть больше нуля."_s, u"mean"_s) +
+               refused(
+                   {u"159"_s, u"80"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s},
+                   u"Развертка по внутреннему диаметру невозможна: две толщины стенки должны быть меньше диаметра."_s,
+                   u"inside"_s) +
+               refused(pipeShown, u"expected 7 fields, got 6"_s, u""_s) +
+               refused(pipeShown, u"expected 7 fields, got 8"_s, u""_s) +
+               refused(pipeShown, u"surface must not hold control characters"_s, u""_s) + onSurface("mean")
+        << failed(6, 7);
 }
 
 void TestCli::batch() {
@@ -897,30 +986,43 @@ void TestCli::script() {
 
 void TestCli::drawingFile_data() {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QStringList>("layoutOption");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("layout");
+    QTest::addColumn<segmentor::DevelopedSurface>("surface");
+    using segmentor::DevelopedSurface;
+    using segmentor::output::Layout;
     for (const QString& format : {u"dxf"_s, u"svg"_s}) {
         const auto row = [&format](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", qPrintable(format), name);
         };
-        row("template by default") << format << QStringList{} << int(segmentor::output::Layout::Template);
-        row("template") << format << QStringList{u"--layout=template"_s} << int(segmentor::output::Layout::Template);
-        row("sheet") << format << QStringList{u"--layout"_s, u"sheet"_s} << int(segmentor::output::Layout::Sheet);
-        row("both") << format << QStringList{u"--layout=both"_s} << int(segmentor::output::Layout::Both);
+        row("template by default") << format << QStringList{} << int(Layout::Template) << DevelopedSurface::Outside;
+        row("template") << format << QStringList{u"--layout=template"_s} << int(Layout::Template)
+                        << DevelopedSurface::Outside;
+        row("sheet") << format << QStringList{u"--layout"_s, u"sheet"_s} << int(Layout::Sheet)
+                     << DevelopedSurface::Outside;
+        row("both") << format << QStringList{u"--layout=both"_s} << int(Layout::Both) << DevelopedSurface::Outside;
+        row("template, the outside named")
+            << format << QStringList{u"--surface=outside"_s} << int(Layout::Template) << DevelopedSurface::Outside;
+        row("template, the mean line") << format << QStringList{u"--surface=mean"_s} << int(Layout::Template)
+                                       << DevelopedSurface::Mean;
+        row("both, the inside") << format << QStringList{u"--surface"_s, u"inside"_s, u"--layout=both"_s}
+                                << int(Layout::Both) << DevelopedSurface::Inside;
     }
 }
 
-// The file holds the drawings of the layout asked for, from the inputs as given, dated today, written by the format's
-// row of the table; nothing goes to stdout.
+// The file holds the drawings of the layout asked for, from the inputs as given, developed on the surface asked for
+// with its note, dated today, written by the format's row of the table; nothing goes to stdout. The outside's are
+// the calculation's own drawings, as they were before there were surfaces.
 void TestCli::drawingFile() {
     QFETCH(QString, format);
-    QFETCH(QStringList, layoutOption);
+    QFETCH(QStringList, options);
     QFETCH(int, layout);
+    QFETCH(segmentor::DevelopedSurface, surface);
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(u"колено."_s + format);
     const QStringList texts{u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s};
-    const CalcRun run = runCalc(QStringList{u"--separator=,"_s, u"--"_s + format, path} + layoutOption + texts);
+    const CalcRun run = runCalc(QStringList{u"--separator=,"_s, u"--"_s + format, path} + options + texts);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -933,13 +1035,167 @@ void TestCli::drawingFile() {
     segmentor::ParseElbowInput(boxes, ',', input);
     segmentor::ComputeHalfSegmentGeometry(input, result);
     segmentor::ComputeSheetMaterial(input, result);
-    const segmentor::output::DrawingInfo info{boxes, segmentor::output::todayText(), segmentor::kProgramTitle, ','};
+    segmentor::output::DrawingInfo info{boxes, segmentor::output::todayText(), segmentor::kProgramTitle, ',', {}};
+    if (surface != segmentor::DevelopedSurface::Outside) {
+        result = segmentor::developedResult(input, surface);
+        info.surfaceNote = segmentor::surfaceNote(input, surface, ',');
+        QVERIFY(!info.surfaceNote.empty());
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::string expected = segmentor::output::writerNamed(format.toStdString())
                                      ->bytesOf(layoutFigure(segmentor::output::Layout(layout), result, input, info));
     QCOMPARE(file.readAll(), QByteArray::fromStdString(expected));
 }
+
+// The default elbow's drawing on the outside is the same file whether the outside is named or not.
+void TestCli::outsideDrawingAsBefore() {
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QList<QByteArray> files;
+    for (const QStringList& options : {QStringList{}, QStringList{u"--surface=outside"_s}}) {
+        const QString path = folder.filePath(u"%1.dxf"_s.arg(files.size()));
+        const CalcRun run = runCalc(QStringList{u"--dxf"_s, path} + options + kExampleTexts);
+        QCOMPARE(run.exitCode, 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        files << file.readAll();
+    }
+    QVERIFY(!files[0].isEmpty());
+    QCOMPARE(files[1], files[0]);
+}
+
+void TestCli::surfaceRefused_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<QString>("wall");
+    QTest::addColumn<QString>("message");
+    for (const QString& format : {u"dxf"_s, u"svg"_s}) {
+        QTest::addRow("%s, mean, no wall", qPrintable(format))
+            << format << "mean"
+            << "0"
+            << "Развертка по средней линии невозможна: толщина стенки должна быть больше нуля.\n";
+        QTest::addRow("%s, inside, two walls over the diameter", qPrintable(format))
+            << format << "inside"
+            << "80"
+            << "Развертка по внутреннему диаметру невозможна: две толщины стенки должны быть меньше диаметра.\n";
+    }
+}
+
+// A surface that the pipe has not is refused as a calculation error, and no file is written.
+void TestCli::surfaceRefused() {
+    QFETCH(QString, format);
+    QFETCH(QString, surface);
+    QFETCH(QString, wall);
+    QFETCH(QString, message);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"колено."_s + format);
+    const CalcRun run =
+        runCalc({u"--"_s + format, path, u"--surface="_s + surface, u"159"_s, wall, u"250"_s, u"90"_s, u"2"_s, u"3"_s});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestCli::textOutputsKeepTheDiameter_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("report") << QStringList{u"--separator=,"_s};
+    QTest::newRow("report in code page 1251") << QStringList{u"--encoding=cp1251"_s};
+    QTest::newRow("labels") << QStringList{u"--labels"_s};
+    QTest::newRow("commands") << QStringList{u"--commands"_s};
+}
+
+// The report, the labels and the CAD commands are those of the diameter as typed, whatever surface is named.
+void TestCli::textOutputsKeepTheDiameter() {
+    QFETCH(QStringList, options);
+    const QStringList texts{u"159"_s, u"4.5"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s};
+    const CalcRun typed = runCalc(options + QStringList{u"--separator=."_s} + texts);
+    QCOMPARE(typed.exitCode, 0);
+    QVERIFY(!typed.out.isEmpty());
+    for (const char* surface : {"outside", "mean", "inside"}) {
+        const CalcRun run =
+            runCalc(options + QStringList{u"--separator=."_s, u"--surface="_s + QLatin1String(surface)} + texts);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, typed.out);
+    }
+}
+
+#ifdef SEGMENTOR_PYTHON3
+void TestCli::drawingOnTheSurface_data() {
+    QTest::addColumn<QStringList>("texts");        // with a decimal comma
+    QTest::addColumn<QString>("surface");          // the option's value
+    QTest::addColumn<double>("developedDiameter"); // of the surface, in millimetres
+    QTest::addColumn<QString>("note");             // what the title block writes of the surface; empty: nothing
+    const QStringList pipe{u"159"_s, u"4,5"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s};
+    const QStringList wide{u"530"_s, u"8"_s, u"750"_s, u"90"_s, u"3"_s, u"3"_s};
+    QTest::newRow("159 x 4,5, outside") << pipe << "outside" << 159.0 << "";
+    QTest::newRow("159 x 4,5, mean") << pipe << "mean" << 154.5 << "Развертка по средней линии, Ø 154,5 мм";
+    QTest::newRow("159 x 4,5, inside") << pipe << "inside" << 150.0 << "Развертка по внутреннему диаметру, Ø 150 мм";
+    QTest::newRow("530 x 8, mean") << wide << "mean" << 522.0 << "Развертка по средней линии, Ø 522 мм";
+    QTest::newRow("530 x 8, inside") << wide << "inside" << 514.0 << "Развертка по внутреннему диаметру, Ø 514 мм";
+}
+
+// Read back by an independent reader, the strip is as long as the development length formula gives on the surface's
+// diameter (its 3.14159265 in extended precision, stored as an 8-byte real), its marking lines reach the core's
+// ordinates for that surface, and its text layer names the surface (the outside's names none).
+void TestCli::drawingOnTheSurface() {
+    QFETCH(QStringList, texts);
+    QFETCH(QString, surface);
+    QFETCH(double, developedDiameter);
+    QFETCH(QString, note);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"колено.dxf"_s);
+    const CalcRun run = runCalc(QStringList{u"--separator=,"_s, u"--dxf"_s, path, u"--surface="_s + surface} + texts);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
+    QVERIFY(!read.isEmpty());
+
+    segmentor::ElbowTexts boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = texts[qsizetype(i)].toStdString();
+    segmentor::ElbowInput input;
+    segmentor::ParseElbowInput(boxes, ',', input);
+    const segmentor::ElbowResult developed =
+        segmentor::developedResult(input, *segmentor::surfaceNamed(surface.toStdString()));
+    const double length = static_cast<double>(static_cast<long double>(developedDiameter) * 3.14159265L);
+    QList<double> ordinates;
+    for (int k = 0; k <= 24; ++k)
+        ordinates << developed.MarkingOrdinates[std::size_t(std::abs(k - 12))];
+
+    double stripEnd = 0;
+    QList<double> tops;
+    QStringList written;
+    for (const QJsonValue& value : read[u"entities"_s].toArray()) {
+        const QJsonObject entity = value.toObject();
+        const QString layer = entity[u"layer"_s].toString();
+        const QJsonArray points = entity[u"points"_s].toArray();
+        if (layer == u"CUT"_s) {
+            for (const QJsonValue& point : points)
+                stripEnd = std::max(stripEnd, point.toArray()[0].toDouble());
+        } else if (layer == u"MARK"_s) {
+            QCOMPARE(points.size(), 2);
+            tops << points[1].toArray()[1].toDouble();
+        } else if (entity[u"type"_s].toString() == u"TEXT"_s) {
+            written << entity[u"text"_s].toString();
+        }
+    }
+    // Exactly: QCOMPARE would forgive the last digits.
+    const auto text = [](double value) { return QByteArray::number(value, 'g', 17); };
+    QVERIFY2(stripEnd == length, (text(stripEnd) + " against " + text(length)).constData());
+    std::sort(tops.begin(), tops.end());
+    std::sort(ordinates.begin(), ordinates.end());
+    QCOMPARE(tops.size(), ordinates.size());
+    for (qsizetype i = 0; i < tops.size(); ++i)
+        QVERIFY2(tops[i] == ordinates[i], (text(tops[i]) + " against " + text(ordinates[i])).constData());
+    const QStringList notes = written.filter(u"Развертка"_s);
+    QCOMPARE(notes, note.isEmpty() ? QStringList{} : QStringList{note});
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

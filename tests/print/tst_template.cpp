@@ -7,6 +7,7 @@
 
 #include "calc/command.h"
 #include "calc/parse.h"
+#include "calc/surface.h"
 #include "output/layouts.h"
 #include "print/document.h"
 #include "segmentor/version.h"
@@ -62,15 +63,17 @@ Run runTemplate(const QStringList& args, const QString& shell = {}) {
             QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-// The tiling of the drawings of the elbow as the program lays them out.
+// The tiling of the drawings of the elbow as the program lays them out, developed on the surface.
 print::Tiling expectedTiling(const ElbowTexts& texts, char separator, const QString& layout,
-                             const print::PrintOptions& options) {
+                             const print::PrintOptions& options, DevelopedSurface surface) {
     ElbowInput input;
     ElbowResult result;
     NoDisplay display;
     runCalculation(texts, separator, kProgramTitle, input, result, display);
-    const output::DrawingInfo info{texts, "01.01.2027"};
-    const output::Figure figure = output::layoutFigure(*output::layoutNamed(layout.toStdString()), result, input, info);
+    output::DrawingInfo info{texts, "01.01.2027", kProgramTitle, separator, {}};
+    info.surfaceNote = surfaceNote(input, surface, separator);
+    const output::Figure figure =
+        output::layoutFigure(*output::layoutNamed(layout.toStdString()), developedResult(input, surface), input, info);
     return print::tileDrawing(print::drawnExtents(figure), options);
 }
 
@@ -117,6 +120,9 @@ void TestTemplate::writesThePdf_data() {
     QTest::newRow("decimal commas") << QStringList{u"219"_s, u"6,5"_s, u"300"_s, u"45"_s, u"2"_s, u"2,5"_s}
                                     << QStringList{u"--separator=,"_s, u"--layout=sheet"_s} << u"sheet"_s
                                     << print::Paper::A4 << 20.0;
+    // A page fewer than the outside's.
+    QTest::newRow("on the mean line") << QStringList{u"240"_s, u"20"_s, u"400"_s, u"90"_s, u"2"_s, u"3"_s}
+                                      << QStringList{u"--surface=mean"_s} << u"template"_s << print::Paper::A4 << 20.0;
 }
 
 // The PDF has the overview page and one page for each tile, on the paper in the orientation the tiling chose.
@@ -137,7 +143,9 @@ void TestTemplate::writesThePdf() {
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = texts[qsizetype(i)].toStdString();
     const char separator = options.contains(QStringLiteral("--separator=,")) ? ',' : '.';
-    const print::Tiling tiling = expectedTiling(boxes, separator, layout, {paper, overlap});
+    const DevelopedSurface surface =
+        options.contains(QStringLiteral("--surface=mean")) ? DevelopedSurface::Mean : DevelopedSurface::Outside;
+    const print::Tiling tiling = expectedTiling(boxes, separator, layout, {paper, overlap}, surface);
     QCOMPARE(pages.size(), 1 + tiling.pageCount());
     const QSizeF paperPoints = tiling.paperMm() * 72 / 25.4;
     for (const auto& page : pages) {
@@ -191,6 +199,13 @@ void TestTemplate::refusesBadInput_data() {
         << "segmentor-template: '1,5' is not a valid floating point value.\n";
     QTest::newRow("layout") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--layout=pipe"_s) << 2
                             << "segmentor-template: --layout must be template, sheet or both, not \"pipe\"\n";
+    QTest::newRow("surface") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--surface=outer"_s) << 2
+                             << "segmentor-template: --surface must be outside, mean or inside, not \"outer\"\n";
+    QTest::newRow("inside, the wall too thick")
+        << QStringList{u"--surface=inside"_s, u"--pdf"_s, pdf, u"159"_s, u"80"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s}
+        << 1
+        << "segmentor-template: Развертка по внутреннему диаметру невозможна: две толщины стенки должны быть меньше "
+           "диаметра.\n";
     QTest::newRow("unknown option") << (QStringList(defaults) << u"--pdf"_s << pdf << u"-1"_s) << 2
                                     << "segmentor-template: unknown option \"-1\" (put \"--\" before a text that "
                                        "begins with \"-\")\n";
