@@ -193,7 +193,9 @@ bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& s
         NoDisplay display;
         try {
             runCalculation(texts, settings.decimalSeparator, settings.mainTitle, input, result, display);
-            const ElbowResult developed = developedResult(input, *surface);
+            // The outside's development is the calculation's own result, bit for bit, and is not worked out again.
+            const ElbowResult developed =
+                *surface == DevelopedSurface::Outside ? result : developedResult(input, *surface);
             appendResults(out, input, developed, separator, settings.decimalSeparator);
             out += '\n';
             return true;
