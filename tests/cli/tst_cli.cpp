@@ -80,6 +80,14 @@ QStringList argumentsOf(const segmentor::ElbowTexts& texts) {
     return arguments;
 }
 
+// The arguments as the six texts of a calculation.
+segmentor::ElbowTexts boxesOf(const QStringList& texts) {
+    segmentor::ElbowTexts boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = texts[qsizetype(i)].toStdString();
+    return boxes;
+}
+
 // The example: the texts a new section starts with.
 const QStringList kExampleTexts = argumentsOf(segmentor::kDefaultElbowTexts);
 
@@ -882,9 +890,7 @@ void TestCli::batchLongOutput() {
         QStringList texts = kinds[row % kinds.size()];
         texts[0] = QString::number(100 + row);
         input += texts.join(u';').toUtf8() + '\n';
-        segmentor::ElbowTexts boxes;
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            boxes[i] = texts[qsizetype(i)].toStdString();
+        const segmentor::ElbowTexts boxes = boxesOf(texts);
         expected += row % kinds.size() == 2 ? expectedRow(texts, ';', {}, '.', u"'x' is not a valid integer value."_s)
                                             : expectedRow(texts, ';', boxes, localeDecimalSeparator());
     }
@@ -1027,9 +1033,7 @@ void TestCli::drawingFile() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray());
-    segmentor::ElbowTexts boxes;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = texts[qsizetype(i)].toStdString();
+    const segmentor::ElbowTexts boxes = boxesOf(texts);
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     segmentor::ParseElbowInput(boxes, ',', input);
@@ -1155,9 +1159,7 @@ void TestCli::drawingOnTheSurface() {
     const QJsonObject read = readWithEzdxf(SEGMENTOR_PYTHON3, path);
     QVERIFY(!read.isEmpty());
 
-    segmentor::ElbowTexts boxes;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = texts[qsizetype(i)].toStdString();
+    const segmentor::ElbowTexts boxes = boxesOf(texts);
     segmentor::ElbowInput input;
     segmentor::ParseElbowInput(boxes, ',', input);
     const segmentor::ElbowResult developed =
