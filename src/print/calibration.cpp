@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/calibration.h"
 #include "print/painting.h"
+#include "print/words.h"
 
 #include "segmentor/version.h"
 
@@ -81,24 +82,16 @@ void paintCalibrationPage(QPagedPaintDevice& device, Paper paper) {
     const QPointF down(kDownLeftMm, (paperMm.height() - kCalibrationDownMm) / 2);
     paintBar(painter, across, kCalibrationAcrossMm, false);
     paintBar(painter, down, kCalibrationDownMm, true);
-    writeText(painter, across + QPointF(kCalibrationAcrossMm / 2, -4),
-              QStringLiteral("Измерьте длину этой линии (номинал 150 мм)"), 3, Label::Align::Centre);
-    writeText(painter, down + QPointF(-3, kCalibrationDownMm / 2),
-              QStringLiteral("Измерьте длину этой линии (номинал 250 мм)"), 3, Label::Align::Centre, 90);
+    writeText(painter, across + QPointF(kCalibrationAcrossMm / 2, -4), QString::fromUtf8(words::kMeasureAcross), 3,
+              Label::Align::Centre);
+    writeText(painter, down + QPointF(-3, kCalibrationDownMm / 2), QString::fromUtf8(words::kMeasureDown), 3,
+              Label::Align::Centre, 90);
     double base = kAcrossTopMm + 30;
     writeText(painter, QPointF(kAcrossLeftMm, base),
-              QString::fromUtf8(kProgramTitle) + QStringLiteral(": калибровка принтера"), 4, Label::Align::Left);
-    const QString steps[] = {
-        QStringLiteral("1. Напечатайте этот лист на этом принтере в масштабе 100 %,"),
-        QStringLiteral("    без подгонки под размер бумаги."),
-        QStringLiteral("2. Измерьте линейкой обе линии от первого штриха до последнего,"),
-        QStringLiteral("    с точностью до 0,5 мм."),
-        QStringLiteral("3. Введите обе длины в окне калибровки: по ним программа"),
-        QStringLiteral("    поправит масштаб листов, которые печатает этот принтер."),
-    };
-    for (const QString& step : steps) {
+              QString::fromUtf8(words::kCalibrationTitle).arg(QString::fromUtf8(kProgramTitle)), 4, Label::Align::Left);
+    for (const char* step : words::kCalibrationSteps) {
         base += 7;
-        writeText(painter, QPointF(kAcrossLeftMm, base), step, 2.5, Label::Align::Left);
+        writeText(painter, QPointF(kAcrossLeftMm, base), QString::fromUtf8(step), 2.5, Label::Align::Left);
     }
 }
 

@@ -88,7 +88,7 @@ Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const Pri
 // The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".
 QString tileName(int column, int row);
 
-// The label of a tile's page: its name, then the grid, as in "B2 of 3 × 2" (columns × rows).
+// The label of a tile's page: its name, then the grid, as in "Лист B2 из 3 × 2" (columns × rows).
 QString pageLabel(int column, int row, int columns, int rows);
 
 } // namespace segmentor::print

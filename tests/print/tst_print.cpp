@@ -16,6 +16,7 @@
 #include "print/calibration.h"
 #include "print/document.h"
 #include "print/tiling.h"
+#include "print/words.h"
 #include "print/writers.h"
 
 #include <QBuffer>
@@ -47,6 +48,17 @@ output::Figure rectangleFigure(double width, double height) {
     figure.labels.push_back(
         {output::kTextLayer, {width / 2, height / 2}, 5, "Сегмент 1", output::Label::Align::Centre});
     return figure;
+}
+
+// The pages that `paint` paints on a PDF writer.
+template <typename Paint> QList<PdfPage> pagesPainted(Paint paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        paint(writer);
+    }
+    return readPdf(buffer.data());
 }
 
 QRectF boundsOf(const QPolygonF& polygon) {
@@ -94,6 +106,8 @@ private slots:
     void overlapBound();
     void pageLabels_data();
     void pageLabels();
+    void pageWords_data();
+    void pageWords();
     void pdfPages_data();
     void pdfPages();
     void correctionFromMeasured_data();
@@ -247,10 +261,10 @@ void TestPrint::pageLabels_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("label");
-    QTest::newRow("first") << 0 << 0 << 1 << 1 << "A1 of 1 × 1";
-    QTest::newRow("second column, second row") << 1 << 1 << 3 << 2 << "B2 of 3 × 2";
-    QTest::newRow("last letter") << 25 << 0 << 27 << 1 << "Z1 of 27 × 1";
-    QTest::newRow("past the alphabet") << 26 << 11 << 28 << 12 << "AA12 of 28 × 12";
+    QTest::newRow("first") << 0 << 0 << 1 << 1 << u"Лист A1 из 1 × 1"_s;
+    QTest::newRow("second column, second row") << 1 << 1 << 3 << 2 << u"Лист B2 из 3 × 2"_s;
+    QTest::newRow("last letter") << 25 << 0 << 27 << 1 << u"Лист Z1 из 27 × 1"_s;
+    QTest::newRow("past the alphabet") << 26 << 11 << 28 << 12 << u"Лист AA12 из 28 × 12"_s;
 }
 
 void TestPrint::pageLabels() {
@@ -259,6 +273,57 @@ void TestPrint::pageLabels() {
     QFETCH(int, columns);
     QFETCH(int, rows);
     QTEST(pageLabel(column, row, columns, rows), "label");
+}
+
+void TestPrint::pageWords_data() {
+    QTest::addColumn<QString>("surfaceNote");
+    QTest::addColumn<bool>("pdf"); // pdfOf, or paintDocument as a printer is painted
+    QTest::addColumn<QSizeF>("size");
+    const QString note = u"Развертка по средней линии, Ø 522 мм"_s;
+    QTest::newRow("PDF, developed on the mean line") << note << true << QSizeF(314.2, 440);
+    QTest::newRow("PDF, outside") << QString() << true << QSizeF(120, 200);
+    QTest::newRow("printer, developed on the mean line") << note << false << QSizeF(400, 100);
+}
+
+// Every page's words are those of the print library's table, in Russian: the first page's text starts with the
+// surface's note, if any, then the overview's scale written with a comma, then the note of a PDF file (never on a
+// printer), then the document's lines; every page has the scale bar's legend and its end, and its label.
+void TestPrint::pageWords() {
+    QFETCH(QString, surfaceNote);
+    QFETCH(bool, pdf);
+    QFETCH(QSizeF, size);
+    const Document document{
+        rectangleFigure(size.width(), size.height()), {"Длина развертки = 314,16 мм"}, surfaceNote.toStdString()};
+    const QList<PdfPage> pages = pdf ? readPdf(pdfOf(document, {}, QStringLiteral("test")))
+                                     : pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}); });
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {});
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    const QString first = pages[0].text;
+    const QString overview = QString::fromUtf8(words::kOverview);
+    const QStringList around = overview.split(QStringLiteral("%1"));
+    const qsizetype scale = first.indexOf(QRegularExpression(QRegularExpression::escape(around[0]) + u"[0-9]+,[0-9]"_s +
+                                                             QRegularExpression::escape(around[1])));
+    QVERIFY2(scale >= 0, qPrintable(first));
+    if (!surfaceNote.isEmpty()) {
+        QCOMPARE(first.count(surfaceNote), 1);
+        QVERIFY(first.indexOf(surfaceNote) < scale);
+    }
+    const qsizetype note = first.indexOf(QString::fromUtf8(words::kPdfNote));
+    QCOMPARE(note >= 0, pdf);
+    const qsizetype lines = first.indexOf(u"Длина развертки = 314,16 мм"_s);
+    QVERIFY(scale < lines && (!pdf || (scale < note && note < lines)));
+    QVERIFY(first.contains(QString::fromUtf8(words::kOverviewFooter).arg(tiling.columns).arg(tiling.rows)));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const QString& text = pages[page].text;
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))), qPrintable(text));
+        QVERIFY(!text.contains(u'\uFFFD'));
+        QVERIFY(text.contains(QString::fromUtf8(words::kBarLegend)));
+        QVERIFY(text.contains(QString::fromUtf8(words::kBarEnd)));
+        const int tile = int(page) - 1;
+        if (page > 0)
+            QVERIFY(
+                text.contains(pageLabel(tile % tiling.columns, tile / tiling.columns, tiling.columns, tiling.rows)));
+    }
 }
 
 void TestPrint::pdfPages_data() {
@@ -387,17 +452,6 @@ void TestPrint::correctionText() {
 
 namespace {
 
-// The pages that `paint` paints on a PDF writer.
-template <typename Paint> QList<PdfPage> pagesPainted(Paint paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        paint(writer);
-    }
-    return readPdf(buffer.data());
-}
-
 // The stroked lines of the page `length` millimetres long along y (`down`) or x, and the places along the line
 // of the ticks that start on it, in points.
 struct Bar {
@@ -437,7 +491,8 @@ void TestPrint::calibrationPage_data() {
 }
 
 // One upright page with a bar of 150 mm across and one of 250 mm down, measured in PDF units, each with a tick every
-// 10 mm from end to end, clear of the paper's edges.
+// 10 mm from end to end, clear of the paper's edges, and the table's words: the title with the program's name, what
+// to measure beside each bar, and how.
 void TestPrint::calibrationPage() {
     QFETCH(Paper, paper);
     QFETCH(QSizeF, pageMm);
@@ -447,6 +502,11 @@ void TestPrint::calibrationPage() {
     const QRectF media = pages[0].mediaBox;
     QVERIFY(std::abs(media.width() - pageMm.width() * kPointsPerMm) < 1);
     QVERIFY(std::abs(media.height() - pageMm.height() * kPointsPerMm) < 1);
+    const QString& text = pages[0].text;
+    QVERIFY2(text.contains(QString::fromUtf8(words::kCalibrationTitle).arg(QString::fromUtf8(kProgramTitle))),
+             qPrintable(text));
+    for (const char* wanted : {words::kMeasureAcross, words::kMeasureDown, words::kCalibrationSteps[0]})
+        QVERIFY(text.contains(QString::fromUtf8(wanted)));
     for (const bool down : {false, true}) {
         const double length = down ? kCalibrationDownMm : kCalibrationAcrossMm;
         const QList<Bar> bars = barsOn(pages[0], length, down);
