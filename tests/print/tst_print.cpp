@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +119,8 @@ private slots:
     void calibrationPage();
     void correctedPages_data();
     void correctedPages();
+    void printerPages_data();
+    void printerPages();
     void markedDrawing_data();
     void markedDrawing();
     void markedOutlineLabelsNeverOverlap_data();
@@ -523,35 +526,13 @@ void TestPrint::calibrationPage() {
     }
 }
 
-void TestPrint::correctedPages_data() {
-    QTest::addColumn<QSizeF>("size");
-    QTest::addColumn<PrinterCorrection>("correction");
-    QTest::addColumn<QPageLayout::Orientation>("orientation");
-    QTest::addColumn<QSizeF>("enlarged"); // along the page's x and y
-    QTest::newRow("uncorrected") << QSizeF(100, 60) << PrinterCorrection{} << QPageLayout::Portrait << QSizeF(1, 1);
-    QTest::newRow("upright, printed at 98 % and 101 %") << QSizeF(100, 60) << PrinterCorrection{1 / 0.98, 1 / 1.01}
-                                                        << QPageLayout::Portrait << QSizeF(1 / 0.98, 1 / 1.01);
-    // 277 / 0.95 x 178 / 1.05 mm of the drawing on a page across; upright, 190 / 1.05 mm across would need two.
-    QTest::newRow("across: the factors swap")
-        << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95} << QPageLayout::Landscape << QSizeF(0.95, 1.05);
-    QTest::newRow("upright, 3 x 2 pages")
-        << QSizeF(450, 400) << PrinterCorrection{1.03, 0.97} << QPageLayout::Portrait << QSizeF(1.03, 0.97);
-}
+namespace {
 
-// A corrected document enlarges the drawing and the scale bar by exactly the factors along the page; the drawing
-// area's frame keeps the 10 mm margins of the paper, so each page shows the drawing area divided by the factors, and
-// each tile's part of the drawing lies where its tiling puts it.
-void TestPrint::correctedPages() {
-    QFETCH(QSizeF, size);
-    QFETCH(PrinterCorrection, correction);
-    QFETCH(QSizeF, enlarged);
-    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
-    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {}, correction);
-    QTEST(tiling.orientation, "orientation");
-    QCOMPARE(tiling.enlarged, enlarged);
-    const QList<PdfPage> pages =
-        pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}, correction); });
-    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+// The pages of a drawing of the rectangle of `size` (rectangleFigure), painted on the tiling: on every page the scale
+// bar and its cells enlarged along the page by the tiling's factors, and on each tile's page the drawing area's frame
+// at the paper's 10 mm margins and the rectangle at 1:1, enlarged, where the tile puts it.
+void checkCorrectedPages(const QList<PdfPage>& pages, QSizeF size, const Tiling& tiling) {
+    const QSizeF enlarged = tiling.enlarged;
     const QSizeF paper = tiling.paperMm();
     for (qsizetype page = 0; page < pages.size(); ++page) {
         const QList<QRectF> bars = barFrames(pages[page], enlarged.height());
@@ -584,6 +565,85 @@ void TestPrint::correctedPages() {
         QCOMPARE(frames, 1);
         QCOMPARE(drawings, 1);
     }
+}
+
+} // namespace
+
+void TestPrint::correctedPages_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<QSizeF>("enlarged"); // along the page's x and y
+    QTest::newRow("uncorrected") << QSizeF(100, 60) << PrinterCorrection{} << QPageLayout::Portrait << QSizeF(1, 1);
+    QTest::newRow("upright, printed at 98 % and 101 %") << QSizeF(100, 60) << PrinterCorrection{1 / 0.98, 1 / 1.01}
+                                                        << QPageLayout::Portrait << QSizeF(1 / 0.98, 1 / 1.01);
+    // 277 / 0.95 x 178 / 1.05 mm of the drawing on a page across; upright, 190 / 1.05 mm across would need two.
+    QTest::newRow("across: the factors swap")
+        << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95} << QPageLayout::Landscape << QSizeF(0.95, 1.05);
+    QTest::newRow("upright, 3 x 2 pages")
+        << QSizeF(450, 400) << PrinterCorrection{1.03, 0.97} << QPageLayout::Portrait << QSizeF(1.03, 0.97);
+}
+
+// A corrected document enlarges the drawing and the scale bar by exactly the factors along the page; the drawing
+// area's frame keeps the 10 mm margins of the paper, so each page shows the drawing area divided by the factors, and
+// each tile's part of the drawing lies where its tiling puts it.
+void TestPrint::correctedPages() {
+    QFETCH(QSizeF, size);
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(QSizeF, enlarged);
+    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {}, correction);
+    QTEST(tiling.orientation, "orientation");
+    QCOMPARE(tiling.enlarged, enlarged);
+    const QList<PdfPage> pages =
+        pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}, correction); });
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    QCOMPARE(enlarged, tiling.enlarged);
+    checkCorrectedPages(pages, size, tiling);
+}
+
+void TestPrint::printerPages_data() {
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A4 upright, 2 x 2, printed at 98 % and 101 %")
+        << Paper::A4 << QSizeF(314.2, 440) << PrinterCorrection{1 / 0.98, 1 / 1.01} << QPageLayout::Portrait;
+    QTest::newRow("A4 across") << Paper::A4 << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95}
+                               << QPageLayout::Landscape;
+    QTest::newRow("Letter upright, uncorrected")
+        << Paper::Letter << QSizeF(150, 200) << PrinterCorrection{} << QPageLayout::Portrait;
+}
+
+// A window prints through QPrinter in full-page mode with the printer's correction in force: here on QPrinter's own
+// PDF output, whose pages have the paper's size and the corrected drawing, frame and scale bar.
+void TestPrint::printerPages() {
+    QFETCH(Paper, paper);
+    QFETCH(QSizeF, size);
+    QFETCH(PrinterCorrection, correction);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
+    Tiling tiling;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setFullPage(true);
+        tiling = paintDocument(printer, document, {paper, 20}, correction);
+    }
+    QTEST(tiling.orientation, "orientation");
+    QCOMPARE(tiling.pageSize.id(), paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<PdfPage> pages = readPdf(file.readAll());
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    for (const PdfPage& page : pages) {
+        QVERIFY(std::abs(page.mediaBox.width() - tiling.paperMm().width() * kPointsPerMm) < 1);
+        QVERIFY(std::abs(page.mediaBox.height() - tiling.paperMm().height() * kPointsPerMm) < 1);
+    }
+    checkCorrectedPages(pages, size, tiling);
 }
 
 void TestPrint::markedDrawing_data() {
