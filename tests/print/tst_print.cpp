@@ -738,17 +738,22 @@ void TestPrint::overlapMarksKeepClearOfLabels_data() {
     QTest::addColumn<output::Figure>("figure");
     QTest::addColumn<Paper>("paper");
     QTest::addColumn<double>("overlap");
+    QTest::addColumn<PrinterCorrection>("correction");
     const ElbowTexts defaults = kDefaultElbowTexts;
-    QTest::newRow("default template, A4") << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0;
-    QTest::newRow("default template, Letter") << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0;
-    QTest::newRow("both, A4, wide overlap")
-        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::A4 << 60.0;
-    QTest::newRow("both, Letter, no overlap")
-        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::Letter << 0.0;
+    QTest::newRow("default template, A4")
+        << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0 << PrinterCorrection{};
+    QTest::newRow("default template, Letter")
+        << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0 << PrinterCorrection{};
+    QTest::newRow("both, A4, wide overlap") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                            << Paper::A4 << 60.0 << PrinterCorrection{};
+    QTest::newRow("both, Letter, no overlap") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                              << Paper::Letter << 0.0 << PrinterCorrection{};
     QTest::newRow("small pipe, A4") << layoutOf(output::Layout::Both, {"20", "1", "100", "90", "1", "3"}) << Paper::A4
-                                    << 20.0;
+                                    << 20.0 << PrinterCorrection{};
     QTest::newRow("wide pipe, Letter") << layoutOf(output::Layout::Template, {"1000", "5", "1500", "90", "2", "3"})
-                                       << Paper::Letter << 20.0;
+                                       << Paper::Letter << 20.0 << PrinterCorrection{};
+    QTest::newRow("both, A4, corrected") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                         << Paper::A4 << 20.0 << PrinterCorrection{1.08, 0.93};
 }
 
 // On every tile no cross (its circle and arms) meets a label's box and no dashed trim line passes within 1 mm of
@@ -757,7 +762,8 @@ void TestPrint::overlapMarksKeepClearOfLabels() {
     QFETCH(output::Figure, figure);
     QFETCH(Paper, paper);
     QFETCH(double, overlap);
-    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap});
+    QFETCH(PrinterCorrection, correction);
+    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap}, correction);
     QVERIFY(tiling.pageCount() > 1);
     const double reach = 6; // the arms of a cross
     std::vector<std::vector<QPointF>> crossesOnDrawing(std::size_t(tiling.pageCount()));
