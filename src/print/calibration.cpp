@@ -29,6 +29,9 @@ constexpr double kLongTickMm = 5; // at every 50 mm
 constexpr double kAcrossLeftMm = 40;
 constexpr double kAcrossTopMm = 60;
 constexpr double kDownLeftMm = 25;
+// The title and the steps, clear of the numbers of both bars.
+constexpr double kStepsLeftMm = 50;
+constexpr double kStepsTopMm = 90;
 
 double factorFor(double measuredMm, double nominalMm, const char* message) {
     if (!(std::abs(measuredMm - nominalMm) <= nominalMm * kMostDeviation))
@@ -86,12 +89,12 @@ void paintCalibrationPage(QPagedPaintDevice& device, Paper paper) {
               Label::Align::Centre);
     writeText(painter, down + QPointF(-3, kCalibrationDownMm / 2), QString::fromUtf8(words::kMeasureDown), 3,
               Label::Align::Centre, 90);
-    double base = kAcrossTopMm + 30;
-    writeText(painter, QPointF(kAcrossLeftMm, base),
+    double base = kStepsTopMm;
+    writeText(painter, QPointF(kStepsLeftMm, base),
               QString::fromUtf8(words::kCalibrationTitle).arg(QString::fromUtf8(kProgramTitle)), 4, Label::Align::Left);
     for (const char* step : words::kCalibrationSteps) {
         base += 7;
-        writeText(painter, QPointF(kAcrossLeftMm, base), QString::fromUtf8(step), 2.5, Label::Align::Left);
+        writeText(painter, QPointF(kStepsLeftMm, base), QString::fromUtf8(step), 2.5, Label::Align::Left);
     }
 }
 

@@ -33,6 +33,8 @@ constexpr double kMarkPenMm = 0.18;
 constexpr double kFooterTextMm = 2.5;
 constexpr double kBarMm = 100;
 constexpr double kBarHeightMm = 3;
+constexpr double kLegendMm = 2;
+constexpr double kLegendGapMm = 2;
 constexpr double kMarkRadiusMm = 3;
 constexpr double kThinnestScale = 0.25;
 QPen layerPen(const std::string& layer, double scale) {
@@ -86,10 +88,16 @@ void paintFooter(QPainter& painter, const Tiling& tiling, const QString& label) 
     painter.setPen(penOf(kThinPenMm));
     painter.drawRect(bar);
     const double base = bar.bottom() + 1 + kFooterTextMm;
-    writeText(painter, QPointF(bar.left(), base), QStringLiteral("0"), kFooterTextMm, Label::Align::Left);
-    writeText(painter, QPointF(bar.right(), base), QString::fromUtf8(words::kBarEnd), kFooterTextMm,
-              Label::Align::Right);
-    writeText(painter, QPointF(bar.center().x(), base), QString::fromUtf8(words::kBarLegend), 2, Label::Align::Centre);
+    const QString zero = QStringLiteral("0");
+    const QString end = QString::fromUtf8(words::kBarEnd);
+    writeText(painter, QPointF(bar.left(), base), zero, kFooterTextMm, Label::Align::Left);
+    writeText(painter, QPointF(bar.right(), base), end, kFooterTextMm, Label::Align::Right);
+    // The legend between the numbered ends, in letters 2 mm tall or as small as it needs to fit there.
+    const double left = bar.left() + textWidthMm(zero, kFooterTextMm) + kLegendGapMm;
+    const double right = bar.right() - textWidthMm(end, kFooterTextMm) - kLegendGapMm;
+    const QString legend = QString::fromUtf8(words::kBarLegend);
+    const double height = std::min(kLegendMm, kLegendMm * (right - left) / textWidthMm(legend, kLegendMm));
+    writeText(painter, QPointF((left + right) / 2, base), legend, height, Label::Align::Centre);
     writeText(painter, QPointF(area.right(), base), label, 3.5, Label::Align::Right);
 }
 

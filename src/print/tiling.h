@@ -15,8 +15,9 @@ namespace segmentor::print {
 
 struct PrinterCorrection; // calibration.h
 
-// A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line,
-// and reason() tells a window which of its own texts to show.
+// A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line
+// (in Russian for a calibration, which only a window asks for), and reason() tells a window which of its own texts
+// to show.
 class PrintError : public std::runtime_error {
 public:
     enum class Reason { Overlap, NotFinite, TooManyPages, Calibration };
