@@ -68,6 +68,17 @@ void paintBar(QPainter& painter, QPointF from, double length, bool down) {
 
 } // namespace
 
+void checkCorrection(const PrinterCorrection& correction) {
+    // The factors of the bounds, with room for the rounding of nominal / measured.
+    constexpr double kSlack = 1e-9;
+    const auto taken = [](double factor) {
+        return factor >= 1 / (1 + kMostDeviation) - kSlack && factor <= 1 / (1 - kMostDeviation) + kSlack;
+    };
+    if (!taken(correction.across) || !taken(correction.down))
+        throw PrintError(PrintError::Reason::Calibration,
+                         "Поправка принтера должна быть от 90,9 % до 111,1 % поперек и вдоль листа.");
+}
+
 PrinterCorrection correctionFromMeasured(double acrossMm, double downMm) {
     return {factorFor(acrossMm, kCalibrationAcrossMm,
                       "Измеренная длина поперек листа должна отличаться от 150 мм не более чем на 10 %."),

@@ -97,6 +97,7 @@ Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
 }
 
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction) {
+    checkCorrection(correction);
     if (!(options.overlapMm >= 0 && options.overlapMm < overlapBoundMm(options.paper)))
         throw PrintError(PrintError::Reason::Overlap,
                          "The overlap must be at least 0 mm and " + overlapBoundText(options.paper) + ".");

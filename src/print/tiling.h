@@ -83,7 +83,7 @@ struct Tiling {
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
 
 // The same for a printer whose pages are painted enlarged by its correction (calibration.h): each page shows the part
-// of the drawing that its drawing area holds once corrected.
+// of the drawing that its drawing area holds once corrected. Throws PrintError as checkCorrection does, too.
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction);
 
 // The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".

@@ -113,6 +113,8 @@ private slots:
     void pdfPages();
     void correctionFromMeasured_data();
     void correctionFromMeasured();
+    void correctionInForce_data();
+    void correctionInForce();
     void correctionText_data();
     void correctionText();
     void calibrationPage_data();
@@ -431,6 +433,39 @@ void TestPrint::correctionFromMeasured() {
         QCOMPARE(correction.down, kCalibrationDownMm / down);
     } catch (const PrintError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
+        QCOMPARE(error.reason(), PrintError::Reason::Calibration);
+    }
+}
+
+void TestPrint::correctionInForce_data() {
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("none") << PrinterCorrection{} << true;
+    QTest::newRow("the largest measured") << print::correctionFromMeasured(165, 275) << true;
+    QTest::newRow("the smallest measured") << print::correctionFromMeasured(135, 225) << true;
+    QTest::newRow("across too large") << PrinterCorrection{1.12, 1} << false;
+    QTest::newRow("down too small") << PrinterCorrection{1, 0.9} << false;
+    QTest::newRow("zero") << PrinterCorrection{0, 1} << false;
+    QTest::newRow("negative") << PrinterCorrection{1, -1} << false;
+    QTest::newRow("not a number") << PrinterCorrection{std::nan(""), 1} << false;
+    QTest::newRow("infinite") << PrinterCorrection{1, HUGE_VAL} << false;
+}
+
+// A correction that no measured lengths give, such as one from damaged settings, is refused before anything is
+// painted; those that the measured lengths give are printed.
+void TestPrint::correctionInForce() {
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(bool, taken);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        QPdfWriter writer(&buffer);
+        paintDocument(writer, {rectangleFigure(100, 50), {}, {}}, {}, correction);
+        QVERIFY2(taken, "no error");
+    } catch (const PrintError& error) {
+        QVERIFY2(!taken, error.what());
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 u"Поправка принтера должна быть от 90,9 % до 111,1 % поперек и вдоль листа."_s);
         QCOMPARE(error.reason(), PrintError::Reason::Calibration);
     }
 }
