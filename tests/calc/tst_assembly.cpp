@@ -60,6 +60,15 @@ void addElbowColumns() {
     QTest::addColumn<int>("segments");
 }
 
+// The elbow of the current row of a table with those columns.
+ElbowInput fetchedElbow() {
+    QFETCH(int, diameter);
+    QFETCH(int, radius);
+    QFETCH(double, angle);
+    QFETCH(int, segments);
+    return elbow(diameter, radius, angle, segments);
+}
+
 void addElbowRows() {
     QTest::newRow("530, R 750, 90°, 3") << 530 << 750 << 90.0 << 3;
     QTest::newRow("159, R 225, 90°, 2") << 159 << 225 << 90.0 << 2;
@@ -82,12 +91,12 @@ private slots:
         addElbowRows();
     }
     void matchesTheClosedForms() {
-        QFETCH(int, diameter);
-        QFETCH(int, radius);
-        QFETCH(double, angle);
-        QFETCH(int, segments);
-        const ElbowInput input = elbow(diameter, radius, angle, segments);
+        const ElbowInput input = fetchedElbow();
         const ElbowResult result = geometryOf(input);
+        const std::int32_t diameter = input.DiameterMm;
+        const std::int32_t radius = input.BendRadiusMm;
+        const double angle = input.BendAngleDeg;
+        const std::int32_t segments = input.FullSegmentCount;
         const long double r = radius;
         const long double halfD = diameter / 2.0L;
         const long double turn = angle / (segments + 1.0L);
@@ -113,12 +122,12 @@ private slots:
         addElbowRows();
     }
     void drawsTheSideView() {
-        QFETCH(int, diameter);
-        QFETCH(int, radius);
-        QFETCH(double, angle);
-        QFETCH(int, segments);
-        const ElbowInput input = elbow(diameter, radius, angle, segments);
+        const ElbowInput input = fetchedElbow();
         const ElbowResult result = geometryOf(input);
+        const std::int32_t diameter = input.DiameterMm;
+        const std::int32_t radius = input.BendRadiusMm;
+        const double angle = input.BendAngleDeg;
+        const std::int32_t segments = input.FullSegmentCount;
         const std::vector<AssemblyPiece> pieces = sideView(input, result);
         QCOMPARE(int(pieces.size()), segments + 2);
 
