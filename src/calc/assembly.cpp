@@ -27,6 +27,8 @@ void checkAssembled(const ElbowInput& input) {
     // Past this count the half-segments, 2n + 2 of them, no longer fit the geometry's 32-bit count.
     if (input.FullSegmentCount > kMostAutoSegments)
         refuse("число полных сегментов должно быть не больше " + std::to_string(kMostAutoSegments));
+    if (input.DiameterMm <= 0)
+        refuse("диаметр трубы должен быть больше нуля");
     if (!(std::fabs(input.BendAngleDeg) < kLargestAngleDeg))
         refuse("угол поворота должен быть меньше 180°");
     if (2 * static_cast<std::int64_t>(input.BendRadiusMm) < input.DiameterMm)

@@ -11,9 +11,9 @@ namespace segmentor {
 
 // The elbow as it is welded together from its pieces: the two end half-segments and the n full segments between
 // them, n + 1 welds. Every function here refuses, with a CalcError whose message the user reads, an elbow that
-// cannot be assembled: a bend angle of 180° or more in size, a bend radius below half the diameter, or a count of
-// full segments below 0 or above kMostAutoSegments, the most the geometry counts. The lengths come from the
-// half-segment geometry (ComputeHalfSegmentGeometry) of the same input.
+// cannot be assembled: a diameter not above zero, a bend angle of 180° or more in size, a bend radius below half the
+// diameter, or a count of full segments below 0 or above kMostAutoSegments, the most the geometry counts. The lengths
+// come from the half-segment geometry (ComputeHalfSegmentGeometry) of the same input.
 
 // n + 1.
 std::int32_t weldCount(const ElbowInput& input);

@@ -10,7 +10,6 @@
 #include "detail/fpenv.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace segmentor {
@@ -18,7 +17,6 @@ namespace segmentor {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 4> kHeaderFields = {"diameter_mm", "wall_mm", "standard", "kind"};
 constexpr long double kMillimetresPerMetre = 1000;
 
 // The table as UTF-8: without its byte-order mark, and read as code page 1251 where the bytes are no UTF-8, as a
@@ -80,15 +78,17 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view line, char sep
     }
 }
 
-bool isHeader(const std::vector<std::string>& fields) {
-    return fields.size() == kHeaderFields.size() && std::equal(fields.begin(), fields.end(), kHeaderFields.begin());
+// The names of the header's fields, and with them how many fields a row has.
+const std::vector<std::string>& headerFields() {
+    static const std::vector<std::string> fields = *fieldsOf(kPipeTableHeader, ';');
+    return fields;
 }
 
 // The separator of the header line, or none when the line is no header.
 std::optional<char> headerSeparator(std::string_view line) {
     for (const char separator : {';', ','}) {
         const auto fields = fieldsOf(line, separator);
-        if (fields && isHeader(*fields))
+        if (fields && *fields == headerFields())
             return separator;
     }
     return std::nullopt;
@@ -133,7 +133,7 @@ std::optional<std::string_view> wallProblem(std::string_view text, std::int32_t 
 std::optional<std::string> rowProblem(const std::optional<std::vector<std::string>>& fields, StandardPipe& pipe) {
     if (!fields)
         return "кавычки в строке расставлены неверно";
-    if (fields->size() != kHeaderFields.size())
+    if (fields->size() != headerFields().size())
         return "в строке должно быть четыре поля, а не " + std::to_string(fields->size());
     const std::optional<std::int32_t> diameter = positiveInteger((*fields)[0]);
     if (!diameter)
@@ -155,10 +155,15 @@ std::string quotedHeader() {
     return "«" + std::string(kPipeTableHeader) + "»";
 }
 
+// What is said of a line of the table: "строка 7: " and the reason.
+std::string ofLine(std::size_t line, std::string_view reason) {
+    return "строка " + std::to_string(line) + ": " + std::string(reason);
+}
+
 } // namespace
 
 std::string SkippedPipeRow::message() const {
-    return "строка " + std::to_string(line) + ": " + reason;
+    return ofLine(line, reason);
 }
 
 PipeTable parsePipeTable(std::string_view bytes, bool users) {
@@ -179,8 +184,8 @@ PipeTable parsePipeTable(std::string_view bytes, bool users) {
         if (!separator) {
             separator = headerSeparator(line);
             if (!separator)
-                throw CalcError("строка " + std::to_string(lineNumber) +
-                                ": первой после комментариев должна быть строка заголовка " + quotedHeader());
+                throw CalcError(
+                    ofLine(lineNumber, "первой после комментариев должна быть строка заголовка " + quotedHeader()));
             continue;
         }
         const auto fields = fieldsOf(line, *separator);

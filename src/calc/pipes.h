@@ -40,9 +40,9 @@ inline constexpr std::string_view kPipeTableHeader = "diameter_mm;wall_mm;standa
 // over. The header line (kPipeTableHeader, its fields separated by ";" or ",") comes first and sets the separator of
 // the rows; a field may be quoted ("..." with "" for a quote), and where "," separates the fields a wall with a
 // decimal comma must be. The wall takes "." or "," as its decimal separator. A row with another number of fields
-// than four, a diameter that is no whole positive number or a wall that is no positive number below half the
-// diameter is left out and named in `skipped`. Every pipe is marked `users`. Throws CalcError when the header line
-// is missing.
+// than four, a diameter that is no whole positive number (read as the diameter box reads it) or a wall that is no
+// positive number below half the diameter is left out and named in `skipped`; a row of empty fields is passed over.
+// Every pipe is marked `users`. Throws CalcError when the header line is missing.
 PipeTable parsePipeTable(std::string_view bytes, bool users);
 
 // The mass of one metre of the pipe, in kilograms: pi * (D - t) * t * density * 10^-6, with the circumference

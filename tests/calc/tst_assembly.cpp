@@ -183,6 +183,11 @@ private slots:
         QTest::newRow("270°") << 100 << 1000 << 270.0 << 3 << angle;
         QTest::newRow("NaN") << 100 << 1000 << std::numeric_limits<double>::quiet_NaN() << 3 << angle;
         QTest::newRow("R below D/2") << 101 << 50 << 90.0 << 3 << radius;
+        QTest::newRow("no diameter") << 0 << 1000 << 90.0 << 3
+                                     << QByteArray("Сборка отвода невозможна: диаметр трубы должен быть больше нуля");
+        QTest::newRow("negative diameter")
+            << -100 << 1000 << 90.0 << 3
+            << QByteArray("Сборка отвода невозможна: диаметр трубы должен быть больше нуля");
         QTest::newRow("negative R") << 100 << -1000 << 90.0 << 3 << radius;
         QTest::newRow("-1 segments") << 100 << 1000 << 90.0 << -1 << count;
         QTest::newRow("fewest segments") << 100 << 1000 << 90.0 << std::numeric_limits<std::int32_t>::min() << count;
