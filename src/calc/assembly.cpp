@@ -59,39 +59,41 @@ AssemblyPiece pieceBetween(const Edge& start, const Edge& end) {
 } // namespace
 
 std::int32_t weldCount(const ElbowInput& input) {
+    detail::FloatingPointScope scope;
     checkAssembled(input);
     return input.FullSegmentCount + 1;
 }
 
 long double turnPerWeldDeg(const ElbowInput& input) {
-    const std::int32_t welds = weldCount(input);
     detail::FloatingPointScope scope;
+    const std::int32_t welds = weldCount(input);
     return detail::settled(input.BendAngleDeg / static_cast<long double>(welds));
 }
 
 long double centreToEndMm(const ElbowInput& input) {
-    checkAssembled(input);
     detail::FloatingPointScope scope;
+    checkAssembled(input);
     return detail::settled(input.BendRadiusMm * detail::tangent(radians(input.BendAngleDeg / 2.0L)));
 }
 
 PieceLengths fullSegmentLengths(const ElbowInput& input, const ElbowResult& result) {
-    checkAssembled(input);
     detail::FloatingPointScope scope;
+    checkAssembled(input);
     return {detail::settled(2 * static_cast<long double>(result.LongSideMm)),
             detail::settled(2 * static_cast<long double>(result.ShortSideMm))};
 }
 
 PieceLengths endPieceLengths(const ElbowInput& input, const ElbowResult& result) {
+    detail::FloatingPointScope scope;
     checkAssembled(input);
     return {result.LongSideMm, result.ShortSideMm};
 }
 
 std::vector<AssemblyPiece> sideView(const ElbowInput& input, const ElbowResult& result) {
+    detail::FloatingPointScope scope;
     const std::int32_t welds = weldCount(input);
     if (input.FullSegmentCount > kMostDrawnSegments)
         refuse("больше " + std::to_string(kMostDrawnSegments) + " полных сегментов не изобразить");
-    detail::FloatingPointScope scope;
     const long double halfDiameter = input.DiameterMm / 2.0L;
     const long double inside = input.BendRadiusMm - halfDiameter;
     const long double outside = input.BendRadiusMm + halfDiameter;

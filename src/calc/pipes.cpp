@@ -167,6 +167,8 @@ std::string SkippedPipeRow::message() const {
 }
 
 PipeTable parsePipeTable(std::string_view bytes, bool users) {
+    // The walls are converted and compared in the calculation's environment, and none of its flags reach the caller.
+    detail::FloatingPointScope scope;
     const std::string text = utf8TableText(bytes);
     PipeTable table;
     std::optional<char> separator;

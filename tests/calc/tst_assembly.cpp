@@ -79,6 +79,27 @@ void addElbowRows() {
     QTest::newRow("100, R 50 (R = D/2), 90°, 1") << 100 << 50 << 90.0 << 1;
 }
 
+// Every function on an elbow it assembles, on a subnormal angle, and on one it refuses.
+const std::vector<segmentor::test::EntryPointCall>& entryPointCalls() {
+    static const std::vector<segmentor::test::EntryPointCall> calls = [] {
+        const ElbowInput odd = elbow(325, 1200, 37.3, 3);
+        const ElbowInput tiny = elbow(100, 1000, 1e-320, 1);
+        const ElbowInput refused = elbow(100, 1000, 180, 1);
+        const ElbowResult result = geometryOf(odd);
+        const QByteArray refusal = "Сборка отвода невозможна: угол поворота должен быть меньше 180°";
+        return std::vector<segmentor::test::EntryPointCall>{
+            {"turnPerWeldDeg", [odd] { turnPerWeldDeg(odd); }, "<no error>"},
+            {"centreToEndMm", [odd] { centreToEndMm(odd); }, "<no error>"},
+            {"centreToEndMm, subnormal angle", [tiny] { centreToEndMm(tiny); }, "<no error>"},
+            {"fullSegmentLengths", [odd, result] { fullSegmentLengths(odd, result); }, "<no error>"},
+            {"sideView", [odd, result] { sideView(odd, result); }, "<no error>"},
+            {"sideView, subnormal angle", [tiny] { sideView(tiny, geometryOf(tiny)); }, "<no error>"},
+            {"sideView, refused", [refused, result] { sideView(refused, result); }, refusal},
+        };
+    }();
+    return calls;
+}
+
 } // namespace
 
 class TestAssembly : public QObject {
@@ -124,14 +145,13 @@ private slots:
     void drawsTheSideView() {
         const ElbowInput input = fetchedElbow();
         const ElbowResult result = geometryOf(input);
-        const std::int32_t diameter = input.DiameterMm;
-        const std::int32_t radius = input.BendRadiusMm;
-        const double angle = input.BendAngleDeg;
-        const std::int32_t segments = input.FullSegmentCount;
         const std::vector<AssemblyPiece> pieces = sideView(input, result);
+        const long double radius = input.BendRadiusMm;
+        const long double angle = input.BendAngleDeg;
+        const int segments = input.FullSegmentCount;
         QCOMPARE(int(pieces.size()), segments + 2);
 
-        const long double halfD = diameter / 2.0L;
+        const long double halfD = input.DiameterMm / 2.0L;
         const AssemblyPiece& first = pieces.front();
         QCOMPARE(first[0].x, radius - halfD);
         QCOMPARE(first[0].y, 0.0L);
@@ -221,6 +241,12 @@ private slots:
         input.FullSegmentCount = kMostAutoSegments;
         QCOMPARE(weldCount(input), kMostAutoSegments + 1);
     }
+
+    // Every entry point, whatever it ends with, gives the caller back its floating-point flags and control words.
+    void callerFlagsKept_data() { segmentor::test::addCallerFlagRows(entryPointCalls()); }
+    void callerFlagsKept() { segmentor::test::checkCallerFlagsKept(entryPointCalls()); }
+    void callerControlWordKept_data() { segmentor::test::addCallerControlWordRows(entryPointCalls()); }
+    void callerControlWordKept() { segmentor::test::checkCallerControlWordKept(entryPointCalls()); }
 };
 
 QTEST_APPLESS_MAIN(TestAssembly)

@@ -14,6 +14,26 @@
 using namespace segmentor;
 using segmentor::test::bytes;
 using segmentor::test::calcErrorOf;
+namespace {
+
+// Counts that divide exactly and inexactly, that overflow the quotient, and refusals; limit texts read and refused.
+const std::vector<segmentor::test::EntryPointCall>& entryPointCalls() {
+    static const std::vector<segmentor::test::EntryPointCall> calls = {
+        {"autoSegmentCount", [] { autoSegmentCount(90, 22.5L); }, "<no error>"},
+        {"autoSegmentCount, inexact", [] { autoSegmentCount(0.3, 0.1); }, "<no error>"},
+        {"autoSegmentCount, overflowing quotient", [] { autoSegmentCount(1, 1e-4940L); },
+         "Автоматическое число сегментов: нужно больше 1073741822 полных сегментов"},
+        {"autoSegmentCount, infinite angle", [] { autoSegmentCount(INFINITY, 22.5L); },
+         "Автоматическое число сегментов: угол поворота и наибольший поворот на шов должны быть конечными числами"},
+        {"autoLimitOf", [] { autoLimitOf("auto:11,25", ','); }, "<no error>"},
+        {"autoLimitOf, a subnormal limit", [] { autoLimitOf("auto:1e-4940", '.'); }, "<no error>"},
+        {"autoLimitOf, a tiny limit", [] { autoLimitOf("auto:1e-5000", '.'); },
+         "'auto:1e-5000' is not a valid integer value"},
+    };
+    return calls;
+}
+
+} // namespace
 
 class TestAutoSegments : public QObject {
     Q_OBJECT
@@ -142,6 +162,12 @@ private slots:
         const std::string_view t(text.constData(), std::size_t(text.size()));
         QCOMPARE(bytes(calcErrorOf([&] { autoLimitOf(t, separator); })), "'" + text + "' is not a valid integer value");
     }
+
+    // Every entry point, whatever it ends with, gives the caller back its floating-point flags and control words.
+    void callerFlagsKept_data() { segmentor::test::addCallerFlagRows(entryPointCalls()); }
+    void callerFlagsKept() { segmentor::test::checkCallerFlagsKept(entryPointCalls()); }
+    void callerControlWordKept_data() { segmentor::test::addCallerControlWordRows(entryPointCalls()); }
+    void callerControlWordKept() { segmentor::test::checkCallerControlWordKept(entryPointCalls()); }
 };
 
 QTEST_APPLESS_MAIN(TestAutoSegments)

@@ -58,6 +58,25 @@ QByteArray skippedText(const PipeTable& table) {
     return rows.join('\n');
 }
 
+// Calls that compute with extended reals, exact and inexact, tiny and huge, and a refusal.
+const std::vector<segmentor::test::EntryPointCall>& entryPointCalls() {
+    static const std::vector<segmentor::test::EntryPointCall> calls = {
+        {"metreMassKg", [] { metreMassKg(159, 4.5); }, "<no error>"},
+        {"metreMassKg, the largest sizes", [] { metreMassKg(2147483647, 1e308); }, "<no error>"},
+        {"metreMassKg, a subnormal wall", [] { metreMassKg(57, 1e-310); }, "<no error>"},
+        {"parsePipeTable",
+         [] {
+             parsePipeTable("diameter_mm;wall_mm;standard;kind\n57;3,5;;\n57;1e-5000;;\n57;1e5000;;\n"
+                            "57;28,499999999999999999999;;\n57;1e-310;;\n",
+                            true);
+         },
+         "<no error>"},
+        {"parsePipeTable, no header", [] { parsePipeTable("57;3;;\n", true); },
+         "строка 1: первой после комментариев должна быть строка заголовка «diameter_mm;wall_mm;standard;kind»"},
+    };
+    return calls;
+}
+
 } // namespace
 
 class TestPipes : public QObject {
@@ -233,6 +252,12 @@ private slots:
                  QByteArray::fromStdString(FormatFixed(mass, 18, '.')).constData());
         QCOMPARE(QByteArray::fromStdString(FormatFixed(mass, 2, '.')), rounded);
     }
+
+    // Every entry point, whatever it ends with, gives the caller back its floating-point flags and control words.
+    void callerFlagsKept_data() { segmentor::test::addCallerFlagRows(entryPointCalls()); }
+    void callerFlagsKept() { segmentor::test::checkCallerFlagsKept(entryPointCalls()); }
+    void callerControlWordKept_data() { segmentor::test::addCallerControlWordRows(entryPointCalls()); }
+    void callerControlWordKept() { segmentor::test::checkCallerControlWordKept(entryPointCalls()); }
 };
 
 QTEST_APPLESS_MAIN(TestPipes)
