@@ -13,7 +13,8 @@ namespace segmentor {
 // them, n + 1 welds. Every function here refuses, with a CalcError whose message the user reads, an elbow that
 // cannot be assembled: a diameter not above zero, a bend angle of 180° or more in size, a bend radius below half the
 // diameter, or a count of full segments below 0 or above kMostAutoSegments, the most the geometry counts. The lengths
-// come from the half-segment geometry (ComputeHalfSegmentGeometry) of the same input.
+// come from the half-segment geometry (ComputeHalfSegmentGeometry) of the same input. A negative angle bends the
+// other way: the turn, the distance and the lengths then carry its sign, as the half-segment's sides do.
 
 // n + 1.
 std::int32_t weldCount(const ElbowInput& input);

@@ -27,8 +27,8 @@ constexpr std::int64_t kMostWelds = std::int64_t{kMostAutoSegments} + 1;
     fail("нужно больше " + std::to_string(kMostAutoSegments) + " полных сегментов");
 }
 
-// No text that starts with "auto" is an integer, so the integer reader refuses it with the segment box's own
-// message.
+// No text that starts with "auto" is an integer (its first letter is neither a digit, nor a sign, nor a hexadecimal
+// prefix), so the integer reader refuses it with the segment box's own message and never returns here.
 [[noreturn]] void refuseText(std::string_view text) {
     parseInteger(text);
     std::terminate();
