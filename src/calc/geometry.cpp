@@ -2,6 +2,7 @@
 #include "geometry.h"
 
 #include "detail/arith.h"
+#include "detail/constants.h"
 #include "detail/fpenv.h"
 #include "detail/trig.h"
 
@@ -9,13 +10,8 @@ namespace segmentor {
 
 namespace {
 
-// pi/180 rounded to extended precision.
-constexpr long double kRadiansPerDegree = 0.0174532925199432957692369076848861271344L;
-// The circumference factor of the development: the decimal 3.14159265, not the full pi.
-constexpr long double kCircumferenceFactor = 3.14159265L;
-
 long double radians(long double degrees) {
-    return degrees * kRadiansPerDegree;
+    return degrees * detail::kRadiansPerDegree;
 }
 
 // S_k = sin(15k deg) * D / 2 - S_1 - ... - S_(k-1), each increment stored before the next is formed.
@@ -57,7 +53,7 @@ void ComputeHalfSegmentGeometry(long double diameterMm, const ElbowInput& input,
     const long double t = detail::tangent(radians(result.HalfSegmentAngleDeg));
     result.LongSideMm = detail::store(t * (bendRadius + d / 2));
     result.ShortSideMm = detail::store(t * (bendRadius - d / 2));
-    result.DevelopmentLengthMm = detail::store(d * kCircumferenceFactor);
+    result.DevelopmentLengthMm = detail::store(d * detail::kCircumferenceFactor);
     computeSineIncrements(d, result);
     result.OrdinateSpanMm = detail::store(static_cast<long double>(result.LongSideMm) - result.ShortSideMm);
     for (int i = 1; i <= 11; ++i)

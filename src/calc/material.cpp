@@ -2,14 +2,12 @@
 #include "material.h"
 
 #include "detail/arith.h"
+#include "detail/constants.h"
 #include "detail/fpenv.h"
 
 namespace segmentor {
 
 namespace {
-
-constexpr float kSteelDensityKgPerM3 = 7850.0f;
-constexpr long double kCubicMetresPerCubicMm = 1e-9L;
 
 long double sheetWidth(const ElbowInput& input, const ElbowResult& result) {
     return (static_cast<long double>(result.LongSideMm) + input.CutAllowanceMm) + result.ShortSideMm;
@@ -35,7 +33,7 @@ void ComputeSheetMaterial(const ElbowInput& input, ElbowResult& result) {
     detail::FloatingPointScope scope;
     const long double volume =
         (static_cast<long double>(input.WallThicknessMm) * result.DevelopmentLengthMm) * sheetWidth(input, result);
-    result.SheetMassKg = detail::store((volume * kSteelDensityKgPerM3) * kCubicMetresPerCubicMm);
+    result.SheetMassKg = detail::store((volume * detail::kSteelDensityKgPerM3) * detail::kCubicMetresPerCubicMm);
 }
 
 } // namespace segmentor
