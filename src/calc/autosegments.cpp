@@ -4,6 +4,7 @@
 #include "error.h"
 #include "parse.h"
 
+#include "detail/arith.h"
 #include "detail/fpenv.h"
 
 #include <cmath>
@@ -16,8 +17,9 @@ namespace {
 
 constexpr std::string_view kAuto = "auto";
 constexpr std::string_view kAutoWithLimit = "auto:";
-constexpr long double kLargestLimitDeg = 180;
 constexpr std::int64_t kMostWelds = std::int64_t{kMostAutoSegments} + 1;
+constexpr std::size_t kAngleText = 3;
+constexpr std::size_t kSegmentsText = 4;
 
 [[noreturn]] void fail(const std::string& reason) {
     throw CalcError("Автоматическое число сегментов: " + reason);
@@ -70,9 +72,30 @@ std::optional<long double> autoLimitOf(std::string_view text, char separator) {
     } catch (const CalcError&) {
         refuseText(text);
     }
-    if (!(limit > 0 && limit <= kLargestLimitDeg))
+    if (!(limit > 0 && limit <= kLargestAutoSegmentLimitDeg))
         refuseText(text);
     return limit;
+}
+
+ElbowTexts withAutoSegments(ElbowTexts texts, char separator) {
+    std::optional<long double> limit;
+    try {
+        limit = autoLimitOf(texts[kSegmentsText], separator);
+    } catch (const CalcError&) {
+        return texts;
+    }
+    if (!limit)
+        return texts;
+    // Only a text that asks for a count costs the environment's setting up: a batch's other rows pass at no cost.
+    detail::FloatingPointScope scope;
+    double angle = 0;
+    try {
+        angle = detail::store(parseReal(texts[kAngleText], separator));
+    } catch (const CalcError&) {
+        return texts;
+    }
+    texts[kSegmentsText] = std::to_string(autoSegmentCount(angle, *limit));
+    return texts;
 }
 
 } // namespace segmentor

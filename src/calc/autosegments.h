@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "parse.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,9 @@ namespace segmentor {
 
 // The most full segments a count may give: 2n + 2 half-segments must fit a 32-bit integer.
 inline constexpr std::int32_t kMostAutoSegments = 1'073'741'822;
+
+// The largest limit of the turn per weld that a text may ask for, in degrees.
+inline constexpr long double kLargestAutoSegmentLimitDeg = 180;
 
 // A limit of the turn per weld that the program offers, in degrees.
 struct AutoSegmentLimit {
@@ -46,5 +51,12 @@ std::int32_t autoSegmentCount(long double angleDeg, long double limitDeg);
 // a count of its own. Any other text that starts with "auto" throws the integer box's CalcError, "'auto:x' is not a
 // valid integer value".
 std::optional<long double> autoLimitOf(std::string_view text, char separator);
+
+// The texts with the segment count's text that asks for a limit (autoLimitOf) replaced by the count that the angle
+// needs (autoSegmentCount), as a decimal integer; the angle is its text read as the calculation reads and stores it.
+// Every other text, and the segment count's when the angle or the limit text cannot be read, stays as it is: the
+// calculation then refuses the first text it cannot read, in its own order and with its own message. Throws
+// autoSegmentCount's CalcError when no count can be given.
+ElbowTexts withAutoSegments(ElbowTexts texts, char separator);
 
 } // namespace segmentor

@@ -2,6 +2,7 @@
 // The automatic number of full segments and the reading of the texts that ask for it.
 
 #include "calc/autosegments.h"
+#include "calc/command.h"
 #include "calc/error.h"
 
 #include "support.h"
@@ -29,6 +30,21 @@ const std::vector<segmentor::test::EntryPointCall>& entryPointCalls() {
         {"autoLimitOf, a subnormal limit", [] { autoLimitOf("auto:1e-4940", '.'); }, "<no error>"},
         {"autoLimitOf, a tiny limit", [] { autoLimitOf("auto:1e-5000", '.'); },
          "'auto:1e-5000' is not a valid integer value"},
+        {"withAutoSegments",
+         [] {
+             withAutoSegments({"100", "1", "1000", "0,3", "auto:0,1", "3"}, ',');
+         },
+         "<no error>"},
+        {"withAutoSegments, an angle beyond an 8-byte real",
+         [] {
+             withAutoSegments({"100", "1", "1000", "1e400", "auto", "3"}, '.');
+         },
+         "<no error>"},
+        {"withAutoSegments, too many segments",
+         [] {
+             withAutoSegments({"100", "1", "1000", "1e300", "auto", "3"}, '.');
+         },
+         "Автоматическое число сегментов: нужно больше 1073741822 полных сегментов"},
     };
     return calls;
 }
@@ -161,6 +177,68 @@ private slots:
         QFETCH(char, separator);
         const std::string_view t(text.constData(), std::size_t(text.size()));
         QCOMPARE(bytes(calcErrorOf([&] { autoLimitOf(t, separator); })), "'" + text + "' is not a valid integer value");
+    }
+
+    // The segment text that asks for a limit becomes the count; every other text, and one that cannot be resolved,
+    // stays as given, and the calculation then reads the texts as it always does, first refusal first.
+    void resolvesTheSegmentText_data() {
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QByteArray>("segments");    // the resolved segment text
+        QTest::addColumn<QByteArray>("calculation"); // what the calculation on the resolved texts ends with
+        const auto elbow = [](const QByteArray& angle, const QByteArray& segments, const QByteArray& diameter = "100") {
+            return QByteArrayList{diameter, "1", "1000", angle, segments, "3"};
+        };
+        const QByteArray done = "<no error>";
+        const auto notInteger = [](const QByteArray& text) { return "'" + text + "' is not a valid integer value"; };
+        QTest::newRow("auto") << elbow("90", "auto") << '.' << QByteArray("3") << done;
+        QTest::newRow("auto:15") << elbow("90", "auto:15") << '.' << QByteArray("5") << done;
+        QTest::newRow("auto:22,5, comma") << elbow("90", "auto:22,5") << ',' << QByteArray("3") << done;
+        QTest::newRow("auto:22.5, full stop") << elbow("90", "auto:22.5") << '.' << QByteArray("3") << done;
+        QTest::newRow("auto:45, a decimal angle") << elbow("67,5", "auto:45") << ',' << QByteArray("1") << done;
+        QTest::newRow("auto, a negative angle") << elbow("-100", "auto:30") << '.' << QByteArray("3") << done;
+        // Just above 90 in extended precision, 90 once stored: the count is the stored angle's.
+        QTest::newRow("auto, the angle as stored")
+            << elbow("90.0000000000000001", "auto") << '.' << QByteArray("3") << done;
+        QTest::newRow("a count") << elbow("90", "7") << '.' << QByteArray("7") << done;
+        QTest::newRow("a count after blanks") << elbow("90", " 7") << '.' << QByteArray(" 7") << done;
+        QTest::newRow("the other separator")
+            << elbow("90", "auto:22.5") << ',' << QByteArray("auto:22.5") << notInteger("auto:22.5");
+        QTest::newRow("auto:0") << elbow("90", "auto:0") << '.' << QByteArray("auto:0") << notInteger("auto:0");
+        QTest::newRow("auto:181") << elbow("90", "auto:181") << '.' << QByteArray("auto:181") << notInteger("auto:181");
+        QTest::newRow("auto:abc") << elbow("90", "auto:abc") << '.' << QByteArray("auto:abc") << notInteger("auto:abc");
+        QTest::newRow("Auto") << elbow("90", "Auto") << '.' << QByteArray("Auto") << notInteger("Auto");
+        QTest::newRow("a blank before auto")
+            << elbow("90", " auto") << '.' << QByteArray(" auto") << notInteger(" auto");
+        QTest::newRow("an angle that is no number") << elbow("9x", "auto") << '.' << QByteArray("auto")
+                                                    << QByteArray("'9x' is not a valid floating point value");
+        QTest::newRow("an angle with the other separator") << elbow("22,5", "auto") << '.' << QByteArray("auto")
+                                                           << QByteArray("'22,5' is not a valid floating point value");
+        QTest::newRow("an angle beyond an 8-byte real")
+            << elbow("1e400", "auto") << '.' << QByteArray("auto") << QByteArray("Floating point overflow");
+        QTest::newRow("a bad diameter first")
+            << elbow("90", "auto:abc", "x") << '.' << QByteArray("auto:abc") << notInteger("x");
+        QTest::newRow("a bad diameter, a count resolved")
+            << elbow("90", "auto", "x") << '.' << QByteArray("3") << notInteger("x");
+    }
+    void resolvesTheSegmentText() {
+        QFETCH(QByteArrayList, texts);
+        QFETCH(char, separator);
+        QFETCH(QByteArray, segments);
+        QFETCH(QByteArray, calculation);
+        ElbowTexts given;
+        for (std::size_t i = 0; i < given.size(); ++i)
+            given[i] = texts[qsizetype(i)].toStdString();
+        ElbowTexts expected = given;
+        expected[4] = segments.toStdString();
+        ElbowTexts resolved;
+        QCOMPARE(bytes(calcErrorOf([&] { resolved = withAutoSegments(given, separator); })), QByteArray("<no error>"));
+        QCOMPARE(resolved, expected);
+        ElbowInput input;
+        ElbowResult result;
+        NoDisplay display;
+        QCOMPARE(bytes(calcErrorOf([&] { runCalculation(resolved, separator, "", input, result, display); })),
+                 calculation);
     }
 
     // Every entry point, whatever it ends with, gives the caller back its floating-point flags and control words.
