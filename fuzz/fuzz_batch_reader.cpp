@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch on any lines after its header. The first byte chooses the field separator, the decimal separator, the
 // byte-order mark, whether the header has the surface column and whether the settings name a surface; the rest are the
-// lines. Whatever they hold, the batch gives one output row for each line, every row of 26 fields (27 with the
+// lines. Whatever they hold, the batch gives one output row for each line, every row of 27 fields (28 with the
 // surface column) with its quotes closed on its line, no echoed text that a spreadsheet would run as a formula, and
 // the same output whatever the size of the chunks the input comes in; the reader keeps at most as many fields as the
 // header has within the bound, none with a line break.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include "calc/autosegments.h"
 #include "calc/utf8.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace segmentor::cli {
 
@@ -106,6 +108,24 @@ std::string surfaceUsage(std::size_t indent) {
     return margin + "outside  the diameter as typed (the default)\n" + margin +
            "mean     diameter - wall (plate rolled into the segment)\n" + margin +
            "inside   diameter - 2 x wall (template inside the pipe)\n";
+}
+
+std::string autoSegmentsUsage() {
+    const auto degrees = [](long double value) {
+        char text[32];
+        char* const end = std::to_chars(text, text + sizeof text, double(value)).ptr;
+        std::replace(text, end, '.', ',');
+        return std::string(text, end);
+    };
+    std::string offered;
+    for (const AutoSegmentLimit& limit : kAutoSegmentLimits)
+        offered += (offered.empty() ? "" : "; ") + degrees(limit.degrees) + (limit.isDefault ? " (default)" : "");
+    return "Full segments n: \"auto\" is the fewest that turn the pipe by at most " +
+           degrees(defaultAutoSegmentLimitDeg()) +
+           " degrees per weld,\n"
+           "\"auto:LIMIT\" the fewest for at most LIMIT degrees, written with the decimal separator: any\n"
+           "value above 0 up to " +
+           degrees(kLargestAutoSegmentLimitDeg) + " (offered: " + offered + ").\n";
 }
 
 #ifdef _WIN32

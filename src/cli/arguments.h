@@ -62,6 +62,9 @@ DevelopedSurface surfaceOption(std::string_view value);
 // spaces and ending with a line feed.
 std::string surfaceUsage(std::size_t indent);
 
+// The usage of the segment text's "auto" and "auto:LIMIT", a paragraph of lines that each end with a line feed.
+std::string autoSegmentsUsage();
+
 // The arguments that follow the program name, in UTF-8 (on Windows from the system's UTF-16).
 #ifdef _WIN32
 std::vector<std::string> programArguments(int argc, wchar_t** argv);

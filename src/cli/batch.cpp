@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch.h"
 
+#include "calc/autosegments.h"
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
+#include "calc/parse.h"
 #include "calc/utf8.h"
 #include "cli/arguments.h"
 
@@ -24,8 +26,10 @@ constexpr std::size_t kOutputChunkBytes = 64 * 1024;
 
 constexpr std::size_t kOrdinateCount = std::tuple_size_v<decltype(ElbowResult::MarkingOrdinates)>;
 
+constexpr std::size_t kSegmentsField = 4;
+
 // The rows of one batch: how many fields an input row has (the header's columns), whether the output has the surface
-// column, and how many result columns follow it.
+// column, and how many result columns follow the segment count used.
 struct RowLayout {
     std::size_t fields;
     bool surfaceColumn;
@@ -44,7 +48,7 @@ std::vector<std::string_view> batchOutputColumns(bool surfaceColumn) {
     std::vector<std::string_view> columns(kBatchInputColumns.begin(), kBatchInputColumns.end());
     if (surfaceColumn)
         columns.push_back(kBatchSurfaceColumn);
-    columns.insert(columns.end(), {"development_length_mm", "marking_step_mm"});
+    columns.insert(columns.end(), {"segments_used", "development_length_mm", "marking_step_mm"});
     columns.insert(columns.end(), ordinates.begin(), ordinates.end());
     columns.insert(columns.end(),
                    {"sheet_width_mm", "sheet_mass_kg", "sheets_per_section", "section_mass_kg", "error"});
@@ -84,6 +88,15 @@ template <class Number> void appendNumber(std::string& line, Number value, char 
     char* const end = std::to_chars(text, text + sizeof text, value).ptr;
     std::replace(text, end, '.', decimalSeparator);
     line.append(text, end);
+}
+
+// The segments_used column: the count that the resolved segment text reads as, empty when it reads as none.
+void appendCount(std::string& line, std::string_view segments, char separator) {
+    try {
+        appendNumber(line, parseInteger(segments), '.');
+    } catch (const CalcError&) {
+    }
+    line += separator;
 }
 
 // Writes an echoed text: see echoedText.
@@ -157,6 +170,13 @@ void appendResults(std::string& line, const ElbowInput& input, const ElbowResult
     number(double(SectionMassKg(input, result)));
 }
 
+// The six texts of a sound record.
+ElbowTexts textsOf(const CsvRecord& record) {
+    ElbowTexts texts;
+    std::copy(record.fields.begin(), record.fields.begin() + kBatchInputColumns.size(), texts.begin());
+    return texts;
+}
+
 // The surface of a sound record: its surface field's, or where that is empty or absent the settings'; none when the
 // field names none.
 std::optional<DevelopedSurface> surfaceOf(const CsvRecord& record, const BatchSettings& settings) {
@@ -166,8 +186,8 @@ std::optional<DevelopedSurface> surfaceOf(const CsvRecord& record, const BatchSe
 }
 
 // One output row: the texts as given, the surface where the output has its column (empty where the row's is not
-// known), then the results or, for a row that failed, empty columns and its message. False when the row failed. An
-// allocation failure passes on: the row is not written.
+// known), the segment count used (empty where it is not known), then the results or, for a row that failed, empty
+// columns and its message. False when the row failed. An allocation failure passes on: the row is not written.
 bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& settings, const RowLayout& layout,
                char separator) {
     for (std::size_t i = 0; i < kBatchInputColumns.size(); ++i) {
@@ -185,13 +205,15 @@ bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& s
         out += surface ? surfaceName(*surface) : std::string_view();
         out += separator;
     }
+    bool counted = false;
     if (message.empty()) {
-        ElbowTexts texts;
-        std::copy(record.fields.begin(), record.fields.begin() + kBatchInputColumns.size(), texts.begin());
         ElbowInput input;
         ElbowResult result;
         NoDisplay display;
         try {
+            const ElbowTexts texts = withAutoSegments(textsOf(record), settings.decimalSeparator);
+            appendCount(out, texts[kSegmentsField], separator);
+            counted = true;
             runCalculation(texts, settings.decimalSeparator, settings.mainTitle, input, result, display);
             // The outside's development is the calculation's own result, bit for bit, and is not worked out again.
             const ElbowResult developed =
@@ -205,6 +227,8 @@ bool appendRow(std::string& out, const CsvRecord& record, const BatchSettings& s
             message = errorBoxText(error.what());
         }
     }
+    if (!counted)
+        out += separator;
     out.append(layout.resultColumns, separator);
     appendText(out, message, separator);
     out += '\n';
@@ -341,8 +365,9 @@ BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutp
     const char separator = reader.readHeader();
     const bool surfaceColumn = reader.columnCount() > kBatchInputColumns.size() || settings.surface;
     const std::vector<std::string_view> columns = batchOutputColumns(surfaceColumn);
+    // The result columns: all but the texts, the surface, the segment count used and the error.
     const RowLayout layout{reader.columnCount(), surfaceColumn,
-                           columns.size() - kBatchInputColumns.size() - std::size_t(surfaceColumn) - 1};
+                           columns.size() - kBatchInputColumns.size() - std::size_t(surfaceColumn) - 2};
     std::string out(settings.byteOrderMark ? kByteOrderMark : std::string_view());
     out += joined(columns, separator) + '\n';
     BatchCount count;

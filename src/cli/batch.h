@@ -82,7 +82,8 @@ private:
     std::size_t columns_ = kBatchInputColumns.size();
 };
 
-// The column names of a batch's output, with the surface column after allowance_mm or without it.
+// The column names of a batch's output, with the surface column after allowance_mm or without it, then
+// segments_used, the segment count each row was calculated with (the count that "auto" chose).
 std::vector<std::string_view> batchOutputColumns(bool surfaceColumn);
 
 // The shortest decimal text that reads back as the same 8-byte value, with the decimal separator given.
@@ -124,11 +125,11 @@ public:
 };
 
 // Calculates every line of the input after the header as the calculation command does with a section window's six
-// texts, develops it on its surface (developedResult), and writes the header and one result row for each line. The
-// output has the surface column, naming each row's surface, where the input has the column or the settings name a
-// surface. A row that fails gets its message in the error column and the batch goes on. Throws BatchInputError when the
-// first line is not the header, FileError when reading fails, BatchMemoryError when memory runs out, and what
-// `output.write` throws.
+// texts, its segment count resolved (withAutoSegments), develops it on its surface (developedResult), and writes the
+// header and one result row for each line. The output has the surface column, naming each row's surface, where the
+// input has the column or the settings name a surface. A row that fails gets its message in the error column and the
+// batch goes on. Throws BatchInputError when the first line is not the header, FileError when reading fails,
+// BatchMemoryError when memory runs out, and what `output.write` throws.
 BatchCount runBatch(Input& input, const BatchSettings& settings, const BatchOutput& output);
 
 // Whether a batch shows its progress: on a terminal only, and only once it proves long.

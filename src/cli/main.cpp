@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cad/commands.h"
+#include "calc/autosegments.h"
 #include "calc/command.h"
 #include "calc/error.h"
 #include "calc/report_file.h"
@@ -97,10 +98,12 @@ char separatorOf(const Options& options) {
 
 // Runs the calculation command on fresh records and gives the whole output; throws what the calculation throws.
 Output calculate(const Options& options) {
+    // The report, the labels, the drawings and the commands all show the segment count that "auto" chose.
+    const segmentor::ElbowTexts texts = segmentor::withAutoSegments(options.texts, separatorOf(options));
     segmentor::ElbowInput input;
     segmentor::ElbowResult result;
     CollectingDisplay display;
-    segmentor::runCalculation(options.texts, separatorOf(options), options.title, input, result, display);
+    segmentor::runCalculation(texts, separatorOf(options), options.title, input, result, display);
     if (options.commands)
         return {joined(segmentor::cad::BuildSketchCommands(result))};
     if (options.scriptFile)
@@ -108,8 +111,8 @@ Output calculate(const Options& options) {
     if (options.drawingWriter) {
         // The drawings alone are developed on the surface asked for; the report's texts stay those of the diameter.
         const segmentor::DevelopedSurface surface = options.surface.value_or(segmentor::DevelopedSurface::Outside);
-        const segmentor::output::DrawingInfo info{options.texts, segmentor::output::todayText(),
-                                                  segmentor::kProgramTitle, separatorOf(options),
+        const segmentor::output::DrawingInfo info{texts, segmentor::output::todayText(), segmentor::kProgramTitle,
+                                                  separatorOf(options),
                                                   segmentor::surfaceNote(input, surface, separatorOf(options))};
         const segmentor::ElbowResult developed = segmentor::developedResult(input, surface);
         return {

@@ -3,6 +3,7 @@
 
 #include "template/options.h"
 
+#include "calc/autosegments.h"
 #include "calc/error.h"
 #include "calc/utf8.h"
 #include "output/file_error.h"
@@ -42,12 +43,13 @@ void tell(const QString& message) {
 
 int run(const Options& options) {
     print::ElbowRequest request;
-    request.texts = options.texts;
     request.separator = options.separator.value_or(normalizeSeparator(QLocale::system().decimalPoint().toStdString()));
     request.layout = options.layout;
     request.surface = options.surface;
     request.date = output::todayText();
     try {
+        // The drawings and their title block show the segment count that "auto" chose.
+        request.texts = withAutoSegments(options.texts, request.separator);
         const print::ElbowDrawing drawing = print::elbowDrawing(request);
         print::writeDocument(*print::writerNamed("pdf"), options.pdfFile, drawing.document, options.print,
                              drawing.title);

@@ -85,6 +85,7 @@ QString usageText() {
         "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
         "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
         "read as the calculator reads them.\n"
+        "%4"
         "  --separator=,|.                 decimal separator of the texts (default: the user's locale's)\n"
         "  --pdf FILE                      write the PDF to FILE (replaced only once it is complete)\n"
         "  --paper=a4|letter               paper size (default: a4); portrait or landscape, whichever\n"
@@ -103,7 +104,7 @@ QString usageText() {
         "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
     return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
                     QString::number(print::overlapBoundMm(print::Paper::Letter)),
-                    QString::fromStdString(cli::surfaceUsage(34)));
+                    QString::fromStdString(cli::surfaceUsage(34)), QString::fromStdString(cli::autoSegmentsUsage()));
 }
 
 } // namespace segmentor::templates

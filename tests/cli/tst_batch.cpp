@@ -289,8 +289,8 @@ void TestBatch::lineOfSeparatorsInBoundedMemory() {
     QCOMPARE(count.failed, 1u);
     const QList<QByteArray> lines = QByteArray::fromStdString(written).split('\n');
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[1], ";;;;;;;;;;;;;;;;;;;;;;;;;the row is longer than 65536 bytes");
-    QVERIFY(lines[2].startsWith("100;1;1000;90;1;3;314,159265;"));
+    QCOMPARE(lines[1], ";;;;;;;;;;;;;;;;;;;;;;;;;;the row is longer than 65536 bytes");
+    QVERIFY(lines[2].startsWith("100;1;1000;90;1;3;1;314,159265;"));
 }
 
 // Whichever allocation of a row fails, the batch ends with the rows before it written and says so.

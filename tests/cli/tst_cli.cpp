@@ -142,7 +142,7 @@ QStringList batchOutputColumns(bool surfaceColumn = false) {
                         u"angle_deg"_s,   u"segments"_s, u"allowance_mm"_s};
     if (surfaceColumn)
         columns << u"surface"_s;
-    columns << u"development_length_mm"_s << u"marking_step_mm"_s;
+    columns << u"segments_used"_s << u"development_length_mm"_s << u"marking_step_mm"_s;
     for (int i = 0; i <= 12; ++i)
         columns << u"ordinate_%1_mm"_s.arg(i);
     return columns << u"sheet_width_mm"_s << u"sheet_mass_kg"_s << u"sheets_per_section"_s << u"section_mass_kg"_s
@@ -157,7 +157,7 @@ template <class Number> QByteArray shortest(Number value, char decimalSeparator)
 }
 
 // The result columns of the texts as the core computes them, developed on the surface (the outside's are the
-// calculation's own), every value rounded to an 8-byte real.
+// calculation's own), every value rounded to an 8-byte real; first the segment count that the calculation read.
 QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSeparator,
                           segmentor::DevelopedSurface surface = segmentor::DevelopedSurface::Outside) {
     segmentor::NoDisplay display;
@@ -166,7 +166,8 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
     segmentor::runCalculation(texts, decimalSeparator, "", input, result, display);
     if (surface != segmentor::DevelopedSurface::Outside)
         result = segmentor::developedResult(input, surface);
-    QList<double> values{result.DevelopmentLengthMm, double((long double)result.DevelopmentLengthMm / 24)};
+    QList<double> values{double(input.FullSegmentCount), result.DevelopmentLengthMm,
+                         double((long double)result.DevelopmentLengthMm / 24)};
     for (const double ordinate : result.MarkingOrdinates)
         values << ordinate;
     return values << double(segmentor::SheetWidthMm(input, result)) << result.SheetMassKg
@@ -175,21 +176,23 @@ QList<double> coreResults(const segmentor::ElbowTexts& texts, char decimalSepara
 
 // One expected output row: `shown` are the six input fields as the output writes them (quoted, escaped), `texts`
 // what the calculation reads; then the surface column where the output has one (`surface`: its text); then the core's
-// results on that surface, written with the decimal separator and quoted where it is the field separator, or empty
-// columns and `error` as the output writes it.
+// segment count and results on that surface, written with the decimal separator and quoted where it is the field
+// separator, or the segment count `used`, empty columns and `error` as the output writes it.
 QByteArray expectedRow(const QStringList& shown, char separator, const segmentor::ElbowTexts& texts,
-                       char decimalSeparator, const QString& error = {}, const std::optional<QString>& surface = {}) {
+                       char decimalSeparator, const QString& error = {}, const std::optional<QString>& surface = {},
+                       const QString& used = {}) {
     QByteArray row = shown.join(QLatin1Char(separator)).toUtf8();
     if (surface)
         row += separator + surface->toUtf8();
     if (!error.isEmpty())
-        return row + QByteArray(20, separator) + error.toUtf8() + '\n';
+        return row + separator + used.toUtf8() + QByteArray(20, separator) + error.toUtf8() + '\n';
     const QList<double> values =
         coreResults(texts, decimalSeparator,
                     surface ? *segmentor::surfaceNamed(surface->toStdString()) : segmentor::DevelopedSurface::Outside);
     for (qsizetype i = 0; i < values.size(); ++i) {
-        // 17: the sheet count
-        const QByteArray text = i == 17 ? shortest(int(values[i]), '.') : shortest(values[i], decimalSeparator);
+        // 0: the segment count, 18: the sheet count
+        const QByteArray text =
+            i == 0 || i == 18 ? shortest(int(values[i]), '.') : shortest(values[i], decimalSeparator);
         row += separator + (text.contains(separator) ? '"' + text + '"' : text);
     }
     return row + separator + '\n';
@@ -253,6 +256,8 @@ private slots:
     void surfaceRefused();
     void textOutputsKeepTheDiameter_data();
     void textOutputsKeepTheDiameter();
+    void autoSegments_data();
+    void autoSegments();
 #ifdef SEGMENTOR_PYTHON3
     void drawingOnTheSurface_data();
     void drawingOnTheSurface();
@@ -355,6 +360,16 @@ void TestCli::exitCodes_data() {
     QTest::newRow("svg to a folder") << QStringList{u"--svg"_s, u"/"_s} + kExampleTexts << 1 << u""_s
                                      << u"segmentor-calc: cannot write \"/\": %1\n"_s.arg(
                                             QString::fromStdString(segmentor::systemErrorText(folderError)));
+    QTest::newRow("auto:0") << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"auto:0"_s, u"3"_s} << 1 << u""_s
+                            << "'auto:0' is not a valid integer value.\n";
+    QTest::newRow("auto in capitals") << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"AUTO"_s, u"3"_s} << 1
+                                      << u""_s << "'AUTO' is not a valid integer value.\n";
+    QTest::newRow("auto, an angle that is no number")
+        << QStringList{u"--separator=,"_s, u"100"_s, u"1"_s, u"1000"_s, u"90.5"_s, u"auto"_s, u"3"_s} << 1 << u""_s
+        << "'90.5' is not a valid floating point value.\n";
+    QTest::newRow("auto, more segments than a count holds")
+        << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"1e300"_s, u"auto"_s, u"3"_s} << 1 << u""_s
+        << "Автоматическое число сегментов: нужно больше 1073741822 полных сегментов.\n";
     QTest::newRow("dxf of a failing calculation")
         << QStringList{u"--dxf=a.dxf"_s, u"x"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1 << u""_s
         << "'x' is not a valid integer value.\n";
@@ -709,16 +724,16 @@ void TestCli::batch_data() {
     QTest::newRow("doubled quotes") << kInputHeader + "\n100;1;1000;\"9\"\"0\";1;3\n"
                                     << QStringList{} << false << 1
                                     << batchHeader(';') +
-                                           expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"\"9\"\"0\""_s, u"1"_s, u"3"_s},
-                                                       ';', {}, '.',
-                                                       u"\"'9\"\"0' is not a valid floating point value.\""_s)
+                                           expectedRow(
+                                               {u"100"_s, u"1"_s, u"1000"_s, u"\"9\"\"0\""_s, u"1"_s, u"3"_s}, ';', {},
+                                               '.', u"\"'9\"\"0' is not a valid floating point value.\""_s, {}, u"1"_s)
                                     << failed(1, 1);
     QTest::newRow("failing rows, the batch goes on")
         << kInputHeader + "\nx;1;1000;90;1;3\n100;1;1000;90;1;3\n100;1;1000;90;1\n100;1;1000;90;1;3;7\n"
         << QStringList{} << false << 1
         << batchHeader(';') +
                expectedRow({u"x"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s}, ';', {}, '.',
-                           u"'x' is not a valid integer value."_s) +
+                           u"'x' is not a valid integer value."_s, {}, u"1"_s) +
                exampleRow +
                expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u""_s}, ';', {}, '.',
                            u"expected 6 fields, got 5"_s) +
@@ -729,7 +744,7 @@ void TestCli::batch_data() {
         << kInputHeader + "\n100;1;1000;90;-1;3\n"
         << QStringList{} << false << 1
         << batchHeader(';') + expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"-1"_s, u"3"_s}, ';', {}, '.',
-                                          u"Floating point division by zero."_s)
+                                          u"Floating point division by zero."_s, {}, u"-1"_s)
         << failed(1, 1);
     QTest::newRow("texts a spreadsheet takes for formulas")
         << kInputHeader + "\n=1+2;+1;@A1;-1,5;-;--1\n"
@@ -747,7 +762,7 @@ void TestCli::batch_data() {
         << kInputHeader + "\n100;1;1000;90;1;3\u202E\n"
         << QStringList{} << false << 1
         << batchHeader(';') + expectedRow({u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"1"_s, u"3\\u202E"_s}, ';', {}, '.',
-                                          u"'3\\u202E' is not a valid floating point value."_s)
+                                          u"'3\\u202E' is not a valid floating point value."_s, {}, u"1"_s)
         << failed(1, 1);
     QTest::newRow("a field that is not UTF-8")
         << kInputHeader + "\n100;1\xff;1000;90;1;3\n"
@@ -785,6 +800,29 @@ void TestCli::batch_data() {
                            u"the row is longer than 65536 bytes"_s) +
                exampleRow
         << failed(1, 2);
+    // The segments column echoes the text as given, segments_used holds the count the row was calculated with.
+    const auto automatic = [](const QString& angle, const QString& segments, const char* count) {
+        return expectedRow({u"100"_s, u"1"_s, u"1000"_s, angle, segments, u"3"_s}, ';',
+                           {"100", "1", "1000", angle.toStdString(), count, "3"}, ',');
+    };
+    const auto refusedAutomatic = [](const QString& diameter, const QString& angle, const QString& segments,
+                                     const QString& error, const QString& used = {}) {
+        return expectedRow({diameter, u"1"_s, u"1000"_s, angle, segments, u"3"_s}, ';', {}, ',', error, {}, used);
+    };
+    QTest::newRow("automatic segment counts")
+        << kInputHeader + "\n100;1;1000;90;auto;3\n100;1;1000;90;auto:15;3\n100;1;1000;67,5;auto:22,5;3\n"
+                          "100;1;1000;90;auto:0;3\n100;1;1000;9x;auto;3\n100;1;1000;1e300;auto;3\n"
+                          "100;1;1000;90;Auto;3\nx;1;1000;90;auto;3\n"
+        << QStringList{u"--separator=,"_s} << false << 1
+        << batchHeader(';') + automatic(u"90"_s, u"auto"_s, "3") + automatic(u"90"_s, u"auto:15"_s, "5") +
+               automatic(u"67,5"_s, u"auto:22,5"_s, "2") +
+               refusedAutomatic(u"100"_s, u"90"_s, u"auto:0"_s, u"'auto:0' is not a valid integer value."_s) +
+               refusedAutomatic(u"100"_s, u"9x"_s, u"auto"_s, u"'9x' is not a valid floating point value."_s) +
+               refusedAutomatic(u"100"_s, u"1e300"_s, u"auto"_s,
+                                u"Автоматическое число сегментов: нужно больше 1073741822 полных сегментов."_s) +
+               refusedAutomatic(u"100"_s, u"90"_s, u"Auto"_s, u"'Auto' is not a valid integer value."_s) +
+               refusedAutomatic(u"x"_s, u"90"_s, u"auto"_s, u"'x' is not a valid integer value."_s, u"3"_s)
+        << failed(5, 8);
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
                                    "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\", optionally "
                                    "with \";surface\" (or the same with \",\")\n";
@@ -832,8 +870,9 @@ void TestCli::batch_data() {
         << batchHeader(',', true) +
                expectedRow({u"159"_s, u"\"4,5\""_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s}, ',', pipe, ',', {}, u"mean"_s)
         << QByteArray();
-    const auto refused = [&](const QStringList& shown, const QString& message, const QString& surface) {
-        return expectedRow(shown, ';', {}, '.', message, surface);
+    const auto refused = [&](const QStringList& shown, const QString& message, const QString& surface,
+                             const QString& used = {}) {
+        return expectedRow(shown, ';', {}, '.', message, surface, used);
     };
     QTest::newRow("surface errors, the batch goes on")
         << surfaceHeader + "\n159;4,5;250;90;2;3;Mean\n159;0;250;90;2;3;mean\n159;80;250;90;2;3;inside\n"
@@ -843,11 +882,12 @@ void TestCli::batch_data() {
         << batchHeader(';', true) +
                refused(pipeShown, u"\"surface must be outside, mean or inside, not \"\"Mean\"\"\""_s, u""_s) +
                refused({u"159"_s, u"0"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s},
-                       u"Развертка по средней линии невозможна: толщина стенки должна быть больше нуля."_s, u"mean"_s) +
+                       u"Развертка по средней линии невозможна: толщина стенки должна быть больше нуля."_s, u"mean"_s,
+                       u"2"_s) +
                refused(
                    {u"159"_s, u"80"_s, u"250"_s, u"90"_s, u"2"_s, u"3"_s},
                    u"Развертка по внутреннему диаметру невозможна: две толщины стенки должны быть меньше диаметра."_s,
-                   u"inside"_s) +
+                   u"inside"_s, u"2"_s) +
                refused(pipeShown, u"expected 7 fields, got 6"_s, u""_s) +
                refused(pipeShown, u"expected 7 fields, got 8"_s, u""_s) +
                refused(pipeShown, u"surface must not hold control characters"_s, u""_s) + onSurface("mean")
@@ -1126,6 +1166,49 @@ void TestCli::textOutputsKeepTheDiameter() {
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, typed.out);
     }
+}
+
+void TestCli::autoSegments_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("segments");
+    QTest::addColumn<QString>("count");   // the full segments that the segment text stands for
+    QTest::addColumn<QString>("drawing"); // a drawing file's format, written instead of the output; empty: none
+    QTest::newRow("report, auto") << QStringList{} << u"90"_s << u"auto"_s << u"3"_s << u""_s;
+    QTest::newRow("report, auto:45") << QStringList{} << u"90"_s << u"auto:45"_s << u"1"_s << u""_s;
+    QTest::newRow("report, auto:22,5") << QStringList{u"--separator=,"_s} << u"67,5"_s << u"auto:22,5"_s << u"2"_s
+                                       << u""_s;
+    QTest::newRow("labels, auto:15") << QStringList{u"--labels"_s} << u"90"_s << u"auto:15"_s << u"5"_s << u""_s;
+    QTest::newRow("commands, auto:11.25")
+        << QStringList{u"--commands"_s} << u"45"_s << u"auto:11.25"_s << u"3"_s << u""_s;
+    QTest::newRow("svg, auto:30") << QStringList{u"--layout=both"_s} << u"90"_s << u"auto:30"_s << u"2"_s << u"svg"_s;
+}
+
+// The segment text that asks for "auto" gives every output that its count gives, the report's input line included.
+void TestCli::autoSegments() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, angle);
+    QFETCH(QString, segments);
+    QFETCH(QString, count);
+    QFETCH(QString, drawing);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto outputOf = [&](const QString& text) {
+        const QString path = folder.filePath(text + u"."_s + drawing);
+        QStringList args = options;
+        if (!drawing.isEmpty())
+            args << u"--"_s + drawing << path;
+        const CalcRun run = runCalc(args + QStringList{u"100"_s, u"1"_s, u"1000"_s, angle, text, u"3"_s});
+        QFile file(path);
+        return std::pair{run, drawing.isEmpty() || !file.open(QIODevice::ReadOnly) ? run.out : file.readAll()};
+    };
+    const auto [run, output] = outputOf(segments);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(output, outputOf(count).second);
+    if (options.isEmpty() || options == QStringList{u"--separator=,"_s})
+        QCOMPARE(run.out.split('\n')[7], (u"Количество полных сегментов = "_s + count).toUtf8());
 }
 
 #ifdef SEGMENTOR_PYTHON3

@@ -5,6 +5,7 @@
 #include "pdf_reader.h"
 #include "program_run.h"
 
+#include "calc/autosegments.h"
 #include "calc/command.h"
 #include "calc/parse.h"
 #include "calc/surface.h"
@@ -123,6 +124,9 @@ void TestTemplate::writesThePdf_data() {
     // A page fewer than the outside's.
     QTest::newRow("on the mean line") << QStringList{u"240"_s, u"20"_s, u"400"_s, u"90"_s, u"2"_s, u"3"_s}
                                       << QStringList{u"--surface=mean"_s} << u"template"_s << print::Paper::A4 << 20.0;
+    // Three full segments: the template of a fourth of the elbow's turn fits on fewer pages than that of a half.
+    QTest::newRow("automatic segment count") << QStringList{u"500"_s, u"5"_s, u"1000"_s, u"90"_s, u"auto"_s, u"3"_s}
+                                             << QStringList{} << u"template"_s << print::Paper::A4 << 20.0;
 }
 
 // The PDF has the overview page and one page for each tile, on the paper in the orientation the tiling chose.
@@ -143,6 +147,7 @@ void TestTemplate::writesThePdf() {
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = texts[qsizetype(i)].toStdString();
     const char separator = options.contains(QStringLiteral("--separator=,")) ? ',' : '.';
+    boxes = withAutoSegments(boxes, separator);
     const DevelopedSurface surface =
         options.contains(QStringLiteral("--surface=mean")) ? DevelopedSurface::Mean : DevelopedSurface::Outside;
     const print::Tiling tiling = expectedTiling(boxes, separator, layout, {paper, overlap}, surface);
@@ -224,6 +229,9 @@ void TestTemplate::refusesBadInput_data() {
     QTest::newRow("no segments") << QStringList{u"--pdf"_s, pdf,     u"--"_s, u"100"_s, u"1"_s,
                                                 u"1000"_s,  u"90"_s, u"-1"_s, u"3"_s}
                                  << 1 << "segmentor-template: Floating point division by zero.\n";
+    QTest::newRow("more automatic segments than a count holds")
+        << QStringList{u"100"_s, u"1"_s, u"1000"_s, u"1e300"_s, u"auto"_s, u"3"_s, u"--pdf"_s, pdf} << 1
+        << "segmentor-template: Автоматическое число сегментов: нужно больше 1073741822 полных сегментов.\n";
     QTest::newRow("an option after \"--\" and a negative number")
         << QStringList{u"--pdf"_s, pdf, u"--"_s, u"100"_s, u"1"_s, u"1000"_s, u"90"_s, u"-1"_s, u"3"_s, u"--paper=a4"_s}
         << 2 << "segmentor-template: expected 6 texts (D t R A n k), got 7\n";
