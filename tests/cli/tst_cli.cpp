@@ -812,7 +812,7 @@ void TestCli::batch_data() {
     QTest::newRow("automatic segment counts")
         << kInputHeader + "\n100;1;1000;90;auto;3\n100;1;1000;90;auto:15;3\n100;1;1000;67,5;auto:22,5;3\n"
                           "100;1;1000;90;auto:0;3\n100;1;1000;9x;auto;3\n100;1;1000;1e300;auto;3\n"
-                          "100;1;1000;90;Auto;3\nx;1;1000;90;auto;3\n"
+                          "100;1;1000;90;Auto;3\nx;1;1000;90;auto;3\n100;1;1000;90;$A;3\n"
         << QStringList{u"--separator=,"_s} << false << 1
         << batchHeader(';') + automatic(u"90"_s, u"auto"_s, "3") + automatic(u"90"_s, u"auto:15"_s, "5") +
                automatic(u"67,5"_s, u"auto:22,5"_s, "2") +
@@ -821,8 +821,9 @@ void TestCli::batch_data() {
                refusedAutomatic(u"100"_s, u"1e300"_s, u"auto"_s,
                                 u"Автоматическое число сегментов: нужно больше 1073741822 полных сегментов."_s) +
                refusedAutomatic(u"100"_s, u"90"_s, u"Auto"_s, u"'Auto' is not a valid integer value."_s) +
-               refusedAutomatic(u"x"_s, u"90"_s, u"auto"_s, u"'x' is not a valid integer value."_s, u"3"_s)
-        << failed(5, 8);
+               refusedAutomatic(u"x"_s, u"90"_s, u"auto"_s, u"'x' is not a valid integer value."_s, u"3"_s) +
+               automatic(u"90"_s, u"$A"_s, "$A")
+        << failed(5, 9);
     const QByteArray headerError = "segmentor-calc: %1: the first line must be the header "
                                    "\"diameter_mm;wall_mm;radius_mm;angle_deg;segments;allowance_mm\", optionally "
                                    "with \";surface\" (or the same with \",\")\n";
