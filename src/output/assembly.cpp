@@ -52,8 +52,9 @@ Point pointOf(const AssemblyPoint& p) {
 
 using Piece = std::array<Point, 4>;
 
-// The letters are as large against the bend as the sheets' 3.5 mm against a drawing some 140 mm across, so that they
-// stay readable where the view is printed reduced to a page; never below 3.5 mm.
+// The letters are as large against the view's reach (the bend radius or the distance from the tangents' meeting
+// point to an end, whichever is longer, and half the diameter) as the sheets' 3.5 mm against a drawing some 140 mm
+// across, so that they stay readable where the view is printed reduced to a page; never below 3.5 mm.
 constexpr double kSheetTextMm = 3.5;
 constexpr double kBendPerLetter = 40;
 // The centre line's arc is a polyline with a vertex every half degree.
@@ -243,7 +244,9 @@ Figure assemblyView(const ElbowInput& input, const DrawingInfo& info) {
 
     View view;
     view.separator = info.decimalSeparator;
-    view.height = std::max(kSheetTextMm, (std::fabs(radius) + diameter / 2) / kBendPerLetter);
+    const long double toEnd = centreToEndMm(input);
+    const double reach = std::max(std::fabs(radius), std::fabs(static_cast<double>(toEnd))) + diameter / 2;
+    view.height = std::max(kSheetTextMm, reach / kBendPerLetter);
     const Piece& first = pieces.front();
     const Piece& last = pieces.back();
     const Point firstCentre = middle(first[0], first[1]);
@@ -267,7 +270,6 @@ Figure assemblyView(const ElbowInput& input, const DrawingInfo& info) {
     }
 
     // The end tangents from the centres of the end faces to where they meet.
-    const long double toEnd = centreToEndMm(input);
     const Point firstAxis = unit(minus(first[2], first[1]));
     const Point meeting = plus(firstCentre, times(firstAxis, std::fabs(static_cast<double>(toEnd))));
     view.line(kMarkLayer, {firstCentre, meeting});

@@ -479,8 +479,9 @@ void TestLayouts::closeLinesHaveTheirLabelsOnLeaders() {
 namespace {
 
 // The elbows whose assembled view the tests draw: the default, standard pipes of three full segments, bends of 60 and
-// 30 degrees, one without full segments, the default with a decimal full stop, the tightest bend, pieces shorter
-// than their labels, a bend of nearly a half turn and a slight one.
+// 30 degrees, one without full segments, the default with a decimal full stop, the tightest bend, short pieces, a
+// bend of nearly a half turn, and a slight bend whose pieces are a few millimetres long, far shorter than their
+// labels.
 void addAssemblies() {
     QTest::addColumn<ElbowTexts>("texts");
     QTest::addColumn<char>("separator");
@@ -494,7 +495,7 @@ void addAssemblies() {
     QTest::newRow("radius of half the diameter") << ElbowTexts{"100", "1", "50", "90", "1", "3"} << ',';
     QTest::newRow("short pieces") << ElbowTexts{"100", "1", "150", "90", "8", "3"} << ',';
     QTest::newRow("a wide bend") << ElbowTexts{"100", "1", "1000", "170", "3", "3"} << ',';
-    QTest::newRow("a slight bend") << ElbowTexts{"100", "1", "1000", "5", "0", "3"} << ',';
+    QTest::newRow("pieces a few millimetres long") << ElbowTexts{"100", "1", "150", "5", "3", "3"} << ',';
 }
 
 double directionDeg(const Point& from, const Point& to) {
