@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/document.h"
+#include "print/painting.h"
 #include "print/writers.h"
 
 #include "output/layouts.h"
 #include "segmentor/version.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -30,69 +29,11 @@ using output::Label;
 
 constexpr double kCutPenMm = 0.35;
 constexpr double kMarkPenMm = 0.18;
-constexpr double kThinPenMm = 0.1;
 constexpr double kFooterTextMm = 2.5;
 constexpr double kBarMm = 100;
 constexpr double kBarHeightMm = 3;
 constexpr double kMarkRadiusMm = 3;
 constexpr double kThinnestScale = 0.25;
-// Letters are drawn at this size in pixels, then scaled to their height in millimetres.
-constexpr int kFontPixels = 100;
-
-// The same plain face on both systems where both have it: Arial on Windows, its metric twin on Linux, and a face of
-// every Linux desktop after them. A generic name such as "sans-serif" names no family on Windows, which then gives
-// a serif face.
-QFont drawingFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
-
-// The em of the drawing font for letters whose capitals are `heightMm` tall; a font without that measure (none
-// found at all) is taken to have the usual capitals of 0.7 em.
-double emFor(double heightMm) {
-    static const double capRatio = [] {
-        const double measured = QFontMetricsF(drawingFont()).capHeight() / kFontPixels;
-        return measured > 0 ? measured : 0.7;
-    }();
-    return heightMm / capRatio;
-}
-
-double textWidthMm(const QString& text, double heightMm) {
-    return QFontMetricsF(drawingFont()).horizontalAdvance(text) * emFor(heightMm) / kFontPixels;
-}
-
-double alignShift(Label::Align align, double width) {
-    switch (align) {
-    case Label::Align::Left:
-        return 0;
-    case Label::Align::Centre:
-        return -width / 2;
-    case Label::Align::Right:
-        break;
-    }
-    return -width;
-}
-
-// Writes the text with its base line through `at` (paper millimetres, y down), turned by `angleDeg` counter-clockwise.
-void writeText(QPainter& painter, QPointF at, const QString& text, double heightMm, Label::Align align,
-               double angleDeg = 0) {
-    painter.save();
-    painter.translate(at);
-    painter.rotate(-angleDeg);
-    const double scale = emFor(heightMm) / kFontPixels;
-    painter.scale(scale, scale);
-    painter.setFont(drawingFont());
-    painter.drawText(QPointF(alignShift(align, textWidthMm(text, heightMm)) / scale, 0), text);
-    painter.restore();
-}
-
-QPen penOf(double widthMm, Qt::PenStyle style = Qt::SolidLine, QColor colour = Qt::black) {
-    return QPen(colour, widthMm, style, Qt::FlatCap, Qt::MiterJoin);
-}
-
 QPen layerPen(const std::string& layer, double scale) {
     if (layer == output::kMarkLayer)
         return penOf(kMarkPenMm / scale, Qt::SolidLine, QColor(64, 64, 64));
@@ -366,12 +307,6 @@ void paintOverview(QPainter& painter, const Document& document, const Tiling& ti
     paintFooter(painter, tiling, QStringLiteral("Overview of %1 × %2 pages").arg(tiling.columns).arg(tiling.rows));
 }
 
-void setUpPages(QPagedPaintDevice& device, const Tiling& tiling) {
-    device.setPageSize(tiling.pageSize);
-    device.setPageOrientation(tiling.orientation);
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
 } // namespace
 
 QRectF drawnExtents(const Figure& figure) {
@@ -384,13 +319,12 @@ QRectF drawnExtents(const Figure& figure) {
     return extents ? QRectF(extents->min.x, extents->min.y, extents->width(), extents->height()) : QRectF();
 }
 
-Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options) {
-    const Tiling tiling = tileDrawing(drawnExtents(document.figure), options);
-    setUpPages(device, tiling);
+Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
+                     const PrinterCorrection& correction) {
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), options, correction);
+    setUpPages(device, tiling.pageSize, tiling.orientation);
     QPainter painter(&device);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double perMm = device.logicalDpiX() / 25.4;
-    painter.scale(perMm, device.logicalDpiY() / 25.4);
+    paintInMillimetres(painter, device, tiling.enlarged);
     paintOverview(painter, document, tiling);
     for (int row = 0; row < tiling.rows; ++row) {
         for (int column = 0; column < tiling.columns; ++column) {

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/tiling.h"
+#include "print/calibration.h"
+
+#include <QTransform>
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +25,15 @@ QSizeF orientedMm(const QPageSize& size, QPageLayout::Orientation orientation) {
     return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
 }
 
-QRectF drawingAreaOn(const QSizeF& paper) {
-    return QRectF(kMarginMm, kMarginMm, paper.width() - 2 * kMarginMm, paper.height() - 2 * kMarginMm - kFooterMm);
+QRectF drawingAreaOn(const QSizeF& paper, QSizeF enlarged = {1, 1}) {
+    const QRectF area(kMarginMm, kMarginMm, paper.width() - 2 * kMarginMm, paper.height() - 2 * kMarginMm - kFooterMm);
+    return QTransform::fromScale(1 / enlarged.width(), 1 / enlarged.height()).mapRect(area);
+}
+
+// The correction along the page's x and y: for paper across, its width (the correction across) runs down the page.
+QSizeF enlargementOn(const PrinterCorrection& correction, QPageLayout::Orientation orientation) {
+    const QSizeF upright(correction.across, correction.down);
+    return orientation == QPageLayout::Portrait ? upright : upright.transposed();
 }
 
 // How many tiles of `area` millimetres, each sharing `overlap` with the next, cover `length`; in double, since an
@@ -32,8 +42,9 @@ double tilesAlong(double length, double area, double overlap) {
     return length <= area ? 1 : std::ceil((length - overlap) / (area - overlap));
 }
 
-Tiling tilingFor(const QRectF& extents, const QPageSize& size, QPageLayout::Orientation orientation, double overlap) {
-    const QRectF area = drawingAreaOn(orientedMm(size, orientation));
+Tiling tilingFor(const QRectF& extents, const QPageSize& size, QPageLayout::Orientation orientation, double overlap,
+                 QSizeF enlarged) {
+    const QRectF area = drawingAreaOn(orientedMm(size, orientation), enlarged);
     const double columns = tilesAlong(extents.width(), area.width(), overlap);
     const double rows = tilesAlong(extents.height(), area.height(), overlap);
     if (columns * rows > kMaxPages) {
@@ -44,7 +55,7 @@ Tiling tilingFor(const QRectF& extents, const QPageSize& size, QPageLayout::Orie
         throw PrintError(PrintError::Reason::TooManyPages, "The drawing needs " + needed + " pages; at most " +
                                                                std::to_string(kMaxPages) + " are printed.");
     }
-    Tiling tiling{size, orientation, overlap, int(columns), int(rows), {}};
+    Tiling tiling{size, orientation, overlap, int(columns), int(rows), enlarged, {}};
     // The tiles are centred on the drawing, so that the margins left over are the same on both sides.
     const QSizeF covered(columns * area.width() - (columns - 1) * overlap, rows * area.height() - (rows - 1) * overlap);
     tiling.covered = QRectF(extents.center() - QPointF(covered.width() / 2, covered.height() / 2), covered);
@@ -58,7 +69,7 @@ QSizeF Tiling::paperMm() const {
 }
 
 QRectF Tiling::drawingArea() const {
-    return drawingAreaOn(paperMm());
+    return drawingAreaOn(paperMm(), enlarged);
 }
 
 QRectF Tiling::tile(int column, int row) const {
@@ -81,6 +92,10 @@ std::string overlapBoundText(Paper paper) {
 }
 
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
+    return tileDrawing(extents, options, {});
+}
+
+Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction) {
     if (!(options.overlapMm >= 0 && options.overlapMm < overlapBoundMm(options.paper)))
         throw PrintError(PrintError::Reason::Overlap,
                          "The overlap must be at least 0 mm and " + overlapBoundText(options.paper) + ".");
@@ -90,7 +105,8 @@ Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
     std::optional<PrintError> failure;
     for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         try {
-            const Tiling tiling = tilingFor(extents, pageSizeOf(options.paper), orientation, options.overlapMm);
+            const Tiling tiling = tilingFor(extents, pageSizeOf(options.paper), orientation, options.overlapMm,
+                                            enlargementOn(correction, orientation));
             if (!best || tiling.pageCount() < best->pageCount())
                 best = tiling;
         } catch (const PrintError& error) {

@@ -13,11 +13,13 @@
 // overlap so that the pieces can be aligned and taped together.
 namespace segmentor::print {
 
+struct PrinterCorrection; // calibration.h
+
 // A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line,
 // and reason() tells a window which of its own texts to show.
 class PrintError : public std::runtime_error {
 public:
-    enum class Reason { Overlap, NotFinite, TooManyPages };
+    enum class Reason { Overlap, NotFinite, TooManyPages, Calibration };
     PrintError(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
     Reason reason() const { return reason_; }
 
@@ -56,6 +58,9 @@ struct Tiling {
     double overlapMm = 0;
     int columns = 1;
     int rows = 1;
+    // How many times the painting is enlarged along the page's x and y (the printer's correction, turned with the
+    // paper): the page is painted in millimetres of the drawing, which the printer prints at 1:1.
+    QSizeF enlarged{1, 1};
     // The part of the drawing the tiles cover, in drawing millimetres (y up); the first column starts at its left,
     // the first row at its top.
     QRectF covered;
@@ -63,7 +68,8 @@ struct Tiling {
     int pageCount() const { return columns * rows; }
     // The paper's size in millimetres, in the chosen orientation.
     QSizeF paperMm() const;
-    // The drawing area of every page, in millimetres from the paper's top left corner.
+    // The drawing area of every page, in the painting's millimetres from the paper's top left corner: within the
+    // paper's margins, divided by the enlargement.
     QRectF drawingArea() const;
     // The part of the drawing that the tile in `column` and `row` (both from 0, rows from the top) shows, in
     // drawing millimetres, y up.
@@ -74,6 +80,10 @@ struct Tiling {
 // that needs fewer pages (portrait when both need as many). Throws PrintError for an overlap that is not from 0 to
 // below overlapBoundMm, for extents that are not finite, or when more than kMaxPages pages would be needed.
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
+
+// The same for a printer whose pages are painted enlarged by its correction (calibration.h): each page shows the part
+// of the drawing that its drawing area holds once corrected.
+Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction);
 
 // The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".
 QString tileName(int column, int row);

@@ -13,13 +13,16 @@
 #include "output/layouts.h"
 #include "output/writers.h"
 
+#include "print/calibration.h"
 #include "print/document.h"
 #include "print/tiling.h"
 #include "print/writers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,13 +53,14 @@ QRectF boundsOf(const QPolygonF& polygon) {
     return polygon.boundingRect();
 }
 
-// The stroked outlines on the page as tall as the scale bar (3 mm) and longer than half of it: the bar's frame.
-QList<QRectF> barFrames(const PdfPage& page) {
+// The stroked outlines on the page as tall as the scale bar (3 mm, enlarged `down` times) and longer than half of
+// it: the bar's frame.
+QList<QRectF> barFrames(const PdfPage& page, double down = 1) {
     QList<QRectF> frames;
     for (const auto& path : page.paths) {
         for (const auto& subpath : path.subpaths) {
             const QRectF bounds = boundsOf(subpath);
-            if (path.stroked && std::abs(bounds.height() - 3 * kPointsPerMm) < 0.01 &&
+            if (path.stroked && std::abs(bounds.height() - 3 * down * kPointsPerMm) < 0.01 &&
                 bounds.width() > 50 * kPointsPerMm)
                 frames << bounds;
         }
@@ -92,6 +96,14 @@ private slots:
     void pageLabels();
     void pdfPages_data();
     void pdfPages();
+    void correctionFromMeasured_data();
+    void correctionFromMeasured();
+    void correctionText_data();
+    void correctionText();
+    void calibrationPage_data();
+    void calibrationPage();
+    void correctedPages_data();
+    void correctedPages();
     void markedDrawing_data();
     void markedDrawing();
     void markedOutlineLabelsNeverOverlap_data();
@@ -309,6 +321,208 @@ void TestPrint::pdfPages() {
             }
         }
         QCOMPARE(found, 1);
+    }
+}
+
+Q_DECLARE_METATYPE(segmentor::print::PrinterCorrection)
+
+void TestPrint::correctionFromMeasured_data() {
+    QTest::addColumn<double>("across");
+    QTest::addColumn<double>("down");
+    QTest::addColumn<QString>("message"); // empty: taken
+    const QString acrossMessage = u"Измеренная длина поперек листа должна отличаться от 150 мм не более чем на 10 %."_s;
+    const QString downMessage = u"Измеренная длина вдоль листа должна отличаться от 250 мм не более чем на 10 %."_s;
+    QTest::newRow("true size") << 150.0 << 250.0 << QString();
+    QTest::newRow("printed at 98 % and 101 %") << 147.0 << 252.5 << QString();
+    QTest::newRow("10 % short, at the bound") << 135.0 << 225.0 << QString();
+    QTest::newRow("10 % long, at the bound") << 165.0 << 275.0 << QString();
+    QTest::newRow("across just too short") << 134.99 << 250.0 << acrossMessage;
+    QTest::newRow("across just too long") << 165.01 << 250.0 << acrossMessage;
+    QTest::newRow("down just too short") << 150.0 << 224.99 << downMessage;
+    QTest::newRow("down just too long") << 150.0 << 275.01 << downMessage;
+    QTest::newRow("across not a number") << std::nan("") << 250.0 << acrossMessage;
+    QTest::newRow("down not a number") << 150.0 << std::nan("") << downMessage;
+    QTest::newRow("across infinite") << HUGE_VAL << 250.0 << acrossMessage;
+    QTest::newRow("down infinite") << 150.0 << -HUGE_VAL << downMessage;
+    QTest::newRow("across zero") << 0.0 << 250.0 << acrossMessage;
+    QTest::newRow("down zero") << 150.0 << 0.0 << downMessage;
+    QTest::newRow("across negative") << -150.0 << 250.0 << acrossMessage;
+    QTest::newRow("down negative") << 150.0 << -250.0 << downMessage;
+    QTest::newRow("both wrong: across first") << 0.0 << 0.0 << acrossMessage;
+}
+
+// The correction is nominal / measured for lengths within 10 % of the nominal ones, the bounds taken.
+void TestPrint::correctionFromMeasured() {
+    QFETCH(double, across);
+    QFETCH(double, down);
+    QFETCH(QString, message);
+    try {
+        const PrinterCorrection correction = print::correctionFromMeasured(across, down);
+        QVERIFY2(message.isEmpty(), "no error");
+        QCOMPARE(correction.across, kCalibrationAcrossMm / across);
+        QCOMPARE(correction.down, kCalibrationDownMm / down);
+    } catch (const PrintError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+        QCOMPARE(error.reason(), PrintError::Reason::Calibration);
+    }
+}
+
+void TestPrint::correctionText_data() {
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << PrinterCorrection{} << ',' << u"без поправки"_s;
+    QTest::newRow("comma") << PrinterCorrection{150 / 149.4, 250 / 252.0} << ','
+                           << u"поправка: поперек 100,4 %, вдоль 99,2 %"_s;
+    QTest::newRow("point") << PrinterCorrection{1.1, 0.9} << '.' << u"поправка: поперек 110.0 %, вдоль 90.0 %"_s;
+    QTest::newRow("one of the two") << PrinterCorrection{1, 250 / 245.0} << ','
+                                    << u"поправка: поперек 100,0 %, вдоль 102,0 %"_s;
+}
+
+void TestPrint::correctionText() {
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(char, separator);
+    QTEST(QString::fromStdString(print::correctionText(correction, separator)), "text");
+}
+
+namespace {
+
+// The pages that `paint` paints on a PDF writer.
+template <typename Paint> QList<PdfPage> pagesPainted(Paint paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        paint(writer);
+    }
+    return readPdf(buffer.data());
+}
+
+// The stroked lines of the page `length` millimetres long along y (`down`) or x, and the places along the line
+// of the ticks that start on it, in points.
+struct Bar {
+    QRectF bounds;
+    QList<double> ticks;
+};
+QList<Bar> barsOn(const PdfPage& page, double length, bool down) {
+    const auto along = [down](const QRectF& r) { return down ? r.height() : r.width(); };
+    const auto aside = [down](const QRectF& r) { return down ? r.width() : r.height(); };
+    QList<Bar> bars;
+    for (const auto& path : page.paths) {
+        const QRectF bounds = boundsOf(path.subpaths.value(0));
+        if (path.stroked && aside(bounds) < 0.01 && std::abs(along(bounds) - length * kPointsPerMm) < 0.01)
+            bars << Bar{bounds, {}};
+    }
+    for (Bar& bar : bars) {
+        for (const auto& path : page.paths) {
+            const QRectF tick = boundsOf(path.subpaths.value(0));
+            const bool starts = down ? std::abs(tick.left() - bar.bounds.left()) < 0.01
+                                     : std::abs(tick.bottom() - bar.bounds.bottom()) < 0.01;
+            if (path.stroked && along(tick) < 0.01 && aside(tick) > kPointsPerMm && starts)
+                bar.ticks << (down ? tick.top() : tick.left());
+        }
+        std::sort(bar.ticks.begin(), bar.ticks.end());
+    }
+    return bars;
+}
+
+} // namespace
+
+void TestPrint::calibrationPage_data() {
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<QSizeF>("pageMm");
+    QTest::addColumn<double>("downFromEdgesMm");
+    QTest::newRow("A4") << Paper::A4 << QSizeF(210, 297) << 23.5;
+    QTest::newRow("Letter") << Paper::Letter << QSizeF(215.9, 279.4) << 14.7;
+}
+
+// One upright page with a bar of 150 mm across and one of 250 mm down, measured in PDF units, each with a tick every
+// 10 mm from end to end, clear of the paper's edges.
+void TestPrint::calibrationPage() {
+    QFETCH(Paper, paper);
+    QFETCH(QSizeF, pageMm);
+    QFETCH(double, downFromEdgesMm);
+    const QList<PdfPage> pages = pagesPainted([paper](QPdfWriter& writer) { paintCalibrationPage(writer, paper); });
+    QCOMPARE(pages.size(), 1);
+    const QRectF media = pages[0].mediaBox;
+    QVERIFY(std::abs(media.width() - pageMm.width() * kPointsPerMm) < 1);
+    QVERIFY(std::abs(media.height() - pageMm.height() * kPointsPerMm) < 1);
+    for (const bool down : {false, true}) {
+        const double length = down ? kCalibrationDownMm : kCalibrationAcrossMm;
+        const QList<Bar> bars = barsOn(pages[0], length, down);
+        QCOMPARE(bars.size(), 1);
+        const QRectF bar = bars[0].bounds;
+        const double least = (down ? downFromEdgesMm : 15) * kPointsPerMm - 0.01;
+        QVERIFY(bar.left() >= least && media.width() - bar.right() >= least);
+        QVERIFY(bar.top() >= least && media.height() - bar.bottom() >= least);
+        const QList<double> ticks = bars[0].ticks;
+        QCOMPARE(ticks.size(), qsizetype(length / 10 + 1));
+        QCOMPARE(ticks.first(), down ? bar.top() : bar.left());
+        for (qsizetype i = 1; i < ticks.size(); ++i)
+            QVERIFY(std::abs(ticks[i] - ticks[i - 1] - 10 * kPointsPerMm) < 0.01);
+    }
+}
+
+void TestPrint::correctedPages_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<QSizeF>("enlarged"); // along the page's x and y
+    QTest::newRow("uncorrected") << QSizeF(100, 60) << PrinterCorrection{} << QPageLayout::Portrait << QSizeF(1, 1);
+    QTest::newRow("upright, printed at 98 % and 101 %") << QSizeF(100, 60) << PrinterCorrection{1 / 0.98, 1 / 1.01}
+                                                        << QPageLayout::Portrait << QSizeF(1 / 0.98, 1 / 1.01);
+    // 277 / 0.95 x 178 / 1.05 mm of the drawing on a page across; upright, 190 / 1.05 mm across would need two.
+    QTest::newRow("across: the factors swap")
+        << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95} << QPageLayout::Landscape << QSizeF(0.95, 1.05);
+    QTest::newRow("upright, 3 x 2 pages")
+        << QSizeF(450, 400) << PrinterCorrection{1.03, 0.97} << QPageLayout::Portrait << QSizeF(1.03, 0.97);
+}
+
+// A corrected document enlarges the drawing and the scale bar by exactly the factors along the page; the drawing
+// area's frame keeps the 10 mm margins of the paper, so each page shows the drawing area divided by the factors, and
+// each tile's part of the drawing lies where its tiling puts it.
+void TestPrint::correctedPages() {
+    QFETCH(QSizeF, size);
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(QSizeF, enlarged);
+    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {}, correction);
+    QTEST(tiling.orientation, "orientation");
+    QCOMPARE(tiling.enlarged, enlarged);
+    const QList<PdfPage> pages =
+        pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}, correction); });
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    const QSizeF paper = tiling.paperMm();
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const QList<QRectF> bars = barFrames(pages[page], enlarged.height());
+        QCOMPARE(bars.size(), 1);
+        QVERIFY(std::abs(bars[0].width() - 100 * enlarged.width() * kPointsPerMm) < 0.01);
+        for (const QRectF& cell : barCells(pages[page], bars[0]))
+            QVERIFY(std::abs(cell.width() - 10 * enlarged.width() * kPointsPerMm) < 0.01);
+        if (page == 0)
+            continue;
+        const QRectF tile = tiling.tile(int(page - 1) % tiling.columns, int(page - 1) / tiling.columns);
+        // The frame 10 mm from the paper's edges and 12 mm more from its bottom, painted from the page box's top.
+        const QRectF frame(10 * kPointsPerMm, pages[page].mediaBox.height() - (paper.height() - 22) * kPointsPerMm,
+                           (paper.width() - 20) * kPointsPerMm, (paper.height() - 32) * kPointsPerMm);
+        const QRectF area = tiling.drawingArea();
+        const QPointF origin((area.left() - tile.left()) * enlarged.width() * kPointsPerMm,
+                             pages[page].mediaBox.height() -
+                                 (area.top() + tile.bottom()) * enlarged.height() * kPointsPerMm);
+        int frames = 0;
+        int drawings = 0;
+        for (const auto& path : pages[page].paths) {
+            const QRectF bounds = boundsOf(path.subpaths.value(0));
+            const auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 0.01; };
+            frames += int(path.stroked && near(bounds.topLeft(), frame.topLeft()) &&
+                          near(bounds.bottomRight(), frame.bottomRight()));
+            drawings += int(path.stroked && near(bounds.topLeft(), origin) &&
+                            near(bounds.bottomRight(),
+                                 origin + QPointF(size.width() * enlarged.width(), size.height() * enlarged.height()) *
+                                              kPointsPerMm));
+        }
+        QCOMPARE(frames, 1);
+        QCOMPARE(drawings, 1);
     }
 }
 
