@@ -2,6 +2,7 @@
 #include "services.h"
 
 #include "application.h"
+#include "printercalibration.h"
 #include "reportfiles.h"
 #include "templatebox.h"
 #include "templatesettings.h"
@@ -171,6 +172,7 @@ Services systemServices() {
     system.showPrintPreview = showPreviewDialog;
     system.askPrinter = askPrinterInDialog;
     system.askSaveFile = askSaveInDialog;
+    system.askMeasuredLengths = askMeasuredLengthsInBox;
     system.settingsFile = [] { return settingsFilePath(); };
     return system;
 }

@@ -43,6 +43,9 @@ using PrintPreviewer = std::function<bool(QWidget* parent, QPrinter& printer, co
 // Lets the user choose the printer and its paper; false when the user cancels.
 using PrinterAsker = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
+// Asks for the two lengths measured on the calibration page, as the user typed them; false when the user cancels.
+using MeasurementAsker = std::function<bool(QWidget* parent, QString& across, QString& down)>;
+
 // A file type that a save dialog offers: its caption in the list ("DXF (*.dxf)") and its extension ("dxf").
 struct FileType {
     QString caption;
@@ -83,12 +86,13 @@ struct Services {
     // How long the sketch request and the drawing step may wait for the CAD program in all.
     int sketchRequestBudgetMs = cad::kRequestBudgetMs;
     int sketchDrawingBudgetMs = cad::kDrawingBudgetMs;
-    // The template commands' dialogs: the options box, the print preview, the system's print dialog and the save
-    // dialog of an export.
+    // The template commands' dialogs: the options box, the print preview, the system's print dialog, the save
+    // dialog of an export and the box of a printer's calibration.
     TemplateOptionsAsker askTemplateOptions;
     PrintPreviewer showPrintPreview;
     PrinterAsker askPrinter;
     SaveAsker askSaveFile;
+    MeasurementAsker askMeasuredLengths;
     // The path of the settings file, asked at each use (templatesettings.h).
     std::function<QString()> settingsFile;
 };

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "templatebox.h"
 
+#include "application.h"
+#include "printercalibration.h"
+#include "services.h"
+#include "widgets.h"
+
 #include "calc/report.h"
 #include "qtbridge/convert.h"
 
@@ -11,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,30 +84,44 @@ TemplateOptionsBox::TemplateOptionsBox(const ElbowTexts& texts, const TemplateCh
         surfaceCaptions << toQString(surfaceWords(each));
     surface = makeList(this, "Surface", surfaceCaptions, indexOf(kSurfaces, choices.surface));
     connect(paper, &QComboBox::currentIndexChanged, this, &TemplateOptionsBox::followPaper);
+    correction = new QLabel(this);
+    correction->setObjectName(QStringLiteral("Correction"));
+    calibrate = new QPushButton(QStringLiteral("Калибровка принтера…"), this);
+    calibrate->setObjectName(QStringLiteral("Calibrate"));
+    calibrate->setAutoDefault(false);
+    connectHandler(calibrate, &QPushButton::clicked, this, &TemplateOptionsBox::calibratePrinter);
+    showCorrection();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Чертеж:"), drawing);
     form->addRow(QStringLiteral("&Бумага:"), paper);
     form->addRow(QStringLiteral("&Нахлест страниц:"), overlap);
     form->addRow(QStringLiteral("&Развертка:"), surface);
+    form->addRow(QStringLiteral("Принтер:"), correction);
+    form->addRow(QString(), calibrate);
 
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("Buttons"));
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setText(QStringLiteral("ОК"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    cancel->setText(QStringLiteral("Отмена"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(given);
     layout->addLayout(form);
     layout->addWidget(buttons);
     drawing->setFocus();
+}
+
+void TemplateOptionsBox::showCorrection() {
+    const QString printer = printer_.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer_;
+    const QString name = printer.isEmpty() ? QStringLiteral("по умолчанию") : QStringLiteral("«%1»").arg(printer);
+    const std::string text =
+        print::correctionText(correctionOf(services().settingsFile(), printer), decimalSeparator());
+    correction->setText(QStringLiteral("%1, %2").arg(name, QString::fromStdString(text)));
+}
+
+void TemplateOptionsBox::calibratePrinter() {
+    if (const std::optional<QString> printer = ui::calibratePrinter(this, printer_)) {
+        printer_ = *printer;
+        showCorrection();
+    }
 }
 
 void TemplateOptionsBox::followPaper() {

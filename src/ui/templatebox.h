@@ -12,12 +12,15 @@
 class QComboBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace segmentor::ui {
 
 // The options box of the template commands: the six inputs that will be drawn (read only), the drawing, the paper,
-// the pages' overlap (at most below the paper's bound) and the developed surface. Enter is OK, Escape cancels.
+// the pages' overlap (at most below the paper's bound), the developed surface, and the correction in force for the
+// printer, with the button that calibrates a printer. Enter is OK, Escape cancels.
 class TemplateOptionsBox : public QDialog {
     Q_OBJECT
 public:
@@ -31,10 +34,16 @@ public:
     QComboBox* paper;
     QDoubleSpinBox* overlap;
     QComboBox* surface;
+    QLabel* correction;
+    QPushButton* calibrate;
     QDialogButtonBox* buttons;
+
+    // Calibrates a printer (printercalibration.h); the box then names its correction, and prints on it.
+    void calibratePrinter();
 
 private:
     void followPaper();
+    void showCorrection();
 
     QString printer_;
 };

@@ -48,6 +48,8 @@ QString printFailure(const print::PrintError& error, const print::PrintOptions& 
             .arg(QLocale().toString(options.overlapMm))
             .arg(options.paper == print::Paper::A4 ? QStringLiteral("A4") : QStringLiteral("Letter"))
             .arg(QLocale().toString(print::overlapBoundMm(options.paper)));
+    case print::PrintError::Reason::Calibration:
+        return QString::fromUtf8(error.what());
     case print::PrintError::Reason::NotFinite:
         break;
     }
@@ -163,23 +165,30 @@ QString printTemplate(TMDIChild& section) {
     printer.setFullPage(true);
     int pages = 0;
     std::exception_ptr failure;
+    const QString settings = services().settingsFile();
     const auto paint = [&](QPrinter& target) {
         const print::PrintOptions options{paperOf(target, chosen.paper), chosen.overlapMm};
+        const print::PrinterCorrection correction = correctionOf(settings, target.printerName());
         try {
-            pages = 1 + tiled(options, [&] { return print::paintDocument(target, document, options); }).pageCount();
+            pages = 1 + tiled(options, [&] {
+                            return print::paintDocument(target, document, options, correction);
+                        }).pageCount();
         } catch (...) {
             // Painting is called from the preview's own event handling, through which no error may unwind.
             failure = std::current_exception();
         }
     };
-    const bool printed =
-        services().showPrintPreview(&section, printer, QStringLiteral("Предварительный просмотр шаблона"), paint);
+    const std::string inForce =
+        print::correctionText(correctionOf(settings, printer.printerName()), decimalSeparator());
+    const bool printed = services().showPrintPreview(
+        &section, printer, QStringLiteral("Предварительный просмотр шаблона — %1").arg(QString::fromStdString(inForce)),
+        paint);
     if (failure)
         std::rethrow_exception(failure);
     if (!printed)
         return {};
     prepared->choices.printer = printer.printerName();
-    writeTemplateChoices(services().settingsFile(), prepared->choices);
+    writeTemplateChoices(settings, prepared->choices);
     return QStringLiteral("Отправлено на печать: %1 стр.").arg(pages);
 }
 

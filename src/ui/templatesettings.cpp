@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace segmentor::ui {
 
@@ -23,6 +24,40 @@ const QString kPaperKey = QStringLiteral("templates/paper");
 const QString kOverlapKey = QStringLiteral("templates/overlap");
 const QString kSurfaceKey = QStringLiteral("templates/surface");
 const QString kPrinterKey = QStringLiteral("templates/printer");
+// The corrections: an array of printers, each with its name and its two factors.
+const QString kCorrections = QStringLiteral("corrections");
+const QString kNameKey = QStringLiteral("printer");
+const QString kAcrossKey = QStringLiteral("across");
+const QString kDownKey = QStringLiteral("down");
+
+struct KeptCorrection {
+    QString printer;
+    print::PrinterCorrection correction;
+};
+
+// The corrections as the file keeps them, those that cannot be read left out.
+std::vector<KeptCorrection> keptCorrections(QSettings& file) {
+    std::vector<KeptCorrection> kept;
+    const int count = file.beginReadArray(kCorrections);
+    for (int i = 0; i < count; ++i) {
+        file.setArrayIndex(i);
+        bool acrossRead = false;
+        bool downRead = false;
+        const double across = file.value(kAcrossKey).toString().toDouble(&acrossRead);
+        const double down = file.value(kDownKey).toString().toDouble(&downRead);
+        if (!acrossRead || !downRead)
+            continue;
+        try {
+            // The calibration's own bounds: the factor of no measurement it takes is refused.
+            kept.push_back(
+                {file.value(kNameKey).toString(), print::correctionFromMeasured(print::kCalibrationAcrossMm / across,
+                                                                                print::kCalibrationDownMm / down)});
+        } catch (const print::PrintError&) {
+        }
+    }
+    file.endArray();
+    return kept;
+}
 
 // The papers by the words of the template program's option.
 struct PaperWord {
@@ -97,6 +132,30 @@ void writeTemplateChoices(const QString& path, const TemplateChoices& choices) {
     file.setValue(kOverlapKey, QString::number(choices.overlapMm));
     file.setValue(kSurfaceKey, stored(surfaceName(choices.surface)));
     file.setValue(kPrinterKey, choices.printer);
+}
+
+print::PrinterCorrection correctionOf(const QString& path, const QString& printer) {
+    QSettings file(path, QSettings::IniFormat);
+    for (const KeptCorrection& kept : keptCorrections(file))
+        if (kept.printer == printer)
+            return kept.correction;
+    return {};
+}
+
+void keepCorrection(const QString& path, const QString& printer, const print::PrinterCorrection& correction) {
+    QSettings file(path, QSettings::IniFormat);
+    std::vector<KeptCorrection> kept = keptCorrections(file);
+    std::erase_if(kept, [&printer](const KeptCorrection& each) { return each.printer == printer; });
+    kept.push_back({printer, correction});
+    file.remove(kCorrections);
+    file.beginWriteArray(kCorrections, int(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        file.setArrayIndex(int(i));
+        file.setValue(kNameKey, kept[i].printer);
+        file.setValue(kAcrossKey, QString::number(kept[i].correction.across, 'g', 17));
+        file.setValue(kDownKey, QString::number(kept[i].correction.down, 'g', 17));
+    }
+    file.endArray();
 }
 
 } // namespace segmentor::ui

@@ -3,6 +3,7 @@
 
 #include "calc/surface.h"
 #include "output/layouts.h"
+#include "print/calibration.h"
 #include "print/tiling.h"
 
 #include <QString>
@@ -31,5 +32,12 @@ TemplateChoices readTemplateChoices(const QString& path);
 // Keeps the choices in the settings file, the rest of the file as it was. A file that cannot be written keeps the
 // previous choices: nothing that the user made is lost by that.
 void writeTemplateChoices(const QString& path, const TemplateChoices& choices);
+
+// The correction kept for the printer of that name: none when the file keeps none for it, or one that no measurement
+// within the calibration's bounds gives.
+print::PrinterCorrection correctionOf(const QString& path, const QString& printer);
+
+// Keeps the correction for the printer of that name, in place of the one it had.
+void keepCorrection(const QString& path, const QString& printer, const print::PrinterCorrection& correction);
 
 } // namespace segmentor::ui

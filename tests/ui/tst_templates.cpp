@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "print/pdf_reader.h"
+#include "ui/printercalibration.h"
 #include "ui/reportfiles.h"
 #include "ui/templatebox.h"
 #include "ui/templatesettings.h"
@@ -212,9 +213,13 @@ private slots:
         QTest::addColumn<output::Layout>("layout");
         QTest::addColumn<print::Paper>("paper");
         QTest::addColumn<DevelopedSurface>("surface");
-        QTest::newRow("template, A4") << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside;
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("template, A4") << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside
+                                      << false;
         QTest::newRow("both, Letter, inside")
-            << output::Layout::Both << print::Paper::Letter << DevelopedSurface::Inside;
+            << output::Layout::Both << print::Paper::Letter << DevelopedSurface::Inside << false;
+        QTest::newRow("template, A4, a corrected printer")
+            << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside << true;
     }
 
     // The preview is given exactly the pages that paintDocument paints, and the status bar counts them once printed.
@@ -222,6 +227,12 @@ private slots:
         QFETCH(output::Layout, layout);
         QFETCH(print::Paper, paper);
         QFETCH(DevelopedSurface, surface);
+        QFETCH(bool, corrected);
+        // The printer of the test is the one that writes PDF files, which has no name.
+        const print::PrinterCorrection correction =
+            corrected ? print::correctionFromMeasured(151.2, 247.5) : print::PrinterCorrection{};
+        if (corrected)
+            keepCorrection(settings(), QString(), correction);
         TMDIChild* child = program->newSection();
         child->ComboBox1->setEditText(u"530"_s);
         choose = [=](TemplateChoices& choices) {
@@ -238,11 +249,13 @@ private slots:
         expected.setOutputFormat(QPrinter::PdfFormat);
         expected.setOutputFileName(path(u"expected.pdf"_s));
         expected.setFullPage(true);
-        const print::Tiling tiling =
-            print::paintDocument(expected, expectedDrawing(child->inputTexts(), chosen).document, {paper, 20});
+        const print::Tiling tiling = print::paintDocument(
+            expected, expectedDrawing(child->inputTexts(), chosen).document, {paper, 20}, correction);
         comparePages(readBytes(previewFile), readBytes(path(u"expected.pdf"_s)));
         QCOMPARE(main()->statusBar()->currentMessage(), u"Отправлено на печать: %1 стр."_s.arg(1 + tiling.pageCount()));
-        QCOMPARE(previewTitle, u"Предварительный просмотр шаблона"_s);
+        QCOMPARE(previewTitle, u"Предварительный просмотр шаблона — "_s +
+                                   QString::fromStdString(print::correctionText(correction, decimalSeparator())));
+        QCOMPARE(previewTitle.endsWith(u"без поправки"_s), !corrected);
     }
 
     // A preview closed without printing prints nothing and says nothing.
@@ -621,6 +634,110 @@ private slots:
         });
         QCOMPARE(askTemplateOptionsInBox(main(), kDefaultElbowTexts, choices), accepted);
         QCOMPARE(choices.surface, accepted ? DevelopedSurface::Inside : DevelopedSurface::Outside);
+    }
+
+    void calibration_data() {
+        QTest::addColumn<QString>("across");
+        QTest::addColumn<QString>("down");
+        QTest::addColumn<QString>("error"); // empty: the correction is kept
+        QTest::newRow("a measurement") << "151,2"
+                                       << "247,5" << QString();
+        QTest::newRow("whole millimetres") << "149"
+                                           << "250" << QString();
+        QTest::newRow("a length far off") << "170"
+                                          << "250" << QString::fromUtf8([] {
+                                                 try {
+                                                     print::correctionFromMeasured(170, 250);
+                                                 } catch (const print::PrintError& error) {
+                                                     return std::string(error.what());
+                                                 }
+                                                 return std::string();
+                                             }());
+        QTest::newRow("no number") << "15O"
+                                   << "250"
+                                   << u"Длина поперек «15O» не число: введите измеренную длину в миллиметрах, "
+                                      u"например 150<sep>5."_s;
+        QTest::newRow("no number down") << "150"
+                                        << ""
+                                        << u"Длина вдоль «» не число: введите измеренную длину в "
+                                           u"миллиметрах, например 150<sep>5."_s;
+    }
+
+    // The box's button prints the calibration page on the printer chosen, and keeps the correction that the lengths
+    // measured on it give under the printer's name; a refused measurement keeps nothing and says why.
+    void calibration() {
+        QFETCH(QString, across);
+        QFETCH(QString, down);
+        QFETCH(QString, error);
+        const QString page = path(u"calibration.pdf"_s);
+        int printersAsked = 0;
+        (*fakes)->askPrinter = [&](QWidget*, QPrinter& printer) {
+            ++printersAsked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(page);
+            return true;
+        };
+        (*fakes)->askMeasuredLengths = [&](QWidget*, QString& a, QString& d) {
+            a = localised(across);
+            d = localised(down);
+            return true;
+        };
+        TemplateOptionsBox box(kDefaultElbowTexts, {});
+        QVERIFY(box.correction->text().endsWith(u"без поправки"_s));
+        box.calibrate->click();
+        QCOMPARE(printersAsked, 1);
+        QCOMPARE(print::test::readPdf(readBytes(page)).size(), 1);
+        const print::PrinterCorrection kept = correctionOf(settings(), QString());
+        if (!error.isEmpty()) {
+            QCOMPARE(program->errors, QStringList{error.replace(u"<sep>"_s, separator())});
+            QCOMPARE(kept.across, 1.0);
+            QCOMPARE(kept.down, 1.0);
+            QVERIFY(!QSettings(settings(), QSettings::IniFormat).childGroups().contains(u"corrections"_s));
+            return;
+        }
+        QCOMPARE(program->errors, QStringList());
+        const print::PrinterCorrection expected = print::correctionFromMeasured(
+            QString(across).replace(u',', u'.').toDouble(), QString(down).replace(u',', u'.').toDouble());
+        QVERIFY(qFuzzyCompare(kept.across, expected.across));
+        QVERIFY(qFuzzyCompare(kept.down, expected.down));
+        QVERIFY2(box.correction->text().endsWith(
+                     QString::fromStdString(print::correctionText(expected, decimalSeparator()))),
+                 qPrintable(box.correction->text()));
+    }
+
+    // Cancelling the printer or the lengths keeps nothing.
+    void aCancelledCalibration() {
+        int measured = 0;
+        (*fakes)->askPrinter = [](QWidget*, QPrinter&) { return false; };
+        (*fakes)->askMeasuredLengths = [&](QWidget*, QString&, QString&) { return ++measured, true; };
+        TemplateOptionsBox box(kDefaultElbowTexts, {});
+        box.calibrate->click();
+        QCOMPARE(measured, 0);
+        QVERIFY(!QFile::exists(settings()));
+    }
+
+    // Each printer keeps its own correction, a newer one replaces the older, and one that no measurement within the
+    // bounds gives is none.
+    void correctionsPerPrinter() {
+        const print::PrinterCorrection first = print::correctionFromMeasured(151, 249);
+        const print::PrinterCorrection second = print::correctionFromMeasured(148, 252);
+        keepCorrection(settings(), u"цех/1"_s, first);
+        keepCorrection(settings(), u"офис"_s, first);
+        keepCorrection(settings(), u"офис"_s, second);
+        QVERIFY(qFuzzyCompare(correctionOf(settings(), u"цех/1"_s).across, first.across));
+        QVERIFY(qFuzzyCompare(correctionOf(settings(), u"офис"_s).down, second.down));
+        QCOMPARE(correctionOf(settings(), u"другой"_s).across, 1.0);
+        {
+            QSettings file(settings(), QSettings::IniFormat);
+            file.beginWriteArray(u"corrections"_s);
+            file.setArrayIndex(0);
+            file.setValue(u"across"_s, u"2"_s);
+            file.setArrayIndex(1);
+            file.setValue(u"down"_s, u"lots"_s);
+            file.endArray();
+        }
+        QCOMPARE(correctionOf(settings(), u"цех/1"_s).across, 1.0);
+        QCOMPARE(correctionOf(settings(), u"офис"_s).down, 1.0);
     }
 };
 
