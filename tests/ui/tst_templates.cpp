@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
@@ -404,6 +405,31 @@ private slots:
             expectedDrawing(child->inputTexts(), {output::Layout::Both, print::Paper::A4, 20, {}, {}});
         const std::string expected = output::writerNamed(row.toStdString())->bytesOf(drawing.document.figure);
         QCOMPARE(readBytes(path(name)), QByteArray::fromStdString(expected));
+    }
+
+    // The system's save dialog: its caption, folder, name and file types as asked, the extension of the type chosen
+    // added to a name typed without one.
+    void theSaveDialog() {
+        const SaveRequest request{u"Экспорт в DXF"_s,
+                                  folder->path(),
+                                  u"Участок 1.dxf"_s,
+                                  {{u"DXF (*.dxf)"_s, u"dxf"_s}, {u"SVG (*.svg)"_s, u"svg"_s}}};
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen << dialog->windowTitle() << QDir(dialog->directory()).absolutePath() << dialog->nameFilters()
+                 << dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+            dialog->selectNameFilter(u"SVG (*.svg)"_s);
+            emit dialog->filterSelected(u"SVG (*.svg)"_s);
+            dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"чертеж"_s);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const SavedFile saved = systemServices().askSaveFile(main(), request);
+        QCOMPARE(seen, (QStringList{u"Экспорт в DXF"_s, QDir(folder->path()).absolutePath(), u"DXF (*.dxf)"_s,
+                                    u"SVG (*.svg)"_s, u"Участок 1.dxf"_s}));
+        QCOMPARE(saved.path, path(u"чертеж.svg"_s));
+        QCOMPARE(saved.fileType, u"SVG (*.svg)"_s);
     }
 
     void refusesWhatCannotBeWritten_data() {
