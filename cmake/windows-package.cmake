@@ -3,8 +3,9 @@
 # runtime, as a zip that runs where it is unpacked and as an installer (NSIS) with a Start-menu entry and an
 # uninstaller. Nothing of the build machine goes in but these files.
 
-# Qt libraries and plugins that the programs load; the test library stays out.
-set(windows_qt_libraries Qt6Core Qt6Gui Qt6Widgets)
+# Qt libraries and plugins that the programs load; the test library stays out. Printing needs Qt6PrintSupport alone:
+# Qt 6 builds the Windows printers' support (its windowsprintsupport plugin, on the system's winspool) into the library.
+set(windows_qt_libraries Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport)
 set(windows_qt_plugins platforms/qwindows imageformats/qjpeg styles/qwindowsvistastyle)
 set(windows_programs segmentor segmentor-calc)
 # The template program paints its PDF through Qt Gui on the system's own platform, as the window program does.

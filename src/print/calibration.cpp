@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/calibration.h"
 #include "print/painting.h"
+#include "print/words.h"
 
 #include "segmentor/version.h"
 
@@ -28,6 +29,9 @@ constexpr double kLongTickMm = 5; // at every 50 mm
 constexpr double kAcrossLeftMm = 40;
 constexpr double kAcrossTopMm = 60;
 constexpr double kDownLeftMm = 25;
+// The title and the steps, clear of the numbers of both bars.
+constexpr double kStepsLeftMm = 50;
+constexpr double kStepsTopMm = 90;
 
 double factorFor(double measuredMm, double nominalMm, const char* message) {
     if (!(std::abs(measuredMm - nominalMm) <= nominalMm * kMostDeviation))
@@ -64,6 +68,17 @@ void paintBar(QPainter& painter, QPointF from, double length, bool down) {
 
 } // namespace
 
+void checkCorrection(const PrinterCorrection& correction) {
+    // The factors of the bounds, with room for the rounding of nominal / measured.
+    constexpr double kSlack = 1e-9;
+    const auto taken = [](double factor) {
+        return factor >= 1 / (1 + kMostDeviation) - kSlack && factor <= 1 / (1 - kMostDeviation) + kSlack;
+    };
+    if (!taken(correction.across) || !taken(correction.down))
+        throw PrintError(PrintError::Reason::Calibration,
+                         "Поправка принтера должна быть от 90,9 % до 111,1 % поперек и вдоль листа.");
+}
+
 PrinterCorrection correctionFromMeasured(double acrossMm, double downMm) {
     return {factorFor(acrossMm, kCalibrationAcrossMm,
                       "Измеренная длина поперек листа должна отличаться от 150 мм не более чем на 10 %."),
@@ -81,24 +96,16 @@ void paintCalibrationPage(QPagedPaintDevice& device, Paper paper) {
     const QPointF down(kDownLeftMm, (paperMm.height() - kCalibrationDownMm) / 2);
     paintBar(painter, across, kCalibrationAcrossMm, false);
     paintBar(painter, down, kCalibrationDownMm, true);
-    writeText(painter, across + QPointF(kCalibrationAcrossMm / 2, -4),
-              QStringLiteral("Измерьте длину этой линии (номинал 150 мм)"), 3, Label::Align::Centre);
-    writeText(painter, down + QPointF(-3, kCalibrationDownMm / 2),
-              QStringLiteral("Измерьте длину этой линии (номинал 250 мм)"), 3, Label::Align::Centre, 90);
-    double base = kAcrossTopMm + 30;
-    writeText(painter, QPointF(kAcrossLeftMm, base),
-              QString::fromUtf8(kProgramTitle) + QStringLiteral(": калибровка принтера"), 4, Label::Align::Left);
-    const QString steps[] = {
-        QStringLiteral("1. Напечатайте этот лист на этом принтере в масштабе 100 %,"),
-        QStringLiteral("    без подгонки под размер бумаги."),
-        QStringLiteral("2. Измерьте линейкой обе линии от первого штриха до последнего,"),
-        QStringLiteral("    с точностью до 0,5 мм."),
-        QStringLiteral("3. Введите обе длины в окне калибровки: по ним программа"),
-        QStringLiteral("    поправит масштаб листов, которые печатает этот принтер."),
-    };
-    for (const QString& step : steps) {
+    writeText(painter, across + QPointF(kCalibrationAcrossMm / 2, -4), QString::fromUtf8(words::kMeasureAcross), 3,
+              Label::Align::Centre);
+    writeText(painter, down + QPointF(-3, kCalibrationDownMm / 2), QString::fromUtf8(words::kMeasureDown), 3,
+              Label::Align::Centre, 90);
+    double base = kStepsTopMm;
+    writeText(painter, QPointF(kStepsLeftMm, base),
+              QString::fromUtf8(words::kCalibrationTitle).arg(QString::fromUtf8(kProgramTitle)), 4, Label::Align::Left);
+    for (const char* step : words::kCalibrationSteps) {
         base += 7;
-        writeText(painter, QPointF(kAcrossLeftMm, base), step, 2.5, Label::Align::Left);
+        writeText(painter, QPointF(kStepsLeftMm, base), QString::fromUtf8(step), 2.5, Label::Align::Left);
     }
 }
 

@@ -25,6 +25,11 @@ struct PrinterCorrection {
 // Reason::Calibration and a Russian message when a length is not finite or is more than 10 % from its nominal.
 PrinterCorrection correctionFromMeasured(double acrossMm, double downMm);
 
+// Throws PrintError with Reason::Calibration and a Russian message for a correction that no lengths that
+// correctionFromMeasured takes give (a factor not finite or beyond 1 / 1.1 to 1 / 0.9), such as one read from damaged
+// settings.
+void checkCorrection(const PrinterCorrection& correction);
+
 // One page, uncorrected, on the paper held upright: a 150 mm bar across and a 250 mm bar down, each with tick marks
 // every 10 mm and labelled in Russian with what to measure and how, and the program's name. The bar across runs from
 // 40 mm of the paper's left edge (20 mm from the right one of A4), the bar down is centred on the paper's height

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/document.h"
 #include "print/painting.h"
+#include "print/words.h"
 #include "print/writers.h"
 
 #include "output/layouts.h"
@@ -32,6 +33,8 @@ constexpr double kMarkPenMm = 0.18;
 constexpr double kFooterTextMm = 2.5;
 constexpr double kBarMm = 100;
 constexpr double kBarHeightMm = 3;
+constexpr double kLegendMm = 2;
+constexpr double kLegendGapMm = 2;
 constexpr double kMarkRadiusMm = 3;
 constexpr double kThinnestScale = 0.25;
 QPen layerPen(const std::string& layer, double scale) {
@@ -85,10 +88,16 @@ void paintFooter(QPainter& painter, const Tiling& tiling, const QString& label) 
     painter.setPen(penOf(kThinPenMm));
     painter.drawRect(bar);
     const double base = bar.bottom() + 1 + kFooterTextMm;
-    writeText(painter, QPointF(bar.left(), base), QStringLiteral("0"), kFooterTextMm, Label::Align::Left);
-    writeText(painter, QPointF(bar.right(), base), QStringLiteral("100 mm"), kFooterTextMm, Label::Align::Right);
-    writeText(painter, QPointF(bar.center().x(), base), QStringLiteral("printed at 100 %, the bar is 100 mm long"), 2,
-              Label::Align::Centre);
+    const QString zero = QStringLiteral("0");
+    const QString end = QString::fromUtf8(words::kBarEnd);
+    writeText(painter, QPointF(bar.left(), base), zero, kFooterTextMm, Label::Align::Left);
+    writeText(painter, QPointF(bar.right(), base), end, kFooterTextMm, Label::Align::Right);
+    // The legend between the numbered ends, in letters 2 mm tall or as small as it needs to fit there.
+    const double left = bar.left() + textWidthMm(zero, kFooterTextMm) + kLegendGapMm;
+    const double right = bar.right() - textWidthMm(end, kFooterTextMm) - kLegendGapMm;
+    const QString legend = QString::fromUtf8(words::kBarLegend);
+    const double height = std::min(kLegendMm, kLegendMm * (right - left) / textWidthMm(legend, kLegendMm));
+    writeText(painter, QPointF((left + right) / 2, base), legend, height, Label::Align::Centre);
     writeText(painter, QPointF(area.right(), base), label, 3.5, Label::Align::Right);
 }
 
@@ -266,9 +275,23 @@ void paintTile(QPainter& painter, const Document& document, const Tiling& tiling
     paintFooter(painter, tiling, pageLabel(column, row, tiling.columns, tiling.rows));
 }
 
+// The first lines of the first page's text, above the document's: the surface's note, the overview's scale and a
+// PDF file's note.
+std::vector<QString> overviewHeadings(const Document& document, double scale, bool pdf) {
+    QLocale locale(QLocale::Russian);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    std::vector<QString> lines;
+    if (!document.surfaceNote.empty())
+        lines.push_back(QString::fromStdString(document.surfaceNote));
+    lines.push_back(QString::fromUtf8(words::kOverview).arg(locale.toString(1 / scale, 'f', 1)));
+    if (pdf)
+        lines.push_back(QString::fromUtf8(words::kPdfNote));
+    return lines;
+}
+
 // The first page: the whole drawing reduced to fit with the tiles outlined and named, and the lines beside it
 // (landscape) or below it (portrait).
-void paintOverview(QPainter& painter, const Document& document, const Tiling& tiling) {
+void paintOverview(QPainter& painter, const Document& document, const Tiling& tiling, bool pdf) {
     const QRectF area = tiling.drawingArea();
     const bool landscape = tiling.orientation == QPageLayout::Landscape;
     const double gap = 6;
@@ -292,19 +315,18 @@ void paintOverview(QPainter& painter, const Document& document, const Tiling& ti
         }
     }
     painter.setPen(penOf(kThinPenMm));
-    const QLocale locale(QLocale::English);
-    double base = text.top() + 4;
-    writeText(painter, QPointF(text.left(), base),
-              QStringLiteral("Overview at 1 : %1; the pages that follow are at 1 : 1.")
-                  .arg(locale.toString(1 / scale, 'f', 1)),
-              2.5, Label::Align::Left);
+    double base = text.top();
+    for (const QString& heading : overviewHeadings(document, scale, pdf)) {
+        base += 4;
+        writeText(painter, QPointF(text.left(), base), heading, 2.5, Label::Align::Left);
+    }
     const double pitch = std::min(4.5, (text.bottom() - base) / std::max<double>(document.lines.size() + 1, 1));
     base += pitch;
     for (const auto& line : document.lines) {
         base += pitch;
         writeText(painter, QPointF(text.left(), base), QString::fromStdString(line), pitch * 0.6, Label::Align::Left);
     }
-    paintFooter(painter, tiling, QStringLiteral("Overview of %1 × %2 pages").arg(tiling.columns).arg(tiling.rows));
+    paintFooter(painter, tiling, QString::fromUtf8(words::kOverviewFooter).arg(tiling.columns).arg(tiling.rows));
 }
 
 } // namespace
@@ -319,13 +341,16 @@ QRectF drawnExtents(const Figure& figure) {
     return extents ? QRectF(extents->min.x, extents->min.y, extents->width(), extents->height()) : QRectF();
 }
 
-Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
-                     const PrinterCorrection& correction) {
+namespace {
+
+// The pages of the document; a PDF file's first page has its note.
+Tiling paintPages(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
+                  const PrinterCorrection& correction, bool pdf) {
     const Tiling tiling = tileDrawing(drawnExtents(document.figure), options, correction);
     setUpPages(device, tiling.pageSize, tiling.orientation);
     QPainter painter(&device);
     paintInMillimetres(painter, device, tiling.enlarged);
-    paintOverview(painter, document, tiling);
+    paintOverview(painter, document, tiling, pdf);
     for (int row = 0; row < tiling.rows; ++row) {
         for (int column = 0; column < tiling.columns; ++column) {
             device.newPage();
@@ -335,6 +360,13 @@ Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const 
     return tiling;
 }
 
+} // namespace
+
+Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
+                     const PrinterCorrection& correction) {
+    return paintPages(device, document, options, correction, false);
+}
+
 QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -342,7 +374,7 @@ QByteArray pdfOf(const Document& document, const PrintOptions& options, const QS
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QString::fromUtf8(kProgramTitle));
-        paintDocument(writer, document, options);
+        paintPages(writer, document, options, {}, true);
     }
     return buffer.data();
 }

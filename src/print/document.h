@@ -29,16 +29,18 @@ struct Document {
 };
 
 // Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the
-// tiles and the lines; then come the tiles at 1:1, row by row from the top, each with the alignment marks of its
-// overlaps (overlapMarks). Every page has the 100 mm scale bar and its label. The paper, its orientation and zero
-// margins are set on the device here, before the first page; a printer must be set to full-page mode, so that the
-// painting starts at the paper's corner. A printer's correction enlarges the painting across and down the paper, so
-// that it comes out at true size, the scale bar too; the margins stay those of the paper, and each tile shows the
-// part of the drawing that its corrected drawing area holds. Gives the tiling. Throws PrintError.
+// tiles, the surface's note (if any) and the overview's scale, then the lines; then come the tiles at 1:1, row by row
+// from the top, each with the alignment marks of its overlaps (overlapMarks). Every page has the 100 mm scale bar and
+// its label. The paper, its orientation and zero margins are set on the device here, before the first page; a printer
+// must be set to full-page mode, so that the painting starts at the paper's corner. A printer's correction enlarges the
+// painting across and down the paper, so that it comes out at true size, the scale bar too; the margins stay those of
+// the paper, and each tile shows the part of the drawing that its corrected drawing area holds. Gives the tiling.
+// Throws PrintError.
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
                      const PrinterCorrection& correction = {});
 
-// The document as the bytes of a PDF file whose title is `title`, never corrected (a PDF is exact). Throws PrintError.
+// The document as the bytes of a PDF file whose title is `title`, never corrected (a PDF is exact); its first page
+// notes below the overview's scale that it is printed at 100 % (words::kPdfNote). Throws PrintError.
 QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title);
 
 // The same, written as the whole file at `path` through the atomic writer. Throws PrintError or FileError.

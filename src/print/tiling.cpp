@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/tiling.h"
 #include "print/calibration.h"
+#include "print/words.h"
 
 #include <QTransform>
 
@@ -96,6 +97,7 @@ Tiling tileDrawing(const QRectF& extents, const PrintOptions& options) {
 }
 
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction) {
+    checkCorrection(correction);
     if (!(options.overlapMm >= 0 && options.overlapMm < overlapBoundMm(options.paper)))
         throw PrintError(PrintError::Reason::Overlap,
                          "The overlap must be at least 0 mm and " + overlapBoundText(options.paper) + ".");
@@ -126,7 +128,7 @@ QString tileName(int column, int row) {
 }
 
 QString pageLabel(int column, int row, int columns, int rows) {
-    return QStringLiteral("%1 of %2 × %3").arg(tileName(column, row)).arg(columns).arg(rows);
+    return QString::fromUtf8(words::kPageLabel).arg(tileName(column, row)).arg(columns).arg(rows);
 }
 
 } // namespace segmentor::print

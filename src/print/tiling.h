@@ -15,8 +15,9 @@ namespace segmentor::print {
 
 struct PrinterCorrection; // calibration.h
 
-// A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line,
-// and reason() tells a window which of its own texts to show.
+// A drawing or a setting that cannot be printed; what() says why, as a sentence for the user of the command line
+// (in Russian for a calibration, which only a window asks for), and reason() tells a window which of its own texts
+// to show.
 class PrintError : public std::runtime_error {
 public:
     enum class Reason { Overlap, NotFinite, TooManyPages, Calibration };
@@ -82,13 +83,13 @@ struct Tiling {
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options);
 
 // The same for a printer whose pages are painted enlarged by its correction (calibration.h): each page shows the part
-// of the drawing that its drawing area holds once corrected.
+// of the drawing that its drawing area holds once corrected. Throws PrintError as checkCorrection does, too.
 Tiling tileDrawing(const QRectF& extents, const PrintOptions& options, const PrinterCorrection& correction);
 
 // The name of a tile: its column as a letter (A, B, ..., Z, AA, ...) and its row from 1, as in "B2".
 QString tileName(int column, int row);
 
-// The label of a tile's page: its name, then the grid, as in "B2 of 3 × 2" (columns × rows).
+// The label of a tile's page: its name, then the grid, as in "Лист B2 из 3 × 2" (columns × rows).
 QString pageLabel(int column, int row, int columns, int rows);
 
 } // namespace segmentor::print

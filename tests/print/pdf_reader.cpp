@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_reader.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -55,9 +56,52 @@ bool isDelimiter(char c) {
     return QByteArrayView("()<>[]{}/%").contains(c) || QChar::isSpace(uchar(c));
 }
 
-// Runs the operators of a content stream that build, transform and paint paths.
+// What a font's glyph codes stand for.
+using CharacterMap = QHash<quint16, QString>;
+
+// The characters of a ToUnicode map's ranges and single codes ("<0001> <0003> [<041B> <0438> <0441>]",
+// "<0004> <0006> <0030>", "<0007> <0041>"); the tab that Qt maps a space's glyph to is read as the space.
+CharacterMap characterMapOf(const QByteArray& cmap) {
+    static const QRegularExpression entry(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*(?:<([0-9A-Fa-f]+)>\\s*)?(\\[[^\\]]*\\]|<[0-9A-Fa-f]+>)"));
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    const auto character = [](const QString& digits) {
+        const char32_t code = char32_t(digits.toUInt(nullptr, 16));
+        return code == U'\t' ? QStringLiteral(" ") : QString::fromUcs4(&code, 1);
+    };
+    CharacterMap map;
+    const QString text = QString::fromLatin1(cmap);
+    for (const auto& block : {QStringLiteral("bfrange"), QStringLiteral("bfchar")}) {
+        for (qsizetype at = text.indexOf(QStringLiteral("begin") + block); at >= 0;
+             at = text.indexOf(QStringLiteral("begin") + block, at + 1)) {
+            const QString entries = text.mid(at, text.indexOf(QStringLiteral("end") + block, at) - at);
+            for (auto match = entry.globalMatch(entries); match.hasNext();) {
+                const auto found = match.next();
+                const uint first = found.captured(1).toUInt(nullptr, 16);
+                const uint last = found.captured(2).isEmpty() ? first : found.captured(2).toUInt(nullptr, 16);
+                const QString target = found.captured(3);
+                if (target.startsWith(u'[')) {
+                    uint code = first;
+                    for (auto each = hex.globalMatch(target); each.hasNext() && code <= last; ++code)
+                        map.insert(quint16(code), character(each.next().captured(1)));
+                } else {
+                    const uint start = target.mid(1, target.size() - 2).toUInt(nullptr, 16);
+                    for (uint code = first; code <= last; ++code)
+                        map.insert(quint16(code), character(QString::number(start + code - first, 16)));
+                }
+            }
+        }
+    }
+    return map;
+}
+
+// Runs the operators of a content stream that build, transform and paint paths, and gathers its text.
 class ContentReader {
 public:
+    explicit ContentReader(const QHash<QByteArray, CharacterMap>& fonts) : fonts_(fonts) {}
+
+    QString text() const { return shown_; }
+
     QList<PaintedPath> read(const QByteArray& content) {
         text_ = content;
         at_ = 0;
@@ -87,6 +131,8 @@ private:
                 skipString();
             } else if (c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
                 const qsizetype close = c == '<' && text_.mid(at_, 2) != "<<" ? text_.indexOf('>', at_) : at_;
+                if (close > at_)
+                    hex_ = text_.mid(at_ + 1, close - at_ - 1);
                 at_ = close + 1;
                 operands_.clear();
             } else {
@@ -94,6 +140,7 @@ private:
                 while (at_ < text_.size() && !isDelimiter(text_[at_]))
                     ++at_;
                 if (c == '/') {
+                    name_ = text_.mid(start + 1, at_ - start - 1);
                     operands_.clear();
                     continue;
                 }
@@ -121,7 +168,12 @@ private:
     void run(const QByteArray& op) {
         const QList<double> a = operands_;
         operands_.clear();
-        if (op == "q") {
+        if (op == "Tf") {
+            font_ = fonts_.value(name_);
+        } else if (op == "Tj") {
+            for (qsizetype i = 0; i + 4 <= hex_.size(); i += 4)
+                shown_ += font_.value(quint16(hex_.mid(i, 4).toUInt(nullptr, 16)), QStringLiteral("\uFFFD"));
+        } else if (op == "q") {
             saved_ << ctm_;
         } else if (op == "Q" && !saved_.isEmpty()) {
             ctm_ = saved_.takeLast();
@@ -148,6 +200,11 @@ private:
         }
     }
 
+    const QHash<QByteArray, CharacterMap>& fonts_;
+    CharacterMap font_;
+    QByteArray name_;
+    QByteArray hex_;
+    QString shown_;
     QByteArray text_;
     qsizetype at_ = 0;
     QList<double> operands_;
@@ -170,11 +227,27 @@ QList<int> pageObjects(const QByteArray& pdf) {
     return pages;
 }
 
+// The fonts by their resource names ("/F7 7 0 R"), each with the map of its ToUnicode stream.
+QHash<QByteArray, CharacterMap> fontsOf(const QByteArray& pdf) {
+    static const QRegularExpression resource(QStringLiteral("/(F\\d+)\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
+    QHash<QByteArray, CharacterMap> fonts;
+    for (auto match = resource.globalMatch(QString::fromLatin1(pdf)); match.hasNext();) {
+        const auto found = match.next();
+        const auto map = toUnicode.match(QString::fromLatin1(objectText(pdf, found.captured(2).toInt())));
+        if (map.hasMatch())
+            fonts.insert(found.captured(1).toLatin1(),
+                         characterMapOf(streamData(objectText(pdf, map.captured(1).toInt()))));
+    }
+    return fonts;
+}
+
 } // namespace
 
 QList<PdfPage> readPdf(const QByteArray& pdf) {
     static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
     static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
+    const QHash<QByteArray, CharacterMap> fonts = fontsOf(pdf);
     QList<PdfPage> pages;
     for (const int number : pageObjects(pdf)) {
         const QString object = QString::fromLatin1(objectText(pdf, number));
@@ -183,8 +256,11 @@ QList<PdfPage> readPdf(const QByteArray& pdf) {
         if (corners.size() == 4)
             page.mediaBox = QRectF(QPointF(corners[0], corners[1]), QPointF(corners[2], corners[3]));
         const auto stream = contents.match(object);
-        if (stream.hasMatch())
-            page.paths = ContentReader().read(streamData(objectText(pdf, stream.captured(1).toInt())));
+        if (stream.hasMatch()) {
+            ContentReader reader(fonts);
+            page.paths = reader.read(streamData(objectText(pdf, stream.captured(1).toInt())));
+            page.text = reader.text();
+        }
         pages << page;
     }
     return pages;

@@ -16,6 +16,7 @@
 #include "print/calibration.h"
 #include "print/document.h"
 #include "print/tiling.h"
+#include "print/words.h"
 #include "print/writers.h"
 
 #include <QBuffer>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,17 @@ output::Figure rectangleFigure(double width, double height) {
     figure.labels.push_back(
         {output::kTextLayer, {width / 2, height / 2}, 5, "Сегмент 1", output::Label::Align::Centre});
     return figure;
+}
+
+// The pages that `paint` paints on a PDF writer.
+template <typename Paint> QList<PdfPage> pagesPainted(Paint paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        paint(writer);
+    }
+    return readPdf(buffer.data());
 }
 
 QRectF boundsOf(const QPolygonF& polygon) {
@@ -94,16 +107,22 @@ private slots:
     void overlapBound();
     void pageLabels_data();
     void pageLabels();
+    void pageWords_data();
+    void pageWords();
     void pdfPages_data();
     void pdfPages();
     void correctionFromMeasured_data();
     void correctionFromMeasured();
+    void correctionInForce_data();
+    void correctionInForce();
     void correctionText_data();
     void correctionText();
     void calibrationPage_data();
     void calibrationPage();
     void correctedPages_data();
     void correctedPages();
+    void printerPages_data();
+    void printerPages();
     void markedDrawing_data();
     void markedDrawing();
     void markedOutlineLabelsNeverOverlap_data();
@@ -247,10 +266,10 @@ void TestPrint::pageLabels_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("label");
-    QTest::newRow("first") << 0 << 0 << 1 << 1 << "A1 of 1 × 1";
-    QTest::newRow("second column, second row") << 1 << 1 << 3 << 2 << "B2 of 3 × 2";
-    QTest::newRow("last letter") << 25 << 0 << 27 << 1 << "Z1 of 27 × 1";
-    QTest::newRow("past the alphabet") << 26 << 11 << 28 << 12 << "AA12 of 28 × 12";
+    QTest::newRow("first") << 0 << 0 << 1 << 1 << u"Лист A1 из 1 × 1"_s;
+    QTest::newRow("second column, second row") << 1 << 1 << 3 << 2 << u"Лист B2 из 3 × 2"_s;
+    QTest::newRow("last letter") << 25 << 0 << 27 << 1 << u"Лист Z1 из 27 × 1"_s;
+    QTest::newRow("past the alphabet") << 26 << 11 << 28 << 12 << u"Лист AA12 из 28 × 12"_s;
 }
 
 void TestPrint::pageLabels() {
@@ -259,6 +278,57 @@ void TestPrint::pageLabels() {
     QFETCH(int, columns);
     QFETCH(int, rows);
     QTEST(pageLabel(column, row, columns, rows), "label");
+}
+
+void TestPrint::pageWords_data() {
+    QTest::addColumn<QString>("surfaceNote");
+    QTest::addColumn<bool>("pdf"); // pdfOf, or paintDocument as a printer is painted
+    QTest::addColumn<QSizeF>("size");
+    const QString note = u"Развертка по средней линии, Ø 522 мм"_s;
+    QTest::newRow("PDF, developed on the mean line") << note << true << QSizeF(314.2, 440);
+    QTest::newRow("PDF, outside") << QString() << true << QSizeF(120, 200);
+    QTest::newRow("printer, developed on the mean line") << note << false << QSizeF(400, 100);
+}
+
+// Every page's words are those of the print library's table, in Russian: the first page's text starts with the
+// surface's note, if any, then the overview's scale written with a comma, then the note of a PDF file (never on a
+// printer), then the document's lines; every page has the scale bar's legend and its end, and its label.
+void TestPrint::pageWords() {
+    QFETCH(QString, surfaceNote);
+    QFETCH(bool, pdf);
+    QFETCH(QSizeF, size);
+    const Document document{
+        rectangleFigure(size.width(), size.height()), {"Длина развертки = 314,16 мм"}, surfaceNote.toStdString()};
+    const QList<PdfPage> pages = pdf ? readPdf(pdfOf(document, {}, QStringLiteral("test")))
+                                     : pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}); });
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {});
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    const QString first = pages[0].text;
+    const QString overview = QString::fromUtf8(words::kOverview);
+    const QStringList around = overview.split(QStringLiteral("%1"));
+    const qsizetype scale = first.indexOf(QRegularExpression(QRegularExpression::escape(around[0]) + u"[0-9]+,[0-9]"_s +
+                                                             QRegularExpression::escape(around[1])));
+    QVERIFY2(scale >= 0, qPrintable(first));
+    if (!surfaceNote.isEmpty()) {
+        QCOMPARE(first.count(surfaceNote), 1);
+        QVERIFY(first.indexOf(surfaceNote) < scale);
+    }
+    const qsizetype note = first.indexOf(QString::fromUtf8(words::kPdfNote));
+    QCOMPARE(note >= 0, pdf);
+    const qsizetype lines = first.indexOf(u"Длина развертки = 314,16 мм"_s);
+    QVERIFY(scale < lines && (!pdf || (scale < note && note < lines)));
+    QVERIFY(first.contains(QString::fromUtf8(words::kOverviewFooter).arg(tiling.columns).arg(tiling.rows)));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const QString& text = pages[page].text;
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))), qPrintable(text));
+        QVERIFY(!text.contains(u'\uFFFD'));
+        QVERIFY(text.contains(QString::fromUtf8(words::kBarLegend)));
+        QVERIFY(text.contains(QString::fromUtf8(words::kBarEnd)));
+        const int tile = int(page) - 1;
+        if (page > 0)
+            QVERIFY(
+                text.contains(pageLabel(tile % tiling.columns, tile / tiling.columns, tiling.columns, tiling.rows)));
+    }
 }
 
 void TestPrint::pdfPages_data() {
@@ -367,6 +437,39 @@ void TestPrint::correctionFromMeasured() {
     }
 }
 
+void TestPrint::correctionInForce_data() {
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("none") << PrinterCorrection{} << true;
+    QTest::newRow("the largest measured") << print::correctionFromMeasured(165, 275) << true;
+    QTest::newRow("the smallest measured") << print::correctionFromMeasured(135, 225) << true;
+    QTest::newRow("across too large") << PrinterCorrection{1.12, 1} << false;
+    QTest::newRow("down too small") << PrinterCorrection{1, 0.9} << false;
+    QTest::newRow("zero") << PrinterCorrection{0, 1} << false;
+    QTest::newRow("negative") << PrinterCorrection{1, -1} << false;
+    QTest::newRow("not a number") << PrinterCorrection{std::nan(""), 1} << false;
+    QTest::newRow("infinite") << PrinterCorrection{1, HUGE_VAL} << false;
+}
+
+// A correction that no measured lengths give, such as one from damaged settings, is refused before anything is
+// painted; those that the measured lengths give are printed.
+void TestPrint::correctionInForce() {
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(bool, taken);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        QPdfWriter writer(&buffer);
+        paintDocument(writer, {rectangleFigure(100, 50), {}, {}}, {}, correction);
+        QVERIFY2(taken, "no error");
+    } catch (const PrintError& error) {
+        QVERIFY2(!taken, error.what());
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 u"Поправка принтера должна быть от 90,9 % до 111,1 % поперек и вдоль листа."_s);
+        QCOMPARE(error.reason(), PrintError::Reason::Calibration);
+    }
+}
+
 void TestPrint::correctionText_data() {
     QTest::addColumn<PrinterCorrection>("correction");
     QTest::addColumn<char>("separator");
@@ -386,17 +489,6 @@ void TestPrint::correctionText() {
 }
 
 namespace {
-
-// The pages that `paint` paints on a PDF writer.
-template <typename Paint> QList<PdfPage> pagesPainted(Paint paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        paint(writer);
-    }
-    return readPdf(buffer.data());
-}
 
 // The stroked lines of the page `length` millimetres long along y (`down`) or x, and the places along the line
 // of the ticks that start on it, in points.
@@ -437,7 +529,8 @@ void TestPrint::calibrationPage_data() {
 }
 
 // One upright page with a bar of 150 mm across and one of 250 mm down, measured in PDF units, each with a tick every
-// 10 mm from end to end, clear of the paper's edges.
+// 10 mm from end to end, clear of the paper's edges, and the table's words: the title with the program's name, what
+// to measure beside each bar, and how.
 void TestPrint::calibrationPage() {
     QFETCH(Paper, paper);
     QFETCH(QSizeF, pageMm);
@@ -447,6 +540,11 @@ void TestPrint::calibrationPage() {
     const QRectF media = pages[0].mediaBox;
     QVERIFY(std::abs(media.width() - pageMm.width() * kPointsPerMm) < 1);
     QVERIFY(std::abs(media.height() - pageMm.height() * kPointsPerMm) < 1);
+    const QString& text = pages[0].text;
+    QVERIFY2(text.contains(QString::fromUtf8(words::kCalibrationTitle).arg(QString::fromUtf8(kProgramTitle))),
+             qPrintable(text));
+    for (const char* wanted : {words::kMeasureAcross, words::kMeasureDown, words::kCalibrationSteps[0]})
+        QVERIFY(text.contains(QString::fromUtf8(wanted)));
     for (const bool down : {false, true}) {
         const double length = down ? kCalibrationDownMm : kCalibrationAcrossMm;
         const QList<Bar> bars = barsOn(pages[0], length, down);
@@ -463,35 +561,13 @@ void TestPrint::calibrationPage() {
     }
 }
 
-void TestPrint::correctedPages_data() {
-    QTest::addColumn<QSizeF>("size");
-    QTest::addColumn<PrinterCorrection>("correction");
-    QTest::addColumn<QPageLayout::Orientation>("orientation");
-    QTest::addColumn<QSizeF>("enlarged"); // along the page's x and y
-    QTest::newRow("uncorrected") << QSizeF(100, 60) << PrinterCorrection{} << QPageLayout::Portrait << QSizeF(1, 1);
-    QTest::newRow("upright, printed at 98 % and 101 %") << QSizeF(100, 60) << PrinterCorrection{1 / 0.98, 1 / 1.01}
-                                                        << QPageLayout::Portrait << QSizeF(1 / 0.98, 1 / 1.01);
-    // 277 / 0.95 x 178 / 1.05 mm of the drawing on a page across; upright, 190 / 1.05 mm across would need two.
-    QTest::newRow("across: the factors swap")
-        << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95} << QPageLayout::Landscape << QSizeF(0.95, 1.05);
-    QTest::newRow("upright, 3 x 2 pages")
-        << QSizeF(450, 400) << PrinterCorrection{1.03, 0.97} << QPageLayout::Portrait << QSizeF(1.03, 0.97);
-}
+namespace {
 
-// A corrected document enlarges the drawing and the scale bar by exactly the factors along the page; the drawing
-// area's frame keeps the 10 mm margins of the paper, so each page shows the drawing area divided by the factors, and
-// each tile's part of the drawing lies where its tiling puts it.
-void TestPrint::correctedPages() {
-    QFETCH(QSizeF, size);
-    QFETCH(PrinterCorrection, correction);
-    QFETCH(QSizeF, enlarged);
-    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
-    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {}, correction);
-    QTEST(tiling.orientation, "orientation");
-    QCOMPARE(tiling.enlarged, enlarged);
-    const QList<PdfPage> pages =
-        pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}, correction); });
-    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+// The pages of a drawing of the rectangle of `size` (rectangleFigure), painted on the tiling: on every page the scale
+// bar and its cells enlarged along the page by the tiling's factors, and on each tile's page the drawing area's frame
+// at the paper's 10 mm margins and the rectangle at 1:1, enlarged, where the tile puts it.
+void checkCorrectedPages(const QList<PdfPage>& pages, QSizeF size, const Tiling& tiling) {
+    const QSizeF enlarged = tiling.enlarged;
     const QSizeF paper = tiling.paperMm();
     for (qsizetype page = 0; page < pages.size(); ++page) {
         const QList<QRectF> bars = barFrames(pages[page], enlarged.height());
@@ -524,6 +600,85 @@ void TestPrint::correctedPages() {
         QCOMPARE(frames, 1);
         QCOMPARE(drawings, 1);
     }
+}
+
+} // namespace
+
+void TestPrint::correctedPages_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::addColumn<QSizeF>("enlarged"); // along the page's x and y
+    QTest::newRow("uncorrected") << QSizeF(100, 60) << PrinterCorrection{} << QPageLayout::Portrait << QSizeF(1, 1);
+    QTest::newRow("upright, printed at 98 % and 101 %") << QSizeF(100, 60) << PrinterCorrection{1 / 0.98, 1 / 1.01}
+                                                        << QPageLayout::Portrait << QSizeF(1 / 0.98, 1 / 1.01);
+    // 277 / 0.95 x 178 / 1.05 mm of the drawing on a page across; upright, 190 / 1.05 mm across would need two.
+    QTest::newRow("across: the factors swap")
+        << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95} << QPageLayout::Landscape << QSizeF(0.95, 1.05);
+    QTest::newRow("upright, 3 x 2 pages")
+        << QSizeF(450, 400) << PrinterCorrection{1.03, 0.97} << QPageLayout::Portrait << QSizeF(1.03, 0.97);
+}
+
+// A corrected document enlarges the drawing and the scale bar by exactly the factors along the page; the drawing
+// area's frame keeps the 10 mm margins of the paper, so each page shows the drawing area divided by the factors, and
+// each tile's part of the drawing lies where its tiling puts it.
+void TestPrint::correctedPages() {
+    QFETCH(QSizeF, size);
+    QFETCH(PrinterCorrection, correction);
+    QFETCH(QSizeF, enlarged);
+    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
+    const Tiling tiling = tileDrawing(drawnExtents(document.figure), {}, correction);
+    QTEST(tiling.orientation, "orientation");
+    QCOMPARE(tiling.enlarged, enlarged);
+    const QList<PdfPage> pages =
+        pagesPainted([&](QPdfWriter& writer) { paintDocument(writer, document, {}, correction); });
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    QCOMPARE(enlarged, tiling.enlarged);
+    checkCorrectedPages(pages, size, tiling);
+}
+
+void TestPrint::printerPages_data() {
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<PrinterCorrection>("correction");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A4 upright, 2 x 2, printed at 98 % and 101 %")
+        << Paper::A4 << QSizeF(314.2, 440) << PrinterCorrection{1 / 0.98, 1 / 1.01} << QPageLayout::Portrait;
+    QTest::newRow("A4 across") << Paper::A4 << QSizeF(250, 100) << PrinterCorrection{1.05, 0.95}
+                               << QPageLayout::Landscape;
+    QTest::newRow("Letter upright, uncorrected")
+        << Paper::Letter << QSizeF(150, 200) << PrinterCorrection{} << QPageLayout::Portrait;
+}
+
+// A window prints through QPrinter in full-page mode with the printer's correction in force: here on QPrinter's own
+// PDF output, whose pages have the paper's size and the corrected drawing, frame and scale bar.
+void TestPrint::printerPages() {
+    QFETCH(Paper, paper);
+    QFETCH(QSizeF, size);
+    QFETCH(PrinterCorrection, correction);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    const Document document{rectangleFigure(size.width(), size.height()), {"Шаг"}, {}};
+    Tiling tiling;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setFullPage(true);
+        tiling = paintDocument(printer, document, {paper, 20}, correction);
+    }
+    QTEST(tiling.orientation, "orientation");
+    QCOMPARE(tiling.pageSize.id(), paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<PdfPage> pages = readPdf(file.readAll());
+    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    for (const PdfPage& page : pages) {
+        QVERIFY(std::abs(page.mediaBox.width() - tiling.paperMm().width() * kPointsPerMm) < 1);
+        QVERIFY(std::abs(page.mediaBox.height() - tiling.paperMm().height() * kPointsPerMm) < 1);
+    }
+    checkCorrectedPages(pages, size, tiling);
 }
 
 void TestPrint::markedDrawing_data() {
@@ -618,17 +773,22 @@ void TestPrint::overlapMarksKeepClearOfLabels_data() {
     QTest::addColumn<output::Figure>("figure");
     QTest::addColumn<Paper>("paper");
     QTest::addColumn<double>("overlap");
+    QTest::addColumn<PrinterCorrection>("correction");
     const ElbowTexts defaults = kDefaultElbowTexts;
-    QTest::newRow("default template, A4") << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0;
-    QTest::newRow("default template, Letter") << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0;
-    QTest::newRow("both, A4, wide overlap")
-        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::A4 << 60.0;
-    QTest::newRow("both, Letter, no overlap")
-        << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"}) << Paper::Letter << 0.0;
+    QTest::newRow("default template, A4")
+        << layoutOf(output::Layout::Template, defaults) << Paper::A4 << 20.0 << PrinterCorrection{};
+    QTest::newRow("default template, Letter")
+        << layoutOf(output::Layout::Template, defaults) << Paper::Letter << 20.0 << PrinterCorrection{};
+    QTest::newRow("both, A4, wide overlap") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                            << Paper::A4 << 60.0 << PrinterCorrection{};
+    QTest::newRow("both, Letter, no overlap") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                              << Paper::Letter << 0.0 << PrinterCorrection{};
     QTest::newRow("small pipe, A4") << layoutOf(output::Layout::Both, {"20", "1", "100", "90", "1", "3"}) << Paper::A4
-                                    << 20.0;
+                                    << 20.0 << PrinterCorrection{};
     QTest::newRow("wide pipe, Letter") << layoutOf(output::Layout::Template, {"1000", "5", "1500", "90", "2", "3"})
-                                       << Paper::Letter << 20.0;
+                                       << Paper::Letter << 20.0 << PrinterCorrection{};
+    QTest::newRow("both, A4, corrected") << layoutOf(output::Layout::Both, {"219", "6", "300", "45", "2", "2,5"})
+                                         << Paper::A4 << 20.0 << PrinterCorrection{1.08, 0.93};
 }
 
 // On every tile no cross (its circle and arms) meets a label's box and no dashed trim line passes within 1 mm of
@@ -637,7 +797,8 @@ void TestPrint::overlapMarksKeepClearOfLabels() {
     QFETCH(output::Figure, figure);
     QFETCH(Paper, paper);
     QFETCH(double, overlap);
-    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap});
+    QFETCH(PrinterCorrection, correction);
+    const Tiling tiling = tileDrawing(drawnExtents(figure), {paper, overlap}, correction);
     QVERIFY(tiling.pageCount() > 1);
     const double reach = 6; // the arms of a cross
     std::vector<std::vector<QPointF>> crossesOnDrawing(std::size_t(tiling.pageCount()));

@@ -5,7 +5,8 @@
 # into its own folder (six Tabs to the save button, Space, Enter in the save dialog) with the bytes of the native
 # calculator's report; the installer run silently puts the program into Program Files with a Start-menu entry and an
 # entry of the uninstaller, the program starts from that entry, and the uninstaller removes it all again. Both carry
-# Qt's Russian translation. The zip's template program, when there is one, writes a PDF with its texts.
+# Qt's Russian translation and its print support. The zip's template program, when there is one, writes a PDF with
+# its texts.
 # While the program runs, the installer and the uninstaller leave its files alone: run silently, each gives up; the
 # uninstaller run by hand asks to close the program, gives up on Cancel and goes on after Retry once it is closed.
 # Every program, the installer and the uninstaller carry the version information and the icon of the build
@@ -98,6 +99,9 @@ echo "the programs and the installer carry the version information and the icon"
 [ ! -e "$folder/segmentor.installed" ] || { echo "the zip holds the installed copy's marker" >&2; exit 1; }
 # Qt's own dialogs and buttons speak the user's language from the translation beside the program.
 [ -s "$folder/translations/qtbase_ru.qm" ] || { echo "the zip holds no Russian translation of Qt" >&2; exit 1; }
+# Printing needs Qt's print support, which holds the support of Windows printers itself (no plugin folder for it).
+grep -qa QWindowsPrinterSupportPlugin "$folder/Qt6PrintSupport.dll" ||
+    fail "the zip holds no Qt6PrintSupport.dll with the Windows printers' support"
 # The template program of the zip writes its PDF with what the zip holds (its Qt platform among it).
 if [ -e "$folder/segmentor-template.exe" ]; then
     (cd "$folder" && wine segmentor-template.exe 219 6,5 600 90 3 2,5 --pdf template.pdf)
@@ -137,6 +141,7 @@ wait_until "$installed/segmentor.exe there" there "$installed/segmentor.exe"
 wait_until "$installed/Uninstall.exe there" there "$installed/Uninstall.exe"
 wait_until "$installed/segmentor.installed there" there "$installed/segmentor.installed"
 wait_until "$installed/translations/qtbase_ru.qm there" there "$installed/translations/qtbase_ru.qm"
+wait_until "$installed/Qt6PrintSupport.dll there" there "$installed/Qt6PrintSupport.dll"
 menu=$(find "$drive_c" -path "*Start Menu/Programs/$SEGMENTOR_TITLE" -type d | head -n1)
 [ -n "$menu" ] || fail "no Start-menu folder"
 entries=$(ls "$menu" | sort | tr '\n' '|')
