@@ -130,7 +130,7 @@ std::span<const ActionSpec> actionTable() {
             "Экспорт шаблона в PDF|Сохранить шаблон в масштабе 1:1 в файле PDF",
             {},             &Main::FileExportPdf1Execute, ActiveSection,  {File},       {}},
         {&Main::FileExportDxf1,        "FileExportDxf1",        "File",   "Экспорт в DXF…",     {},
-            "Экспорт в DXF|Сохранить чертеж шаблона в файле DXF или другого формата чертежей",
+            "Экспорт в DXF|Сохранить чертеж шаблона в файле DXF или в другом формате чертежей",
             {},             &Main::FileExportDxf1Execute, ActiveSection,  {File},       {}},
         {&Main::FileExit1,             "FileExit1",             "File",   "E&xit",              {},
             "Exit|Exit application",

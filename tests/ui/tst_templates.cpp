@@ -178,7 +178,7 @@ private slots:
                              << "Сохранить шаблон в масштабе 1:1 в файле PDF";
         QTest::newRow("DXF") << "FileExportDxf1"
                              << "Экспорт в DXF…" << QKeySequence() << "Экспорт в DXF"
-                             << "Сохранить чертеж шаблона в файле DXF или другого формата чертежей";
+                             << "Сохранить чертеж шаблона в файле DXF или в другом формате чертежей";
     }
 
     // Each stands in the File menu between Save As and the separator before Exit, enabled while a section window is
