@@ -77,8 +77,8 @@ MeasuredLengthsBox::MeasuredLengthsBox(QWidget* parent) : QDialog(parent) {
     down->setObjectName(QStringLiteral("Down"));
     down->setPlaceholderText(millimetres(print::kCalibrationDownMm));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Полоса &поперек (%1), мм:").arg(millimetres(print::kCalibrationAcrossMm)), across);
-    form->addRow(QStringLiteral("Полоса в&доль (%1), мм:").arg(millimetres(print::kCalibrationDownMm)), down);
+    form->addRow(QStringLiteral("Длина полосы &поперек (%1):").arg(millimetres(print::kCalibrationAcrossMm)), across);
+    form->addRow(QStringLiteral("Длина полосы в&доль (%1):").arg(millimetres(print::kCalibrationDownMm)), down);
 
     QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
