@@ -268,14 +268,30 @@ std::string todayText() {
     return text;
 }
 
+namespace {
+
+struct LayoutRow {
+    Layout layout;
+    std::string_view name;
+};
+
+constexpr std::array kLayoutNames{LayoutRow{Layout::Template, "template"}, LayoutRow{Layout::Sheet, "sheet"},
+                                  LayoutRow{Layout::Both, "both"}};
+
+} // namespace
+
 std::optional<Layout> layoutNamed(std::string_view name) {
-    if (name == "template")
-        return Layout::Template;
-    if (name == "sheet")
-        return Layout::Sheet;
-    if (name == "both")
-        return Layout::Both;
+    for (const LayoutRow& row : kLayoutNames)
+        if (row.name == name)
+            return row.layout;
     return std::nullopt;
+}
+
+std::string_view layoutName(Layout layout) {
+    for (const LayoutRow& row : kLayoutNames)
+        if (row.layout == layout)
+            return row.name;
+    return {};
 }
 
 Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {

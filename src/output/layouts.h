@@ -63,6 +63,9 @@ enum class Layout { Template, Sheet, Both };
 // The layout of that name ("template", "sheet" or "both"), or none.
 std::optional<Layout> layoutNamed(std::string_view name);
 
+// The name of the layout, as layoutNamed reads it.
+std::string_view layoutName(Layout layout);
+
 // The drawings the layout asks for. Both are one figure: the template above the sheet layout, their left edges
 // aligned, kLayoutGapMm apart.
 inline constexpr double kLayoutGapMm = 30;
