@@ -81,7 +81,7 @@ inline constexpr std::array<LayoutName, 4> kLayoutNames{
 // The layout of that name (kLayoutNames), or none.
 std::optional<Layout> layoutNamed(std::string_view name);
 
-// The layout's name.
+// The name of the layout, as layoutNamed reads it.
 std::string_view layoutName(Layout layout);
 
 // The names one after another for a usage text: between each two `between`, between the last two `last`, as in
