@@ -28,7 +28,7 @@ struct Document {
     output::Figure figure;
     std::vector<std::string> lines;
     std::string surfaceNote;
-    std::optional<output::Figure> assembly;
+    std::optional<output::Figure> assembly = std::nullopt;
 };
 
 // Paints the document on the device. Where the document has the assembled elbow, the first page shows it alone,
