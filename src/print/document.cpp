@@ -381,6 +381,10 @@ Tiling paintPages(QPagedPaintDevice& device, const Document& document, const Pri
 
 } // namespace
 
+int pageCountOf(const Document& document, const Tiling& tiling) {
+    return (document.assembly ? 2 : 1) + tiling.pageCount();
+}
+
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
                      const PrinterCorrection& correction) {
     return paintPages(device, document, options, correction, false);

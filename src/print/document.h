@@ -44,6 +44,10 @@ struct Document {
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
                      const PrinterCorrection& correction = {});
 
+// How many pages paintDocument paints for the document on that tiling: the assembled elbow's, if any, the overview and
+// the tiles.
+int pageCountOf(const Document& document, const Tiling& tiling);
+
 // The document as the bytes of a PDF file whose title is `title`, never corrected (a PDF is exact); its overview's page
 // notes below the overview's scale that it is printed at 100 % (words::kPdfNote). Throws PrintError.
 QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title);

@@ -9,6 +9,7 @@
 #include "calc/report.h"
 #include "qtbridge/convert.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -29,9 +30,10 @@ using qtbridge::toQString;
 namespace {
 
 // The choices of a list in the order of its items.
-constexpr std::array kLayouts{output::Layout::Template, output::Layout::Sheet, output::Layout::Both};
+constexpr std::array kLayouts{output::Layout::Template, output::Layout::Sheet, output::Layout::Both,
+                              output::Layout::Assembly};
 const QStringList kLayoutCaptions{QStringLiteral("шаблон полусегмента"), QStringLiteral("раскладка на листе"),
-                                  QStringLiteral("оба")};
+                                  QStringLiteral("оба"), QStringLiteral("вид колена")};
 constexpr std::array kPapers{print::Paper::A4, print::Paper::Letter};
 const QStringList kPaperCaptions{QStringLiteral("A4"), QStringLiteral("Letter")};
 constexpr std::array kSurfaces{DevelopedSurface::Outside, DevelopedSurface::Mean, DevelopedSurface::Inside};
@@ -84,6 +86,11 @@ TemplateOptionsBox::TemplateOptionsBox(const ElbowTexts& texts, const TemplateCh
         surfaceCaptions << toQString(surfaceWords(each));
     surface = makeList(this, "Surface", surfaceCaptions, indexOf(kSurfaces, choices.surface));
     connect(paper, &QComboBox::currentIndexChanged, this, &TemplateOptionsBox::followPaper);
+    withAssembly = new QCheckBox(QStringLiteral("Вид &колена первой страницей"), this);
+    withAssembly->setObjectName(QStringLiteral("WithAssembly"));
+    withAssembly->setChecked(choices.withAssembly);
+    connect(drawing, &QComboBox::currentIndexChanged, this, &TemplateOptionsBox::followDrawing);
+    followDrawing();
     correction = new QLabel(this);
     correction->setObjectName(QStringLiteral("Correction"));
     calibrate = new QPushButton(QStringLiteral("Калибровка принтера…"), this);
@@ -94,6 +101,7 @@ TemplateOptionsBox::TemplateOptionsBox(const ElbowTexts& texts, const TemplateCh
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Чертеж:"), drawing);
+    form->addRow(QString(), withAssembly);
     form->addRow(QStringLiteral("&Бумага:"), paper);
     form->addRow(QStringLiteral("&Нахлест страниц:"), overlap);
     form->addRow(QStringLiteral("&Развертка:"), surface);
@@ -124,6 +132,11 @@ void TemplateOptionsBox::calibratePrinter() {
     }
 }
 
+// The assembled elbow as the drawing itself needs no first page of it.
+void TemplateOptionsBox::followDrawing() {
+    withAssembly->setEnabled(kLayouts[std::size_t(drawing->currentIndex())] != output::Layout::Assembly);
+}
+
 void TemplateOptionsBox::followPaper() {
     overlap->setMaximum(largestOverlap(kPapers[std::size_t(paper->currentIndex())]));
 }
@@ -135,6 +148,7 @@ TemplateChoices TemplateOptionsBox::choices() const {
     chosen.overlapMm = overlap->value();
     chosen.surface = kSurfaces[std::size_t(surface->currentIndex())];
     chosen.printer = printer_;
+    chosen.withAssembly = withAssembly->isChecked();
     return chosen;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
@@ -18,7 +19,8 @@ class QPushButton;
 
 namespace segmentor::ui {
 
-// The options box of the template commands: the six inputs that will be drawn (read only), the drawing, the paper,
+// The options box of the template commands: the six inputs that will be drawn (read only), the drawing with the choice
+// of a first page with the assembled elbow, the paper,
 // the pages' overlap (at most below the paper's bound), the developed surface, and the correction in force for the
 // printer, with the button that calibrates a printer. Enter is OK, Escape cancels.
 class TemplateOptionsBox : public QDialog {
@@ -31,6 +33,7 @@ public:
 
     std::array<QLineEdit*, 6> inputs{};
     QComboBox* drawing;
+    QCheckBox* withAssembly;
     QComboBox* paper;
     QDoubleSpinBox* overlap;
     QComboBox* surface;
@@ -42,6 +45,7 @@ public:
     void calibratePrinter();
 
 private:
+    void followDrawing();
     void followPaper();
     void showCorrection();
 

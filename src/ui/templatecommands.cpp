@@ -82,6 +82,7 @@ std::optional<Prepared> prepare(TMDIChild& section) {
     request.separator = decimalSeparator();
     request.surface = choices.surface;
     request.layout = choices.layout;
+    request.withAssembly = choices.withAssembly && choices.layout != output::Layout::Assembly;
     request.date = output::todayText();
     return Prepared{choices, print::elbowDrawing(request)};
 }
@@ -170,9 +171,8 @@ QString printTemplate(TMDIChild& section) {
         const print::PrintOptions options{paperOf(target, chosen.paper), chosen.overlapMm};
         const print::PrinterCorrection correction = correctionOf(settings, target.printerName());
         try {
-            pages = 1 + tiled(options, [&] {
-                            return print::paintDocument(target, document, options, correction);
-                        }).pageCount();
+            pages = print::pageCountOf(
+                document, tiled(options, [&] { return print::paintDocument(target, document, options, correction); }));
         } catch (...) {
             // Painting is called from the preview's own event handling, through which no error may unwind.
             failure = std::current_exception();

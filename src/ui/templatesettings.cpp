@@ -24,6 +24,7 @@ const QString kPaperKey = QStringLiteral("templates/paper");
 const QString kOverlapKey = QStringLiteral("templates/overlap");
 const QString kSurfaceKey = QStringLiteral("templates/surface");
 const QString kPrinterKey = QStringLiteral("templates/printer");
+const QString kWithAssemblyKey = QStringLiteral("templates/withAssembly");
 // The corrections: an array of printers, each with its name and its two factors.
 const QString kCorrections = QStringLiteral("corrections");
 const QString kNameKey = QStringLiteral("printer");
@@ -97,6 +98,14 @@ double overlapOf(const QVariant& stored, print::Paper paper, double fallback) {
     return ok && overlap >= 0 && overlap < print::overlapBoundMm(paper) ? overlap : fallback;
 }
 
+// How the file writes a choice that is on or off; any other text gives `fallback`.
+const QString kOn = QStringLiteral("true");
+const QString kOff = QStringLiteral("false");
+bool switchOf(const QVariant& stored, bool fallback) {
+    const QString text = stored.toString();
+    return text == kOn || (text != kOff && fallback);
+}
+
 // The settings file in the portable folder, or in the user's configuration folder when there is none.
 QString settingsFileIn(const QString& portable) {
     const QString folder =
@@ -122,6 +131,7 @@ TemplateChoices readTemplateChoices(const QString& path) {
     choices.overlapMm = overlapOf(file.value(kOverlapKey), choices.paper, choices.overlapMm);
     choices.surface = named(file.value(kSurfaceKey), surfaceNamed, choices.surface);
     choices.printer = file.value(kPrinterKey).toString();
+    choices.withAssembly = switchOf(file.value(kWithAssemblyKey), choices.withAssembly);
     return choices;
 }
 
@@ -132,6 +142,7 @@ void writeTemplateChoices(const QString& path, const TemplateChoices& choices) {
     file.setValue(kOverlapKey, QString::number(choices.overlapMm));
     file.setValue(kSurfaceKey, stored(surfaceName(choices.surface)));
     file.setValue(kPrinterKey, choices.printer);
+    file.setValue(kWithAssemblyKey, choices.withAssembly ? kOn : kOff);
 }
 
 print::PrinterCorrection correctionOf(const QString& path, const QString& printer) {

@@ -18,6 +18,9 @@ struct TemplateChoices {
     double overlapMm = 20;
     DevelopedSurface surface = DevelopedSurface::Outside;
     QString printer; // empty: none yet, the system's default printer
+    // A first page with the assembled elbow before the drawing's pages (not with the assembled elbow itself, nor in a
+    // drawing file, which hold one drawing).
+    bool withAssembly = false;
 };
 
 // The settings file: in the portable folder (reportfiles.h), else in the user's configuration folder.

@@ -15,6 +15,7 @@
 #include "print/elbow.h"
 #include "print/writers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -79,6 +80,7 @@ print::ElbowDrawing expectedDrawing(const ElbowTexts& texts, const TemplateChoic
     request.separator = decimalSeparator();
     request.surface = choices.surface;
     request.layout = choices.layout;
+    request.withAssembly = choices.withAssembly;
     request.date = output::todayText();
     return print::elbowDrawing(request);
 }
@@ -215,12 +217,17 @@ private slots:
         QTest::addColumn<print::Paper>("paper");
         QTest::addColumn<DevelopedSurface>("surface");
         QTest::addColumn<bool>("corrected");
+        QTest::addColumn<bool>("withAssembly");
         QTest::newRow("template, A4") << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside
-                                      << false;
+                                      << false << false;
         QTest::newRow("both, Letter, inside")
-            << output::Layout::Both << print::Paper::Letter << DevelopedSurface::Inside << false;
+            << output::Layout::Both << print::Paper::Letter << DevelopedSurface::Inside << false << false;
         QTest::newRow("template, A4, a corrected printer")
-            << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside << true;
+            << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside << true << false;
+        QTest::newRow("template with the assembled elbow first")
+            << output::Layout::Template << print::Paper::A4 << DevelopedSurface::Outside << false << true;
+        QTest::newRow("the assembled elbow alone")
+            << output::Layout::Assembly << print::Paper::A4 << DevelopedSurface::Outside << false << false;
     }
 
     // The preview is given exactly the pages that paintDocument paints, and the status bar counts them once printed.
@@ -229,6 +236,7 @@ private slots:
         QFETCH(print::Paper, paper);
         QFETCH(DevelopedSurface, surface);
         QFETCH(bool, corrected);
+        QFETCH(bool, withAssembly);
         // The printer of the test is the one that writes PDF files, which has no name.
         const print::PrinterCorrection correction =
             corrected ? print::correctionFromMeasured(151.2, 247.5) : print::PrinterCorrection{};
@@ -240,12 +248,13 @@ private slots:
             choices.layout = layout;
             choices.paper = paper;
             choices.surface = surface;
+            choices.withAssembly = withAssembly;
         };
         run(u"FilePrintTemplate1"_s);
         QCOMPARE(program->errors, QStringList());
         QCOMPARE(optionsTexts, child->inputTexts());
 
-        const TemplateChoices chosen{layout, paper, 20, surface, {}};
+        const TemplateChoices chosen{layout, paper, 20, surface, {}, withAssembly};
         QPrinter expected(QPrinter::HighResolution);
         expected.setOutputFormat(QPrinter::PdfFormat);
         expected.setOutputFileName(path(u"expected.pdf"_s));
@@ -253,7 +262,8 @@ private slots:
         const print::Tiling tiling = print::paintDocument(
             expected, expectedDrawing(child->inputTexts(), chosen).document, {paper, 20}, correction);
         comparePages(readBytes(previewFile), readBytes(path(u"expected.pdf"_s)));
-        QCOMPARE(main()->statusBar()->currentMessage(), u"Отправлено на печать: %1 стр."_s.arg(1 + tiling.pageCount()));
+        const int pages = (withAssembly ? 2 : 1) + tiling.pageCount();
+        QCOMPARE(main()->statusBar()->currentMessage(), u"Отправлено на печать: %1 стр."_s.arg(pages));
         QCOMPARE(previewTitle, u"Предварительный просмотр шаблона — "_s +
                                    QString::fromStdString(print::correctionText(correction, decimalSeparator())));
         QCOMPARE(previewTitle.endsWith(u"без поправки"_s), !corrected);
@@ -535,8 +545,8 @@ private slots:
     }
 
     void theSettingsFileRoundTrip() {
-        const TemplateChoices written{output::Layout::Both, print::Paper::Letter, 33.5, DevelopedSurface::Inside,
-                                      u"Принтер / цех №2"_s};
+        const TemplateChoices written{output::Layout::Both,     print::Paper::Letter,  33.5,
+                                      DevelopedSurface::Inside, u"Принтер / цех №2"_s, true};
         writeTemplateChoices(settings(), written);
         const TemplateChoices read = readTemplateChoices(settings());
         QCOMPARE(read.layout, written.layout);
@@ -544,6 +554,7 @@ private slots:
         QCOMPARE(read.overlapMm, written.overlapMm);
         QCOMPARE(read.surface, written.surface);
         QCOMPARE(read.printer, written.printer);
+        QCOMPARE(read.withAssembly, written.withAssembly);
     }
 
     void aBrokenSettingsFile_data() {
@@ -552,19 +563,25 @@ private slots:
         QTest::addColumn<print::Paper>("paper");
         QTest::addColumn<double>("overlap");
         QTest::addColumn<DevelopedSurface>("surface");
+        QTest::addColumn<bool>("withAssembly");
         using enum output::Layout;
         using enum print::Paper;
         using enum DevelopedSurface;
-        QTest::newRow("no file") << QByteArray() << Template << A4 << 20.0 << Outside;
+        QTest::newRow("no file") << QByteArray() << Template << A4 << 20.0 << Outside << false;
         QTest::newRow("unknown words") << "[templates]\ndrawing=all\npaper=A3\noverlap=15\nsurface=middle\n"_ba
-                                       << Template << A4 << 15.0 << Outside;
+                                       << Template << A4 << 15.0 << Outside << false;
         QTest::newRow("an overlap that is no number")
-            << "[templates]\ndrawing=sheet\noverlap=lots\n"_ba << Sheet << A4 << 20.0 << Outside;
+            << "[templates]\ndrawing=sheet\noverlap=lots\n"_ba << Sheet << A4 << 20.0 << Outside << false;
         QTest::newRow("a negative overlap")
-            << "[templates]\noverlap=-1\nsurface=mean\n"_ba << Template << A4 << 20.0 << Mean;
+            << "[templates]\noverlap=-1\nsurface=mean\n"_ba << Template << A4 << 20.0 << Mean << false;
         QTest::newRow("an overlap beyond the paper's bound")
-            << "[templates]\npaper=letter\noverlap=95\n"_ba << Template << Letter << 20.0 << Outside;
-        QTest::newRow("not an INI file") << "\x00\xff\xfe garbage ]]] [[[\n=\n"_ba << Template << A4 << 20.0 << Outside;
+            << "[templates]\npaper=letter\noverlap=95\n"_ba << Template << Letter << 20.0 << Outside << false;
+        QTest::newRow("not an INI file") << "\x00\xff\xfe garbage ]]] [[[\n=\n"_ba << Template << A4 << 20.0 << Outside
+                                         << false;
+        QTest::newRow("the assembled elbow, a first page of it")
+            << "[templates]\ndrawing=assembly\nwithAssembly=true\n"_ba << Assembly << A4 << 20.0 << Outside << true;
+        QTest::newRow("a first page neither on nor off")
+            << "[templates]\nwithAssembly=maybe\n"_ba << Template << A4 << 20.0 << Outside << false;
     }
 
     // What is broken gives its default, and what is not is read.
@@ -574,6 +591,7 @@ private slots:
         QFETCH(print::Paper, paper);
         QFETCH(double, overlap);
         QFETCH(DevelopedSurface, surface);
+        QFETCH(bool, withAssembly);
         if (!content.isEmpty()) {
             QVERIFY(QDir().mkpath(QFileInfo(settings()).path()));
             QFile file(settings());
@@ -585,6 +603,11 @@ private slots:
         QCOMPARE(read.paper, paper);
         QCOMPARE(read.overlapMm, overlap);
         QCOMPARE(read.surface, surface);
+        QCOMPARE(read.withAssembly, withAssembly);
+        // The box shows whatever the file gave, and gives it back.
+        const TemplateOptionsBox box(kDefaultElbowTexts, read);
+        QCOMPARE(box.choices().layout, layout);
+        QCOMPARE(box.choices().withAssembly, withAssembly);
     }
 
     void theSettingsFilesFolder_data() {
@@ -626,7 +649,13 @@ private slots:
         box.paper->setCurrentIndex(1);
         QVERIFY(box.overlap->maximum() < print::overlapBoundMm(print::Paper::Letter));
         QVERIFY(box.overlap->maximum() > print::overlapBoundMm(print::Paper::Letter) - 0.2);
+        QVERIFY(!box.withAssembly->isChecked());
+        box.drawing->setCurrentIndex(3);
+        QCOMPARE(box.drawing->currentText(), u"вид колена"_s);
+        QVERIFY(!box.withAssembly->isEnabled());
         box.drawing->setCurrentIndex(2);
+        QVERIFY(box.withAssembly->isEnabled());
+        box.withAssembly->setChecked(true);
         box.surface->setCurrentIndex(1);
         box.overlap->setValue(7.5);
         const TemplateChoices chosen = box.choices();
@@ -635,6 +664,7 @@ private slots:
         QCOMPARE(chosen.overlapMm, 7.5);
         QCOMPARE(chosen.surface, DevelopedSurface::Mean);
         QCOMPARE(chosen.printer, u"цех"_s);
+        QVERIFY(chosen.withAssembly);
         for (QWidget* control : box.findChildren<QWidget*>())
             if (control->focusPolicy() != Qt::NoFocus && !control->inherits("QLabel"))
                 QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
