@@ -54,6 +54,10 @@ std::string_view surfaceName(DevelopedSurface surface) {
     return rowOf(surface).name;
 }
 
+std::string_view surfaceWords(DevelopedSurface surface) {
+    return rowOf(surface).words;
+}
+
 long double developedDiameterMm(const ElbowInput& input, DevelopedSurface surface) {
     const SurfaceRow& row = rowOf(surface);
     if (row.walls == 0)

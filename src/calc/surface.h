@@ -19,6 +19,9 @@ std::optional<DevelopedSurface> surfaceNamed(std::string_view name);
 // The name of the surface, as surfaceNamed reads it.
 std::string_view surfaceName(DevelopedSurface surface);
 
+// How a drawing and a message name the surface: "по средней линии".
+std::string_view surfaceWords(DevelopedSurface surface);
+
 // The diameter of the developed surface in extended precision: D, D - t or D - 2t. Throws CalcError with a message
 // for the user when the mean line or the inside has no positive diameter or the wall is not above zero.
 long double developedDiameterMm(const ElbowInput& input, DevelopedSurface surface);

@@ -90,7 +90,7 @@ output::Layout parseLayout(const std::string& name, const Options& options) {
         throw UsageError("--layout goes with " + listed(drawingOptions(), "or"));
     if (const std::optional<output::Layout> layout = output::layoutNamed(name))
         return *layout;
-    throw UsageError("--layout must be template, sheet or both, not \"" + name + "\"");
+    throw UsageError("--layout must be " + output::layoutNamesText(", ", " or ") + ", not \"" + name + "\"");
 }
 
 // A format's name as the usage text writes it: "DXF".
@@ -184,14 +184,15 @@ std::string usageText() {
            "  --commands         print the CAD command texts that draw the development outline at\n"
            "                     full scale instead, exactly as sent (inputs ended by CR)\n"
            "  --script FILE      write those texts to FILE as a CAD script (one input a line, CR LF)\n" +
-           drawingUsage() +
-           "  --layout=template|sheet|both\n"
+           drawingUsage() + "  --layout=" + output::layoutNamesText("|", "|") +
+           "\n"
            "                     which drawings the file of " +
            listed(drawingOptions(), "or") +
            " holds: the half-segment\n"
            "                     template with its marking lines and title block (default), the\n"
            "                     sheet with the two half-segments nested one cut allowance apart,\n"
-           "                     or both, the sheet under the template\n"
+           "                     both, the sheet under the template, or the assembled elbow from\n"
+           "                     the side with its welds and the lengths to check before cutting\n"
            "  --surface=outside|mean|inside\n"
            "                     the surface whose development the drawing file and the batch's\n"
            "                     numbers show; the report, --labels, --commands and --script\n"

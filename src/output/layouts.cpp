@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/layouts.h"
+#include "output/detail/title_block.h"
 
 #include "calc/material.h"
 #include "calc/outline.h"
@@ -29,11 +30,6 @@ constexpr std::size_t kStepLine = 11;
 constexpr std::size_t kShortSideLine = 13;
 constexpr std::size_t kSheetLine = 28;
 
-// The report of the calculation, whose texts the labels take so that drawing and report never differ.
-ReportLines reportOf(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
-    return BuildReportLines(info.inputs, info.program, input, result, info.decimalSeparator);
-}
-
 Label text(const Point& at, std::string line, Label::Align align = Label::Align::Left, double height = kTextHeight) {
     return {kTextLayer, at, height, std::move(line), align, 0};
 }
@@ -50,25 +46,6 @@ std::vector<OutlinePoint> cutLine(const ElbowResult& result) {
 // The ordinate that mark k (0 to 24 along the strip) carries, as the report prints it.
 const std::string& ordinateText(const ReportLines& report, int k) {
     return report[kShortSideLine + 12 - std::abs(k - 12)];
-}
-
-// The title block under the drawing, its top left corner at `top`: the program, the date, the surface's note where
-// there is one, and the inputs as typed.
-void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo& info, Point top) {
-    std::vector<std::string> lines{info.program, info.date};
-    if (!info.surfaceNote.empty())
-        lines.push_back(info.surfaceNote);
-    for (std::size_t i = 0; i < info.inputs.size(); ++i)
-        lines.push_back(report[kFirstInputLine + i]);
-    constexpr double kMargin = 3;
-    constexpr double kWidth = 110;
-    double y = top.y - kMargin - kTitleHeight;
-    figure.labels.push_back(text({top.x + kMargin, y}, lines.front(), Label::Align::Left, kTitleHeight));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        y -= kLineSpacing;
-        figure.labels.push_back(text({top.x + kMargin, y}, lines[i]));
-    }
-    figure.paths.push_back({kTextLayer, rectangle({top.x, y - kMargin}, {top.x + kWidth, top.y})});
 }
 
 // The gap between a marking line and its label, and the least room between two labels or a label and a leader.
@@ -160,6 +137,34 @@ double lowestOf(const Figure& figure) {
 }
 
 } // namespace
+
+namespace detail {
+
+ReportLines reportOf(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
+    return BuildReportLines(info.inputs, info.program, input, result, info.decimalSeparator);
+}
+
+void addTitleBlock(Figure& figure, const ReportLines& report, const DrawingInfo& info, Point top, double scale) {
+    std::vector<std::string> lines{info.program, info.date};
+    if (!info.surfaceNote.empty())
+        lines.push_back(info.surfaceNote);
+    for (std::size_t i = 0; i < info.inputs.size(); ++i)
+        lines.push_back(report[kFirstInputLine + i]);
+    const double margin = 3 * scale;
+    const double width = 110 * scale;
+    double y = top.y - margin - kTitleHeight * scale;
+    figure.labels.push_back(text({top.x + margin, y}, lines.front(), Label::Align::Left, kTitleHeight * scale));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        y -= kLineSpacing * scale;
+        figure.labels.push_back(text({top.x + margin, y}, lines[i], Label::Align::Left, kTextHeight * scale));
+    }
+    figure.paths.push_back({kTextLayer, rectangle({top.x, y - margin}, {top.x + width, top.y})});
+}
+
+} // namespace detail
+
+using detail::addTitleBlock;
+using detail::reportOf;
 
 void addMarkingLines(Figure& figure, double bottom, std::vector<Mark> marks, double heightMm, double lift) {
     if (marks.empty())
@@ -269,13 +274,27 @@ std::string todayText() {
 }
 
 std::optional<Layout> layoutNamed(std::string_view name) {
-    if (name == "template")
-        return Layout::Template;
-    if (name == "sheet")
-        return Layout::Sheet;
-    if (name == "both")
-        return Layout::Both;
+    for (const LayoutName& entry : kLayoutNames)
+        if (entry.name == name)
+            return entry.layout;
     return std::nullopt;
+}
+
+std::string_view layoutName(Layout layout) {
+    for (const LayoutName& entry : kLayoutNames)
+        if (entry.layout == layout)
+            return entry.name;
+    return {};
+}
+
+std::string layoutNamesText(std::string_view between, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < kLayoutNames.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == kLayoutNames.size() ? last : between;
+        text += kLayoutNames[i].name;
+    }
+    return text;
 }
 
 Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info) {
@@ -283,6 +302,8 @@ Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& 
         return halfSegmentTemplate(result, info);
     if (layout == Layout::Sheet)
         return sheetLayout(result, input, info);
+    if (layout == Layout::Assembly)
+        return assemblyView(input, info);
     const Figure strip = halfSegmentTemplate(result, info);
     const Figure sheet = sheetLayout(result, input, info);
     const std::optional<Extents> top = extentsOf(strip);

@@ -57,14 +57,39 @@ Figure halfSegmentTemplate(const ElbowResult& result, const DrawingInfo& info);
 // layer CUT, and the sheet's size as a label on layer TEXT, the surface's note (where the info has one) under it.
 Figure sheetLayout(const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 
-// Which drawings an output holds: the template, the sheet layout, or both in one figure.
-enum class Layout { Template, Sheet, Both };
+// The side view of the assembled elbow, at 1:1, from the core's side view (sideView) and assembly numbers of the
+// input as typed (its half-segment geometry is the calculation's, not a developed surface's): the centre line of the
+// bend on layer MARK; each piece's outline, the two end half-segments and the n full segments, on layer CUT; every
+// second piece hatched and each weld drawn as a zigzag along its edge on layer MARK; and on layer TEXT the dimension
+// lines with their labels (the bend radius, the angle, the distance from the end tangents' intersection to an end's
+// centre, the outside and inside lengths of a full segment and of an end half-segment, one decimal each in the
+// info's separator), laid out so that no two labels overlap, and under it all the title block, its letters as much
+// larger than the sheets' as the drawing is. Throws the core's CalcError for an elbow that cannot be assembled.
+Figure assemblyView(const ElbowInput& input, const DrawingInfo& info);
 
-// The layout of that name ("template", "sheet" or "both"), or none.
+// Which drawings an output holds: the template, the sheet layout, both in one figure, or the assembled elbow.
+enum class Layout { Template, Sheet, Both, Assembly };
+
+// Every layout with its name, in the order that the usage texts list them.
+struct LayoutName {
+    Layout layout;
+    std::string_view name;
+};
+inline constexpr std::array<LayoutName, 4> kLayoutNames{
+    {{Layout::Template, "template"}, {Layout::Sheet, "sheet"}, {Layout::Both, "both"}, {Layout::Assembly, "assembly"}}};
+
+// The layout of that name (kLayoutNames), or none.
 std::optional<Layout> layoutNamed(std::string_view name);
 
+// The name of the layout, as layoutNamed reads it.
+std::string_view layoutName(Layout layout);
+
+// The names one after another for a usage text: between each two `between`, between the last two `last`, as in
+// "template|sheet|both|assembly" or "template, sheet, both or assembly".
+std::string layoutNamesText(std::string_view between, std::string_view last);
+
 // The drawings the layout asks for. Both are one figure: the template above the sheet layout, their left edges
-// aligned, kLayoutGapMm apart.
+// aligned, kLayoutGapMm apart. The assembly is assemblyView of the input, whatever surface `result` is developed on.
 inline constexpr double kLayoutGapMm = 30;
 Figure layoutFigure(Layout layout, const ElbowResult& result, const ElbowInput& input, const DrawingInfo& info);
 

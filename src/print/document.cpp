@@ -329,6 +329,21 @@ void paintOverview(QPainter& painter, const Document& document, const Tiling& ti
     paintFooter(painter, tiling, QString::fromUtf8(words::kOverviewFooter).arg(tiling.columns).arg(tiling.rows));
 }
 
+// The page of the assembled elbow: the view in the drawing area, reduced to fit it at a scale of 1 : k with k of one
+// decimal, centred, the scale in the footer.
+void paintAssemblyPage(QPainter& painter, const Figure& figure, const Tiling& tiling) {
+    const QRectF area = tiling.drawingArea();
+    const QRectF drawn = drawnExtents(figure);
+    const double fit = std::min({area.width() / drawn.width(), area.height() / drawn.height(), 1.0});
+    const double reduction = std::ceil(10 / fit - 1e-9) / 10;
+    const double scale = 1 / reduction;
+    const QPointF topLeft = area.center() - QPointF(drawn.width(), drawn.height()) * scale / 2;
+    paintFigure(painter, figure, drawingToPaper(drawn, topLeft, scale), scale);
+    QLocale locale(QLocale::Russian);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    paintFooter(painter, tiling, QString::fromUtf8(words::kAssemblyScale).arg(locale.toString(reduction, 'f', 1)));
+}
+
 } // namespace
 
 QRectF drawnExtents(const Figure& figure) {
@@ -350,6 +365,10 @@ Tiling paintPages(QPagedPaintDevice& device, const Document& document, const Pri
     setUpPages(device, tiling.pageSize, tiling.orientation);
     QPainter painter(&device);
     paintInMillimetres(painter, device, tiling.enlarged);
+    if (document.assembly) {
+        paintAssemblyPage(painter, *document.assembly, tiling);
+        device.newPage();
+    }
     paintOverview(painter, document, tiling, pdf);
     for (int row = 0; row < tiling.rows; ++row) {
         for (int column = 0; column < tiling.columns; ++column) {
@@ -361,6 +380,10 @@ Tiling paintPages(QPagedPaintDevice& device, const Document& document, const Pri
 }
 
 } // namespace
+
+int pageCountOf(const Document& document, const Tiling& tiling) {
+    return (document.assembly ? 2 : 1) + tiling.pageCount();
+}
 
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
                      const PrinterCorrection& correction) {

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,26 +21,34 @@ class QPagedPaintDevice;
 // The drawings on paper at true scale, through one painting code for PDF files (QPdfWriter) and printers (QPrinter).
 namespace segmentor::print {
 
-// What is printed: the drawing at 1:1, the lines of text (UTF-8) that the first page shows beside its overview,
-// such as the calculation report, and the note of the surface the drawing is developed on (empty for the outside).
+// What is printed: the drawing at 1:1, the lines of text (UTF-8) that the overview's page shows beside its
+// overview, such as the calculation report, the note of the surface the drawing is developed on (empty for the
+// outside), and the view of the assembled elbow (output::assemblyView) where one is asked for.
 struct Document {
     output::Figure figure;
     std::vector<std::string> lines;
     std::string surfaceNote;
+    std::optional<output::Figure> assembly = std::nullopt;
 };
 
-// Paints the document on the device. The first page shows the whole drawing at a reduced scale with the grid of the
-// tiles, the surface's note (if any) and the overview's scale, then the lines; then come the tiles at 1:1, row by row
-// from the top, each with the alignment marks of its overlaps (overlapMarks). Every page has the 100 mm scale bar and
-// its label. The paper, its orientation and zero margins are set on the device here, before the first page; a printer
-// must be set to full-page mode, so that the painting starts at the paper's corner. A printer's correction enlarges the
-// painting across and down the paper, so that it comes out at true size, the scale bar too; the margins stay those of
-// the paper, and each tile shows the part of the drawing that its corrected drawing area holds. Gives the tiling.
-// Throws PrintError.
+// Paints the document on the device. Where the document has the assembled elbow, the first page shows it alone,
+// reduced to fit the drawing area at a scale of 1 : k with k of one decimal (rounded up), written in its footer
+// (words::kAssemblyScale). The overview's page, first otherwise, shows the whole drawing at a reduced scale with the
+// grid of the tiles, the surface's note (if any) and the overview's scale, then the lines; then come the tiles at 1:1,
+// row by row from the top, each with the alignment marks of its overlaps (overlapMarks). Every page has the 100 mm
+// scale bar and its label. The paper, its orientation and zero margins are set on the device here, before the first
+// page; a printer must be set to full-page mode, so that the painting starts at the paper's corner. A printer's
+// correction enlarges the painting across and down the paper, so that it comes out at true size, the scale bar too; the
+// margins stay those of the paper, and each tile shows the part of the drawing that its corrected drawing area holds.
+// Gives the tiling. Throws PrintError.
 Tiling paintDocument(QPagedPaintDevice& device, const Document& document, const PrintOptions& options,
                      const PrinterCorrection& correction = {});
 
-// The document as the bytes of a PDF file whose title is `title`, never corrected (a PDF is exact); its first page
+// How many pages paintDocument paints for the document on that tiling: the assembled elbow's, if any, the overview and
+// the tiles.
+int pageCountOf(const Document& document, const Tiling& tiling);
+
+// The document as the bytes of a PDF file whose title is `title`, never corrected (a PDF is exact); its overview's page
 // notes below the overview's scale that it is printed at 100 % (words::kPdfNote). Throws PrintError.
 QByteArray pdfOf(const Document& document, const PrintOptions& options, const QString& title);
 

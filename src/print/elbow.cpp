@@ -41,6 +41,8 @@ ElbowDrawing elbowDrawing(const ElbowRequest& request) {
     const ElbowResult developed = developedResult(input, request.surface);
     ElbowDrawing drawing{
         {output::layoutFigure(request.layout, developed, input, info), display.lines(), info.surfaceNote}, {}};
+    if (request.withAssembly)
+        drawing.document.assembly = output::assemblyView(input, info);
     drawing.title =
         QStringList{QString::fromStdString(request.program), QString::fromStdString(display.lines().at(kDiameterLine))}
             .join(QLatin1Char(' '));

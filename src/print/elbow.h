@@ -15,12 +15,14 @@
 namespace segmentor::print {
 
 // What an elbow's drawings are made from: the six box texts with their decimal separator, the surface they are
-// developed on, which drawings, and what the title block writes beside the inputs.
+// developed on, which drawings, whether a page of the assembled elbow comes first, and what the title block writes
+// beside the inputs.
 struct ElbowRequest {
     ElbowTexts texts;
     char separator = ',';
     DevelopedSurface surface = DevelopedSurface::Outside;
     output::Layout layout = output::Layout::Template;
+    bool withAssembly = false;
     std::string date;
     std::string program = kProgramTitle;
 };
@@ -32,7 +34,8 @@ struct ElbowDrawing {
 };
 
 // Runs the calculation on the texts (its errors as CalcError, with the calculation's own message), develops the
-// elbow on the surface, and lays out the drawings with the report's lines, which stay those of the diameter as typed.
+// elbow on the surface, and lays out the drawings with the report's lines, which stay those of the diameter as typed;
+// with withAssembly, the document's assembly is the elbow's output::assemblyView (whose CalcError it throws too).
 ElbowDrawing elbowDrawing(const ElbowRequest& request);
 
 } // namespace segmentor::print

@@ -11,6 +11,9 @@ inline constexpr char kOverview[] = "Обзор в масштабе 1 : %1; сл
 inline constexpr char kPdfNote[] = "печатать в масштабе 100 %";
 inline constexpr char kOverviewFooter[] = "Обзор, листов: %1 × %2"; // columns × rows
 
+// The page of the assembled elbow: its footer's label with the scale it is reduced to (a comma in the number).
+inline constexpr char kAssemblyScale[] = "Вид колена, масштаб 1 : %1";
+
 // Every page's footer: the scale bar's legend and its far end, and a tile's page label ("Лист B2 из 3 × 2").
 inline constexpr char kBarLegend[] = "при печати в масштабе 100 % эта линия длиной 100 мм";
 inline constexpr char kBarEnd[] = "100 мм";

@@ -45,6 +45,7 @@ int run(const Options& options) {
     print::ElbowRequest request;
     request.separator = options.separator.value_or(normalizeSeparator(QLocale::system().decimalPoint().toStdString()));
     request.layout = options.layout;
+    request.withAssembly = options.withAssembly;
     request.surface = options.surface;
     request.date = output::todayText();
     try {

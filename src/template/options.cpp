@@ -42,7 +42,7 @@ char separatorOf(const std::string& value) {
 output::Layout layoutOf(const std::string& value) {
     if (const std::optional<output::Layout> layout = output::layoutNamed(value))
         return *layout;
-    throw UsageError("--layout must be template, sheet or both, not " + quoted(value));
+    throw UsageError("--layout must be " + output::layoutNamesText(", ", " or ") + ", not " + quoted(value));
 }
 
 } // namespace
@@ -55,6 +55,7 @@ Options parseCommandLine(std::span<const std::string> args) {
     const CLI::Option* const paperOption = reader.addValue("--paper", paper);
     const CLI::Option* const overlapOption = reader.addValue("--overlap", overlap);
     const CLI::Option* const layoutOption = reader.addValue("--layout", layout);
+    reader.addFlag("--with-assembly", options.withAssembly);
     const CLI::Option* const surfaceOption = reader.addValue("--surface", surface);
     const CLI::Option* const separatorOption = reader.addValue("--separator", separator);
     const std::vector<std::string> texts = reader.read(args);
@@ -85,7 +86,7 @@ QString usageText() {
         "Writes the PDF of the elbow's templates at true scale (1:1), tiled over pages.\n"
         "D t R A n k: pipe diameter, wall thickness, bend radius, bend angle, full segments, cut allowance,\n"
         "read as the calculator reads them.\n"
-        "%4"
+        "%5"
         "  --separator=,|.                 decimal separator of the texts (default: the user's locale's)\n"
         "  --pdf FILE                      write the PDF to FILE (replaced only once it is complete)\n"
         "  --paper=a4|letter               paper size (default: a4); portrait or landscape, whichever\n"
@@ -93,8 +94,11 @@ QString usageText() {
         "  --overlap=MM                    how far neighbouring pages overlap (default: 20), at least 0 and\n"
         "                                  below half the shorter side of the drawing area: %1 mm for A4,\n"
         "                                  %2 mm for Letter\n"
-        "  --layout=template|sheet|both    the half-segment template, the sheet layout, or both\n"
-        "                                  (default: template)\n"
+        "  --layout=%4\n"
+        "                                  the half-segment template (default), the sheet layout, both,\n"
+        "                                  or the assembled elbow from the side, at 1:1\n"
+        "  --with-assembly                 a first page with the assembled elbow from the side, reduced\n"
+        "                                  to fit it, before the overview\n"
         "  --surface=outside|mean|inside   the surface that the drawings are developed on; the title block's\n"
         "                                  inputs stay as typed:\n"
         "%3"
@@ -102,9 +106,10 @@ QString usageText() {
         "  --version                       print the version and exit\n"
         "  --                              end of the options; a text beginning with \"-\" must follow it\n"
         "Exit status: 0 done, 1 a calculation error or a file that cannot be written, 2 a usage error.\n");
-    return text.arg(QString::number(print::overlapBoundMm(print::Paper::A4)),
-                    QString::number(print::overlapBoundMm(print::Paper::Letter)),
-                    QString::fromStdString(cli::surfaceUsage(34)), QString::fromStdString(cli::autoSegmentsUsage()));
+    return text.arg(
+        QString::number(print::overlapBoundMm(print::Paper::A4)),
+        QString::number(print::overlapBoundMm(print::Paper::Letter)), QString::fromStdString(cli::surfaceUsage(34)),
+        QString::fromStdString(output::layoutNamesText("|", "|")), QString::fromStdString(cli::autoSegmentsUsage()));
 }
 
 } // namespace segmentor::templates

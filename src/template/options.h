@@ -21,6 +21,7 @@ struct Options {
     QString pdfFile;
     print::PrintOptions print;
     output::Layout layout = output::Layout::Template;     // which drawings the PDF holds
+    bool withAssembly = false;                            // a first page with the assembled elbow
     DevelopedSurface surface = DevelopedSurface::Outside; // the surface the drawings are developed on
     ElbowTexts texts;
     std::optional<char> separator; // none: the decimal separator of the user's locale

@@ -350,18 +350,8 @@ void TMDIChild::Button3Click() {
     QFileDialog* dialog = saveDialog();
     dialog->setDirectory(initialSaveFolder());
     dialog->selectFile(proposedFileName(window()->windowTitle()));
-    // A save onto an existing file asks once: here only when the dialog asked about another name than the one
-    // written; No goes back to the dialog.
-    for (;;) {
-        if (!runFileDialog(dialog))
-            return;
-        const SaveChoice choice = savedFile(dialog);
-        if (choice.askedByDialog || !nameExists(choice.file) || askToReplace(dialog, choice.file)) {
-            writeReportFile(choice.file, reportText(Memo1));
-            return;
-        }
-        dialog->selectFile(choice.file);
-    }
+    if (const QString file = chooseFileToSave(dialog); !file.isEmpty())
+        writeReportFile(file, reportText(Memo1));
 }
 
 void TMDIChild::Button9Click() {

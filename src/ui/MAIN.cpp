@@ -9,6 +9,7 @@
 #include "reportfiles.h"
 #include "segmentor/version.h"
 #include "services.h"
+#include "templatecommands.h"
 #include "toolpictures.h"
 #include "widgets.h"
 
@@ -122,6 +123,15 @@ std::span<const ActionSpec> actionTable() {
         {&Main::FileSaveAs1,           "FileSaveAs1",           "File",   "Save &As...",        {},
             "Save As|Save current file with different name",
             {},             nullptr,                   Never,             {File},       {}},
+        {&Main::FilePrintTemplate1,    "FilePrintTemplate1",    "File",   "Печать шаблона…",    kCtrl | Qt::Key_P,
+            "Печать шаблона|Напечатать шаблон в масштабе 1:1 на листах с нахлестом",
+            {},             &Main::FilePrintTemplate1Execute, ActiveSection, {File},    {}},
+        {&Main::FileExportPdf1,        "FileExportPdf1",        "File",   "Экспорт шаблона в PDF…", {},
+            "Экспорт шаблона в PDF|Сохранить шаблон в масштабе 1:1 в файле PDF",
+            {},             &Main::FileExportPdf1Execute, ActiveSection,  {File},       {}},
+        {&Main::FileExportDxf1,        "FileExportDxf1",        "File",   "Экспорт в DXF…",     {},
+            "Экспорт в DXF|Сохранить чертеж шаблона в файле DXF или в другом формате чертежей",
+            {},             &Main::FileExportDxf1Execute, ActiveSection,  {File},       {}},
         {&Main::FileExit1,             "FileExit1",             "File",   "E&xit",              {},
             "Exit|Exit application",
             {},             &Main::FileExit1Execute,   Always,            {File, "N1"}, {}},
@@ -460,6 +470,26 @@ void TMainForm::FileOpen1Execute() {
         return;
     lastOpened_ = QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath();
     OpenSectionWindow(QDir::toNativeSeparators(lastOpened_));
+}
+
+void TMainForm::FilePrintTemplate1Execute() {
+    runTemplateCommand(printTemplate);
+}
+
+void TMainForm::FileExportPdf1Execute() {
+    runTemplateCommand(exportTemplatePdf);
+}
+
+void TMainForm::FileExportDxf1Execute() {
+    runTemplateCommand(exportTemplateDrawing);
+}
+
+void TMainForm::runTemplateCommand(QString (*command)(TMDIChild& section)) {
+    TMDIChild* section = activeSectionWindow();
+    if (!section)
+        return;
+    if (const QString done = command(*section); !done.isEmpty())
+        statusBar()->showMessage(done);
 }
 
 void TMainForm::FileExit1Execute() {

@@ -52,6 +52,9 @@ public:
     QAction* FileClose1;
     QAction* FileSave1;
     QAction* FileSaveAs1;
+    QAction* FilePrintTemplate1; // the template at 1:1 on the printer
+    QAction* FileExportPdf1;     // ... as a PDF file
+    QAction* FileExportDxf1;     // the drawing as a DXF file, or in another format of the output library
     QAction* FileExit1;
     QAction* EditCut1;
     QAction* EditCopy1;
@@ -68,6 +71,9 @@ public:
 public slots:
     void FileNew1Execute();
     void FileOpen1Execute();
+    void FilePrintTemplate1Execute();
+    void FileExportPdf1Execute();
+    void FileExportDxf1Execute();
     void FileExit1Execute();
     void HelpAbout1Execute();
     void N2Click();
@@ -105,6 +111,8 @@ private:
     QList<QMdiSubWindow*> shownSubWindows(QMdiArea::WindowOrder order) const;
     void tileSubWindows(Qt::Orientation stacking);
     void editFocusedReport(void (*edit)(QPlainTextEdit*));
+    // Runs a template command on the active section window and shows in the status bar what it did.
+    void runTemplateCommand(QString (*command)(TMDIChild& section));
 
     QMdiArea* mdiArea_;
     QMenu* windowMenu_;

@@ -220,8 +220,13 @@ QString readReportFile(const QString& path) {
 }
 
 void writeReportFile(const QString& path, const QString& text) {
+    writeNamedFile(
+        path, [&] { writeFileAtomically(systemPath(path), encodeReportText(text.toStdString())); });
+}
+
+void writeNamedFile(const QString& path, const std::function<void()>& write) {
     try {
-        writeFileAtomically(systemPath(path), encodeReportText(text.toStdString()));
+        write();
     } catch (const FileError& error) {
         cannotCreate(path, QString::fromStdString(error.what()));
     }
@@ -232,15 +237,23 @@ bool nameExists(const QString& path) {
     return name.exists() || name.isSymbolicLink();
 }
 
+QString portableFolder(const QString& programFolder, bool portableInstall) {
+    return portableInstall && canCreateFilesIn(programFolder) ? programFolder : QString();
+}
+
+QString portableFolder() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return portableFolder(programFolder, !installedCopy(programFolder));
+}
+
 QString initialSaveFolder(const QString& programFolder, bool portableInstall) {
-    if (portableInstall && canCreateFilesIn(programFolder))
-        return programFolder;
-    return documentsOrHome();
+    const QString own = portableFolder(programFolder, portableInstall);
+    return own.isEmpty() ? documentsOrHome() : own;
 }
 
 QString initialSaveFolder() {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return initialSaveFolder(programFolder, !installedCopy(programFolder));
+    const QString own = portableFolder();
+    return own.isEmpty() ? documentsOrHome() : own;
 }
 
 QString proposedFileName(const QString& mainWindowText) {
@@ -256,6 +269,12 @@ QString proposedFileName(const QString& mainWindowText) {
         if (isForbidden(c))
             c = QLatin1Char('_');
     return name;
+}
+
+QString proposedExportName(const QString& sectionCaption, const QString& extension) {
+    const QString name =
+        QDir::isAbsolutePath(sectionCaption) ? QFileInfo(sectionCaption).completeBaseName() : sectionCaption;
+    return proposedFileName(name) + QLatin1Char('.') + extension;
 }
 
 bool runFileDialog(QFileDialog* dialog) {
@@ -302,6 +321,17 @@ bool askToReplace(QFileDialog* dialog, const QString& file) {
     QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
     return QMessageBox::warning(owner, dialog->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString chooseFileToSave(QFileDialog* dialog) {
+    for (;;) {
+        if (!runFileDialog(dialog))
+            return {};
+        const SaveChoice choice = savedFile(dialog);
+        if (choice.askedByDialog || !nameExists(choice.file) || askToReplace(dialog, choice.file))
+            return choice.file;
+        dialog->selectFile(choice.file);
+    }
 }
 
 } // namespace segmentor::ui

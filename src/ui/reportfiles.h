@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QPlainTextEdit;
 
@@ -40,19 +42,33 @@ QString readReportFile(const QString& path);
 // Throws "Cannot create file "%s". %s".
 void writeReportFile(const QString& path, const QString& text);
 
+// Runs `write`, which writes the file at `path`: a FileError it raises becomes "Cannot create file "%s". %s", the
+// error of every file that the windows write.
+void writeNamedFile(const QString& path, const std::function<void()>& write);
+
 // Whether a file for the report box goes by that name: anything that exists, and a symbolic link too whose file is
 // missing or cannot be reached, which then fails to open with the system's reason.
 bool nameExists(const QString& path);
 
-// Where the save dialog starts: the program's own folder for a portable install that may make files there,
-// otherwise the user's documents folder, or the home folder when there is none.
-QString initialSaveFolder(const QString& programFolder, bool portableInstall);
+// The program's own folder for a portable install that may make files there, otherwise none (empty): where a
+// carried copy keeps what it writes, so that it goes with it.
+QString portableFolder(const QString& programFolder, bool portableInstall);
 // The same for this program: portable unless it is an installed copy (platformfiles.h).
+QString portableFolder();
+
+// Where the save dialog starts: the portable folder, otherwise the user's documents folder, or the home folder when
+// there is none.
+QString initialSaveFolder(const QString& programFolder, bool portableInstall);
+// The same for this program.
 QString initialSaveFolder();
 
 // The main window's text as a proposed file name: every character that no file name may hold here ("/", "\", ":"
 // and what the platform forbids besides) becomes "_".
 QString proposedFileName(const QString& mainWindowText);
+
+// The name that an export of a section window's drawings proposes, with the extension: the caption made a file name
+// as above, or for a window opened from a file (whose caption is the file's path) that file's base name.
+QString proposedExportName(const QString& sectionCaption, const QString& extension);
 
 // Runs a file dialog modally; true when the user confirmed a file. The keyboard goes back to the widget that had it,
 // in the window that asked, however the dialog ends: the system's dialog on Windows (Wine's) leaves that window
@@ -77,5 +93,9 @@ SaveChoice savedFile(QFileDialog* dialog);
 // Whether the user lets the save replace the existing file: the question that Qt's own save dialog asks, in its
 // words and with its caption, owned by the window that asked, No the default.
 bool askToReplace(QFileDialog* dialog, const QString& file);
+
+// Runs a save dialog until the user gives a file that may be written: a name that exists is asked about once (here
+// only when the dialog asked about another one), and No goes back to the dialog. Empty when the user cancels.
+QString chooseFileToSave(QFileDialog* dialog);
 
 } // namespace segmentor::ui

@@ -2,14 +2,24 @@
 #include "services.h"
 
 #include "application.h"
+#include "printercalibration.h"
+#include "reportfiles.h"
+#include "templatebox.h"
+#include "templatesettings.h"
 
 #include "cad/system_automation.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSpacerItem>
 
 #include <memory>
@@ -85,6 +95,59 @@ bool openWithDesktop(const QWidget*, const QUrl& address) {
 }
 #endif
 
+bool askPrinterInDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Печать шаблона"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Qt's preview, whose Print button asks for the printer through the services, as every print of the program does:
+// the button's own command (Qt's print dialog, or on Windows a PDF file for a printer that writes one) is replaced.
+bool showPreviewDialog(QWidget* parent, QPrinter& printer, const QString& title,
+                       const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != print)
+            continue;
+        QObject::disconnect(action, &QAction::triggered, &dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer, preview] {
+            if (!services().askPrinter(&dialog, printer))
+                return;
+            preview->print();
+            dialog.accept();
+        });
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Qt's save dialog (on Windows the system's), whose default extension follows the file type chosen.
+SavedFile askSaveInDialog(QWidget* parent, const SaveRequest& request) {
+    QFileDialog dialog(parent, request.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList captions;
+    for (const FileType& type : request.fileTypes)
+        captions << type.caption;
+    dialog.setNameFilters(captions);
+    const auto useExtensionOf = [&dialog, &request](const QString& caption) {
+        for (const FileType& type : request.fileTypes)
+            if (type.caption == caption)
+                dialog.setDefaultSuffix(type.extension);
+    };
+    useExtensionOf(captions.value(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useExtensionOf);
+    dialog.setDirectory(request.folder);
+    dialog.selectFile(request.name);
+    const QString path = chooseFileToSave(&dialog);
+    return {path, dialog.selectedNameFilter()};
+}
+
 // Made when a window first needs it, and released while the application still exists: the system's automation keeps
 // its connections with the application.
 cad::Automation& systemAutomation() {
@@ -105,6 +168,12 @@ Services systemServices() {
     system.showHint = showHintBox;
     system.openUrl = openWithDesktop;
     system.automation = systemAutomation;
+    system.askTemplateOptions = askTemplateOptionsInBox;
+    system.showPrintPreview = showPreviewDialog;
+    system.askPrinter = askPrinterInDialog;
+    system.askSaveFile = askSaveInDialog;
+    system.askMeasuredLengths = askMeasuredLengthsInBox;
+    system.settingsFile = [] { return settingsFilePath(); };
     return system;
 }
 

@@ -3,13 +3,16 @@
 
 #include "cad/automation.h"
 #include "cad/sketch.h"
+#include "calc/parse.h"
 #include "ui/servicesoverride.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace segmentor::ui {
@@ -24,6 +27,45 @@ using QuestionPresenter = std::function<bool(QWidget* owner, const QString& capt
 // Opens an address with the desktop's handler (the web browser, the mail program) on behalf of `owner`; false when
 // it could not.
 using UrlOpener = std::function<bool(const QWidget* owner, const QUrl& address)>;
+
+struct TemplateChoices;
+
+// Asks for the options of a template command in the options box, which shows the six texts that will be drawn and
+// starts from `choices`; gives false when the user cancels, and the choices made otherwise.
+using TemplateOptionsAsker = std::function<bool(QWidget* parent, const ElbowTexts& texts, TemplateChoices& choices)>;
+
+// Shows the pages that `paint` paints on `printer` in a print preview titled `title`. Its Print button lets the user
+// choose the printer and its paper (Services::askPrinter) and prints the pages, painted anew, there. True when
+// printed.
+using PrintPreviewer = std::function<bool(QWidget* parent, QPrinter& printer, const QString& title,
+                                          const std::function<void(QPrinter& printer)>& paint)>;
+
+// Lets the user choose the printer and its paper; false when the user cancels.
+using PrinterAsker = std::function<bool(QWidget* parent, QPrinter& printer)>;
+
+// Asks for the two lengths measured on the calibration page, as the user typed them; false when the user cancels.
+using MeasurementAsker = std::function<bool(QWidget* parent, QString& across, QString& down)>;
+
+// A file type that a save dialog offers: its caption in the list ("DXF (*.dxf)") and its extension ("dxf").
+struct FileType {
+    QString caption;
+    QString extension;
+};
+
+// What a save dialog asks: its caption, the folder and the name it proposes, and the file types, the first chosen.
+struct SaveRequest {
+    QString caption;
+    QString folder;
+    QString name;
+    std::vector<FileType> fileTypes;
+};
+
+// The file that the user chose to write (empty when cancelled) and the caption of the file type chosen with it.
+struct SavedFile {
+    QString path;
+    QString fileType;
+};
+using SaveAsker = std::function<SavedFile(QWidget* parent, const SaveRequest& request)>;
 
 // The delay between a sketch request and its drawing step.
 inline constexpr int kSketchDelayMs = 2500;
@@ -44,6 +86,15 @@ struct Services {
     // How long the sketch request and the drawing step may wait for the CAD program in all.
     int sketchRequestBudgetMs = cad::kRequestBudgetMs;
     int sketchDrawingBudgetMs = cad::kDrawingBudgetMs;
+    // The template commands' dialogs: the options box, the print preview, the system's print dialog, the save
+    // dialog of an export and the box of a printer's calibration.
+    TemplateOptionsAsker askTemplateOptions;
+    PrintPreviewer showPrintPreview;
+    PrinterAsker askPrinter;
+    SaveAsker askSaveFile;
+    MeasurementAsker askMeasuredLengths;
+    // The path of the settings file, asked at each use (templatesettings.h).
+    std::function<QString()> settingsFile;
 };
 
 // The services of the system and the desktop themselves. The system's automation is made at its first use and

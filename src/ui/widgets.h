@@ -11,6 +11,9 @@
 
 class QLabel;
 
+class QDialog;
+class QDialogButtonBox;
+
 namespace segmentor::ui {
 
 // The families of the windows' sans font that the system has, best first: the classic one where it exists, else a
@@ -77,5 +80,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The OK and Cancel buttons of one of the program's own boxes, in Russian, OK the default (Enter), Cancel also by
+// Escape; they accept and reject the box.
+QDialogButtonBox* makeOkCancelButtons(QDialog* box);
 
 } // namespace segmentor::ui

@@ -338,7 +338,12 @@ void TestCli::exitCodes_data() {
     QTest::newRow("layout without dxf") << QStringList{u"--layout=sheet"_s} + kExampleTexts << 2 << u""_s
                                         << usageError + u"--layout goes with --dxf or --svg"_s;
     QTest::newRow("unknown layout") << QStringList{u"--dxf"_s, u"a.dxf"_s, u"--layout"_s, u"all"_s} + kExampleTexts << 2
-                                    << u""_s << usageError + u"--layout must be template, sheet or both, not \"all\""_s;
+                                    << u""_s
+                                    << usageError +
+                                           u"--layout must be template, sheet, both or assembly, not \"all\""_s;
+    QTest::newRow("an assembly that cannot be drawn")
+        << QStringList{u"--dxf=a.dxf"_s, u"--layout=assembly"_s, u"100"_s, u"1"_s, u"40"_s, u"90"_s, u"1"_s, u"3"_s}
+        << 1 << u""_s << u"Сборка отвода невозможна: радиус поворота должен быть не меньше половины диаметра.\n"_s;
     QTest::newRow("unknown surface") << QStringList{u"--dxf=a.dxf"_s, u"--surface=middle"_s} + kExampleTexts << 2
                                      << u""_s
                                      << usageError + u"--surface must be outside, mean or inside, not \"middle\"\n"_s;
@@ -396,7 +401,7 @@ void TestCli::exitCodes_data() {
         << "'1\\u202E2' is not a valid integer value.\n";
     QTest::newRow("direction controls in an option")
         << QStringList{u"--dxf=a.dxf"_s, u"--layout=\u2066x\u200F"_s} + kExampleTexts << 2 << u""_s
-        << usageError + u"--layout must be template, sheet or both, not \"\\u2066x\\u200F\"\n"_s;
+        << usageError + u"--layout must be template, sheet, both or assembly, not \"\\u2066x\\u200F\"\n"_s;
     QTest::newRow("batch with texts") << QStringList{u"--batch=-"_s} + kExampleTexts << 2 << u""_s
                                       << usageError + u"--batch takes no texts"_s;
     QTest::newRow("batch without a file")
@@ -1054,6 +1059,10 @@ void TestCli::drawingFile_data() {
                                        << DevelopedSurface::Mean;
         row("both, the inside") << format << QStringList{u"--surface"_s, u"inside"_s, u"--layout=both"_s}
                                 << int(Layout::Both) << DevelopedSurface::Inside;
+        row("assembly") << format << QStringList{u"--layout=assembly"_s} << int(Layout::Assembly)
+                        << DevelopedSurface::Outside;
+        row("assembly, the mean line named") << format << QStringList{u"--layout=assembly"_s, u"--surface=mean"_s}
+                                             << int(Layout::Assembly) << DevelopedSurface::Mean;
     }
 }
 

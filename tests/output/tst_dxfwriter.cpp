@@ -80,6 +80,7 @@ void TestDxfWriter::readersFindWhatWasWritten_data() {
     QTest::addColumn<Figure>("figure");
     QTest::newRow("template") << layoutOf(Layout::Template);
     QTest::newRow("sheet") << layoutOf(Layout::Sheet);
+    QTest::newRow("assembly") << layoutOf(Layout::Assembly);
     QTest::newRow("negative short side") << layoutOf(Layout::Template, {"100", "1", "30", "90", "1", "3"});
     QTest::newRow("wide pipe") << layoutOf(Layout::Sheet, {"1000", "5", "1500", "90", "2", "3"});
     // Texts that a DXF group cannot hold as they are: a line break, a backslash, a character beyond 16 bits, bytes

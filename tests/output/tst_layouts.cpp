@@ -5,6 +5,8 @@
 #include "expected_outline.h"
 #include "label_boxes.h"
 
+#include "calc/assembly.h"
+#include "calc/error.h"
 #include "calc/format.h"
 #include "calc/geometry.h"
 #include "calc/material.h"
@@ -102,6 +104,14 @@ private slots:
     void markingLabelsLieInsideTheStrip();
     void closeLinesHaveTheirLabelsOnLeaders_data();
     void closeLinesHaveTheirLabelsOnLeaders();
+    void assemblyPieces_data();
+    void assemblyPieces();
+    void assemblyDimensions_data();
+    void assemblyDimensions();
+    void assemblyLabelsNeverOverlap_data();
+    void assemblyLabelsNeverOverlap();
+    void assemblyRefused_data();
+    void assemblyRefused();
 };
 
 // Elbows of every kind: the defaults with either separator, an odd diameter, a short side below zero (the cut
@@ -250,6 +260,7 @@ void TestLayouts::layoutsByName_data() {
     QTest::newRow("template") << "template" << int(Layout::Template);
     QTest::newRow("sheet") << "sheet" << int(Layout::Sheet);
     QTest::newRow("both") << "both" << int(Layout::Both);
+    QTest::newRow("assembly") << "assembly" << int(Layout::Assembly);
     QTest::newRow("a capital letter") << "Sheet" << -1;
     QTest::newRow("empty") << "" << -1;
 }
@@ -259,6 +270,11 @@ void TestLayouts::layoutsByName() {
     QFETCH(int, layout);
     const std::optional<Layout> found = layoutNamed(name.toStdString());
     QCOMPARE(found ? int(*found) : -1, layout);
+    if (found) {
+        QCOMPARE(layoutName(*found), name.toStdString());
+        QVERIFY(layoutNamesText("|", "|").find(name.toStdString()) != std::string::npos);
+    }
+    QCOMPARE(layoutNamesText(", ", " or "), "template, sheet, both or assembly");
 }
 
 void TestLayouts::bothPutTheSheetUnderTheTemplate_data() {
@@ -457,6 +473,138 @@ void TestLayouts::closeLinesHaveTheirLabelsOnLeaders() {
         QVERIFY(box[1].y < 0);
         // Line k from the strip's left end carries ordinate |k - 12|.
         QCOMPARE(labels[k]->text, report[std::size_t(13 + 12 - std::abs(int(k) - 12))]);
+    }
+}
+
+namespace {
+
+// The elbows whose assembled view the tests draw: the default, standard pipes of three full segments, bends of 60 and
+// 30 degrees, one without full segments, the default with a decimal full stop, the tightest bend, short pieces, a
+// bend of nearly a half turn, and a slight bend whose pieces are a few millimetres long, far shorter than their
+// labels.
+void addAssemblies() {
+    QTest::addColumn<ElbowTexts>("texts");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("default") << kDefaultElbowTexts << ',';
+    QTest::newRow("159 x 4,5") << ElbowTexts{"159", "4,5", "240", "90", "3", "3"} << ',';
+    QTest::newRow("530 x 8") << ElbowTexts{"530", "8", "800", "90", "3", "3"} << ',';
+    QTest::newRow("60 degrees") << ElbowTexts{"100", "1", "1000", "60", "2", "3"} << ',';
+    QTest::newRow("30 degrees") << ElbowTexts{"219", "6", "330", "30", "1", "3"} << ',';
+    QTest::newRow("no full segment") << ElbowTexts{"100", "1", "500", "30", "0", "3"} << ',';
+    QTest::newRow("full stop") << kDefaultElbowTexts << '.';
+    QTest::newRow("radius of half the diameter") << ElbowTexts{"100", "1", "50", "90", "1", "3"} << ',';
+    QTest::newRow("short pieces") << ElbowTexts{"100", "1", "150", "90", "8", "3"} << ',';
+    QTest::newRow("a wide bend") << ElbowTexts{"100", "1", "1000", "170", "3", "3"} << ',';
+    QTest::newRow("pieces a few millimetres long") << ElbowTexts{"100", "1", "150", "5", "3", "3"} << ',';
+}
+
+double directionDeg(const Point& from, const Point& to) {
+    return std::atan2(to.y - from.y, to.x - from.x) * 180 / 3.14159265358979323846;
+}
+
+} // namespace
+
+void TestLayouts::assemblyPieces_data() {
+    addAssemblies();
+}
+
+// The view cuts n + 2 closed quadrilaterals, each the core's piece in the drawing's precision, neighbours sharing
+// their weld, and each weld turned by A / (n + 1) from the one before.
+void TestLayouts::assemblyPieces() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure figure = layoutFigure(Layout::Assembly, c.result, c.input, c.info);
+    const std::vector<const Path*> outlines = pathsOn(figure, kCutLayer);
+    QCOMPARE(qsizetype(outlines.size()), qsizetype(c.input.FullSegmentCount) + 2);
+    const std::vector<AssemblyPiece> pieces = sideView(c.input, c.result);
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        const Polyline& outline = outlines[i]->points;
+        QCOMPARE(outline.size(), std::size_t(5));
+        QCOMPARE(outline.front(), outline.back());
+        for (std::size_t k = 0; k < 4; ++k)
+            QCOMPARE(outline[k], (Point{double(pieces[i][k].x), double(pieces[i][k].y)}));
+    }
+    const double turn = double(turnPerWeldDeg(c.input));
+    QVERIFY(std::abs(turn - std::stod(texts[3]) / (c.input.FullSegmentCount + 1)) < 1e-9);
+    for (std::size_t i = 1; i + 1 < outlines.size(); ++i) {
+        const Polyline& before = outlines[i - 1]->points;
+        const Polyline& piece = outlines[i]->points;
+        QCOMPARE(piece[0], before[3]);
+        QCOMPARE(piece[1], before[2]);
+        const double turned = directionDeg(piece[3], piece[2]) - directionDeg(piece[0], piece[1]);
+        QVERIFY2(std::abs(turned - turn) < 1e-9, qPrintable(QString::number(turned, 'g', 17)));
+    }
+}
+
+void TestLayouts::assemblyDimensions_data() {
+    addAssemblies();
+}
+
+// The view writes the bend radius, the angle, the distance from the end tangents' meeting point to an end, and the
+// outside and inside lengths of an end half-segment and of a full segment (where there is one), each the core's
+// number with one decimal in the drawing's separator, besides the title block.
+void TestLayouts::assemblyDimensions() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure figure = layoutFigure(Layout::Assembly, c.result, c.input, c.info);
+    const auto fixed = [separator](long double value) { return FormatFixed(value, 1, separator); };
+    const auto lengths = [&fixed](const PieceLengths& piece) {
+        return fixed(piece.outsideMm) + " / " + fixed(piece.insideMm);
+    };
+    std::vector<std::string> expected{"R = " + fixed(c.input.BendRadiusMm), fixed(c.input.BendAngleDeg) + "°",
+                                      "Концевой: " + lengths(endPieceLengths(c.input, c.result))};
+    if (c.input.FullSegmentCount > 0)
+        expected.push_back("Полный сегмент: " + lengths(fullSegmentLengths(c.input, c.result)));
+    expected.push_back("Центр — торец = " + fixed(centreToEndMm(c.input)));
+    const ReportLines report = BuildReportLines(texts, kProgramTitle, c.input, c.result, separator);
+    expected.push_back(kProgramTitle);
+    expected.push_back(c.info.date);
+    expected.insert(expected.end(), report.begin() + 3, report.begin() + 9);
+    QCOMPARE(textsOf(figure), expected);
+    if (texts == kDefaultElbowTexts && separator == ',')
+        QCOMPARE(std::vector(expected.begin(), expected.begin() + 5),
+                 (std::vector<std::string>{"R = 1000,0", "90,0°", "Концевой: 434,9 / 393,5",
+                                           "Полный сегмент: 869,8 / 787,0", "Центр — торец = 1000,0"}));
+}
+
+void TestLayouts::assemblyLabelsNeverOverlap_data() {
+    addAssemblies();
+}
+
+// No two labels of the view overlap, and none is smaller than the sheets' 3.5 mm.
+void TestLayouts::assemblyLabelsNeverOverlap() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(char, separator);
+    const Calculation c = calculate(texts, separator);
+    const Figure figure = layoutFigure(Layout::Assembly, c.result, c.input, c.info);
+    if (const auto overlap = segmentor::test::overlappingLabels(figure))
+        QFAIL(qPrintable(QString::fromStdString("\"" + overlap->first + "\" overlaps \"" + overlap->second + "\"")));
+    for (const Label& label : figure.labels)
+        QVERIFY2(label.heightMm >= 3.5, label.text.c_str());
+}
+
+void TestLayouts::assemblyRefused_data() {
+    QTest::addColumn<ElbowTexts>("texts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a half turn") << ElbowTexts{"100", "1", "1000", "180", "1", "3"}
+                                 << u"Сборка отвода невозможна: угол поворота должен быть меньше 180°"_s;
+    QTest::newRow("radius below half the diameter")
+        << ElbowTexts{"100", "1", "40", "90", "1", "3"}
+        << u"Сборка отвода невозможна: радиус поворота должен быть не меньше половины диаметра"_s;
+}
+
+// An elbow that cannot be assembled is refused with the core's message.
+void TestLayouts::assemblyRefused() {
+    QFETCH(ElbowTexts, texts);
+    QFETCH(QString, message);
+    const Calculation c = calculate(texts, ',');
+    try {
+        layoutFigure(Layout::Assembly, c.result, c.input, c.info);
+        QFAIL("drawn");
+    } catch (const CalcError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
     }
 }
 

@@ -131,6 +131,7 @@ void TestWriters::svgDrawsWhatTheDxfDraws_data() {
     QTest::newRow("template") << layoutOf(Layout::Template);
     QTest::newRow("sheet") << layoutOf(Layout::Sheet);
     QTest::newRow("both") << layoutOf(Layout::Both);
+    QTest::newRow("assembly") << layoutOf(Layout::Assembly);
     // Texts that XML cannot hold as they are (markup, a line break, bytes that are not UTF-8), aligned and turned.
     Figure texts;
     texts.paths.push_back({kCutLayer, defaultOutline()});

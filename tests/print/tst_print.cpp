@@ -15,6 +15,7 @@
 
 #include "print/calibration.h"
 #include "print/document.h"
+#include "print/elbow.h"
 #include "print/tiling.h"
 #include "print/words.h"
 #include "print/writers.h"
@@ -131,6 +132,8 @@ private slots:
     void overlapMarksKeepClearOfLabels();
     void theFaceIsTheFirstOfTheNamedOnes();
     void tableAddsPdfToTheOutputs();
+    void assemblyPageComesFirst_data();
+    void assemblyPageComesFirst();
     void tableRowFailureIsReported();
 };
 
@@ -395,6 +398,7 @@ void TestPrint::pdfPages() {
 }
 
 Q_DECLARE_METATYPE(segmentor::print::PrinterCorrection)
+Q_DECLARE_METATYPE(segmentor::output::Layout)
 
 void TestPrint::correctionFromMeasured_data() {
     QTest::addColumn<double>("across");
@@ -895,6 +899,34 @@ void TestPrint::tableRowFailureIsReported() {
                                                           Document{rectangleFigure(100, 50), {}, {}}, {}, {}));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
+}
+
+void TestPrint::assemblyPageComesFirst_data() {
+    QTest::addColumn<output::Layout>("layout");
+    QTest::newRow("template") << output::Layout::Template;
+    QTest::newRow("both") << output::Layout::Both;
+}
+
+// An elbow's drawing with the assembled elbow has one page more, the first: the view reduced to fit, its scale
+// written with a comma in the footer, and no overview, which the next page has.
+void TestPrint::assemblyPageComesFirst() {
+    QFETCH(output::Layout, layout);
+    ElbowRequest request{kDefaultElbowTexts, ',', DevelopedSurface::Outside, layout, false, "01.01.2027"};
+    const ElbowDrawing without = elbowDrawing(request);
+    QVERIFY(!without.document.assembly);
+    request.withAssembly = true;
+    const ElbowDrawing with = elbowDrawing(request);
+    QVERIFY(with.document.assembly);
+    const QList<PdfPage> before = readPdf(pdfOf(without.document, {}, without.title));
+    const QList<PdfPage> after = readPdf(pdfOf(with.document, {}, with.title));
+    QCOMPARE(after.size(), before.size() + 1);
+    const QString overview = QString::fromUtf8(words::kOverview).split(QStringLiteral("%1")).front();
+    const QString scale = QString::fromUtf8(words::kAssemblyScale).split(QStringLiteral("%1")).front();
+    QVERIFY(after[0].text.contains(QRegularExpression(QRegularExpression::escape(scale) + u"[0-9]+,[0-9]"_s)));
+    QVERIFY(!after[0].text.contains(overview));
+    QVERIFY(after[1].text.contains(overview));
+    QCOMPARE(after[1].text, before[0].text);
+    QVERIFY(!before[0].text.contains(scale));
 }
 
 QTEST_MAIN(TestPrint)

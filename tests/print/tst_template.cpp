@@ -11,6 +11,7 @@
 #include "calc/surface.h"
 #include "output/layouts.h"
 #include "print/document.h"
+#include "print/words.h"
 #include "segmentor/version.h"
 
 #include <QProcess>
@@ -121,6 +122,11 @@ void TestTemplate::writesThePdf_data() {
     QTest::newRow("decimal commas") << QStringList{u"219"_s, u"6,5"_s, u"300"_s, u"45"_s, u"2"_s, u"2,5"_s}
                                     << QStringList{u"--separator=,"_s, u"--layout=sheet"_s} << u"sheet"_s
                                     << print::Paper::A4 << 20.0;
+    QTest::newRow("the assembly alone at 1:1")
+        << defaults << QStringList{u"--layout=assembly"_s} << u"assembly"_s << print::Paper::A4 << 20.0;
+    QTest::newRow("the assembly first, then the template")
+        << defaults << QStringList{u"--with-assembly"_s, u"--separator=,"_s} << u"template"_s << print::Paper::A4
+        << 20.0;
     // A page fewer than the outside's.
     QTest::newRow("on the mean line") << QStringList{u"240"_s, u"20"_s, u"400"_s, u"90"_s, u"2"_s, u"3"_s}
                                       << QStringList{u"--surface=mean"_s} << u"template"_s << print::Paper::A4 << 20.0;
@@ -151,7 +157,16 @@ void TestTemplate::writesThePdf() {
     const DevelopedSurface surface =
         options.contains(QStringLiteral("--surface=mean")) ? DevelopedSurface::Mean : DevelopedSurface::Outside;
     const print::Tiling tiling = expectedTiling(boxes, separator, layout, {paper, overlap}, surface);
-    QCOMPARE(pages.size(), 1 + tiling.pageCount());
+    // With the assembly, its page comes first, with its scale, before the overview.
+    const bool withAssembly = options.contains(QStringLiteral("--with-assembly"));
+    QCOMPARE(pages.size(), 1 + tiling.pageCount() + (withAssembly ? 1 : 0));
+    const QRegularExpression assemblyScale(
+        QRegularExpression::escape(QString::fromUtf8(print::words::kAssemblyScale).arg(QString())) + u"[0-9]+,[0-9]"_s);
+    QCOMPARE(pages[0].text.contains(assemblyScale), withAssembly);
+    const QString overview = QString::fromUtf8(print::words::kOverview).split(QStringLiteral("%1")).front();
+    QVERIFY(pages[withAssembly ? 1 : 0].text.contains(overview));
+    if (withAssembly)
+        QVERIFY(!pages[0].text.contains(overview));
     const QSizeF paperPoints = tiling.paperMm() * 72 / 25.4;
     for (const auto& page : pages) {
         QVERIFY(std::abs(page.mediaBox.width() - paperPoints.width()) < 1);
@@ -203,7 +218,7 @@ void TestTemplate::refusesBadInput_data() {
         << QStringList{u"--separator=."_s, u"--pdf"_s, pdf, u"100"_s, u"1,5"_s, u"1000"_s, u"90"_s, u"1"_s, u"3"_s} << 1
         << "segmentor-template: '1,5' is not a valid floating point value.\n";
     QTest::newRow("layout") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--layout=pipe"_s) << 2
-                            << "segmentor-template: --layout must be template, sheet or both, not \"pipe\"\n";
+                            << "segmentor-template: --layout must be template, sheet, both or assembly, not \"pipe\"\n";
     QTest::newRow("surface") << (QStringList(defaults) << u"--pdf"_s << pdf << u"--surface=outer"_s) << 2
                              << "segmentor-template: --surface must be outside, mean or inside, not \"outer\"\n";
     QTest::newRow("inside, the wall too thick")
@@ -247,6 +262,9 @@ void TestTemplate::refusesBadInput_data() {
                                        << 2
                                        << "segmentor-template: unknown option \"-platform\" (put \"--\" before a "
                                           "text that begins with \"-\")\n";
+    QTest::newRow("an assembly that cannot be drawn")
+        << QStringList{u"--with-assembly"_s, u"--pdf"_s, pdf, u"100"_s, u"1"_s, u"40"_s, u"90"_s, u"1"_s, u"3"_s} << 1
+        << "segmentor-template: Сборка отвода невозможна: радиус поворота должен быть не меньше половины диаметра.\n";
     QTest::newRow("beyond any paper") << QStringList{u"100"_s, u"1"_s, u"1000"_s,  u"180"_s,
                                                      u"0"_s,   u"3"_s, u"--pdf"_s, pdf}
                                       << 1 << u""_s;

@@ -416,8 +416,16 @@ private slots:
         QTest::newRow("File") << "File1"
                               << "&File"
                               << "File related commands"
-                              << QStringList{u"&New"_s,        u"&Open"_s, u"&Close"_s, u"&Save"_s,
-                                             u"Save &As..."_s, u"-"_s,     u"E&xit"_s};
+                              << QStringList{u"&New"_s,
+                                             u"&Open"_s,
+                                             u"&Close"_s,
+                                             u"&Save"_s,
+                                             u"Save &As..."_s,
+                                             u"Печать шаблона…"_s,
+                                             u"Экспорт шаблона в PDF…"_s,
+                                             u"Экспорт в DXF…"_s,
+                                             u"-"_s,
+                                             u"E&xit"_s};
         QTest::newRow("Edit") << "Edit1"
                               << "&Edit" << u"Edit commands"_s << QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s};
         QTest::newRow("Help") << "Help1"

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/surface.h"
+#include "output/layouts.h"
+#include "print/calibration.h"
+#include "print/tiling.h"
+
+#include <QString>
+
+// What the template commands keep from one use to the next, in the program's one settings file.
+namespace segmentor::ui {
+
+// The choices of the template commands' options box, and the printer that was printed on last.
+struct TemplateChoices {
+    output::Layout layout = output::Layout::Template;
+    print::Paper paper = print::Paper::A4;
+    double overlapMm = 20;
+    DevelopedSurface surface = DevelopedSurface::Outside;
+    QString printer; // empty: none yet, the system's default printer
+    // A first page with the assembled elbow before the drawing's pages (not with the assembled elbow itself, nor in a
+    // drawing file, which hold one drawing).
+    bool withAssembly = false;
+};
+
+// The settings file: in the portable folder (reportfiles.h), else in the user's configuration folder.
+QString settingsFilePath(const QString& programFolder, bool portableInstall);
+// The same for this program.
+QString settingsFilePath();
+
+// The choices that the settings file at `path` holds (an INI file). A missing file, or a value that is missing,
+// unreadable, out of range or an unknown word, gives the default of what is missing or broken.
+TemplateChoices readTemplateChoices(const QString& path);
+
+// Keeps the choices in the settings file, the rest of the file as it was. A file that cannot be written keeps the
+// previous choices: nothing that the user made is lost by that.
+void writeTemplateChoices(const QString& path, const TemplateChoices& choices);
+
+// The correction kept for the printer of that name: none when the file keeps none for it, or one that no measurement
+// within the calibration's bounds gives.
+print::PrinterCorrection correctionOf(const QString& path, const QString& printer);
+
+// Keeps the correction for the printer of that name, in place of the one it had.
+void keepCorrection(const QString& path, const QString& printer, const print::PrinterCorrection& correction);
+
+} // namespace segmentor::ui
