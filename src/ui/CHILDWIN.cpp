@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CHILDWIN.h"
 
+#include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
 #include "cadwait.h"
@@ -165,7 +166,7 @@ void TMDIChild::createInputs() {
 
     Button7 = makeButton(new WrappingButton(QStringLiteral("Подобрать стандартную"), GroupBox1), at("Button7"),
                          uiFont(11), Qt::PointingHandCursor);
-    Button7->setEnabled(false);
+    connectHandler(Button7, &QPushButton::clicked, this, &TMDIChild::Button7Click);
     ComboBox1 =
         makeInputBox(GroupBox1, at("ComboBox1"), numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}),
                      toQString(kDefaultElbowTexts[0]));
@@ -178,7 +179,6 @@ void TMDIChild::createInputs() {
                      toQString(kDefaultElbowTexts[3]));
     CheckBox3 = new QCheckBox(QStringLiteral("Авто"), GroupBox1);
     putAt(CheckBox3, at("CheckBox3"));
-    CheckBox3->setEnabled(false);
     ComboBox7 = makeInputBox(GroupBox1, at("ComboBox7"),
                              numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 30, 40, 50, 100}),
                              toQString(kDefaultElbowTexts[4]));
@@ -258,8 +258,8 @@ void TMDIChild::createMaterial() {
 }
 
 void TMDIChild::setTabOrder() {
-    QWidget* const order[] = {Button1, ComboBox1, ComboBox2, ComboBox3, ComboBox4, Button2,
-                              Button3, ComboBox7, Memo1,     ComboBox9, Button9};
+    QWidget* const order[] = {Button1,   ComboBox1, ComboBox2, ComboBox3, ComboBox4, Button2, Button3,
+                              ComboBox7, CheckBox3, Button7,   Memo1,     ComboBox9, Button9};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -352,6 +352,10 @@ void TMDIChild::Button3Click() {
     dialog->selectFile(proposedFileName(window()->windowTitle()));
     if (const QString file = chooseFileToSave(dialog); !file.isEmpty())
         writeReportFile(file, reportText(Memo1));
+}
+
+void TMDIChild::Button7Click() {
+    Form1->openFor(this);
 }
 
 void TMDIChild::Button9Click() {

@@ -54,8 +54,8 @@ public:
     QLabel* Label7;        // window heading
     QLabel* Label8;        // caption of the segment count
     QComboBox* ComboBox7;  // number of full segments
-    QCheckBox* CheckBox3;  // automatic segment count: disabled
-    QPushButton* Button7;  // pick a standard pipe: disabled
+    QCheckBox* CheckBox3;  // automatic segment count
+    QPushButton* Button7;  // pick a standard pipe
     QTimer* Timer1;        // delay before the outline is drawn
     PictureBox* Image2;    // development scheme
     QPlainTextEdit* Memo1; // the report box
@@ -86,6 +86,7 @@ public slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button7Click();
     void Button9Click();
     void ComboBox9Change();
     void Timer1Timer();

@@ -24,6 +24,7 @@ const QString kPaperKey = QStringLiteral("templates/paper");
 const QString kOverlapKey = QStringLiteral("templates/overlap");
 const QString kSurfaceKey = QStringLiteral("templates/surface");
 const QString kPrinterKey = QStringLiteral("templates/printer");
+const QString kRadiusKey = QStringLiteral("pipes/radius");
 // The corrections: an array of printers, each with its name and its two factors.
 const QString kCorrections = QStringLiteral("corrections");
 const QString kNameKey = QStringLiteral("printer");
@@ -97,6 +98,22 @@ double overlapOf(const QVariant& stored, print::Paper paper, double fallback) {
     return ok && overlap >= 0 && overlap < print::overlapBoundMm(paper) ? overlap : fallback;
 }
 
+// A number as stored: the shortest text that reads back as the same double.
+QString storedNumber(long double value) {
+    return QString::number(double(value), 'g', 17);
+}
+
+// The stored number when it is one of `offered` (as a double, as it was stored), else the fallback.
+template <typename Row, std::size_t N, typename Of>
+long double offeredNumber(const QVariant& stored, const std::array<Row, N>& offered, Of of, long double fallback) {
+    bool ok = false;
+    const double value = stored.toString().toDouble(&ok);
+    for (const Row& row : offered)
+        if (ok && double(of(row)) == value)
+            return of(row);
+    return fallback;
+}
+
 // The settings file in the portable folder, or in the user's configuration folder when there is none.
 QString settingsFileIn(const QString& portable) {
     const QString folder =
@@ -132,6 +149,20 @@ void writeTemplateChoices(const QString& path, const TemplateChoices& choices) {
     file.setValue(kOverlapKey, QString::number(choices.overlapMm));
     file.setValue(kSurfaceKey, stored(surfaceName(choices.surface)));
     file.setValue(kPrinterKey, choices.printer);
+}
+
+PipeChoices readPipeChoices(const QString& path) {
+    const QSettings file(path, QSettings::IniFormat);
+    PipeChoices choices;
+    choices.radiusDiameters = offeredNumber(
+        file.value(kRadiusKey), kRadiusRules, [](const RadiusRule& rule) { return rule.diameters; },
+        choices.radiusDiameters);
+    return choices;
+}
+
+void writePipeChoices(const QString& path, const PipeChoices& choices) {
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(kRadiusKey, storedNumber(choices.radiusDiameters));
 }
 
 print::PrinterCorrection correctionOf(const QString& path, const QString& printer) {

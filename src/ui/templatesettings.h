@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <array>
+
 // What the template commands keep from one use to the next, in the program's one settings file.
 namespace segmentor::ui {
 
@@ -18,6 +20,26 @@ struct TemplateChoices {
     double overlapMm = 20;
     DevelopedSurface surface = DevelopedSurface::Outside;
     QString printer; // empty: none yet, the system's default printer
+};
+
+// A rule by which choosing a standard pipe sets the bend radius: a number of outside diameters (bendRadiusMm), or
+// 0 to leave the radius box as it is.
+struct RadiusRule {
+    const char* caption;
+    long double diameters;
+};
+inline constexpr std::array<RadiusRule, 6> kRadiusRules{{
+    {"не менять", 0},
+    {"1 D", 1},
+    {"1,5 D", 1.5L},
+    {"2 D", 2},
+    {"2,5 D", 2.5L},
+    {"3 D", 3},
+}};
+
+// The choices of the standard pipes window.
+struct PipeChoices {
+    long double radiusDiameters = 0; // one of kRadiusRules
 };
 
 // The settings file: in the portable folder (reportfiles.h), else in the user's configuration folder.
@@ -32,6 +54,12 @@ TemplateChoices readTemplateChoices(const QString& path);
 // Keeps the choices in the settings file, the rest of the file as it was. A file that cannot be written keeps the
 // previous choices: nothing that the user made is lost by that.
 void writeTemplateChoices(const QString& path, const TemplateChoices& choices);
+
+// The standard pipes window's choices that the settings file at `path` holds; a value that is missing or none of
+// those offered gives its default.
+PipeChoices readPipeChoices(const QString& path);
+// Keeps them, the rest of the file as it was.
+void writePipeChoices(const QString& path, const PipeChoices& choices);
 
 // The correction kept for the printer of that name: none when the file keeps none for it, or one that no measurement
 // within the calibration's bounds gives.
