@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/autosegments.h"
 #include "calc/command.h"
 #include "calc/elbow.h"
 #include "calc/parse.h"
@@ -15,6 +16,7 @@ class QComboBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -22,6 +24,15 @@ class QTimer;
 namespace segmentor::ui {
 
 class PictureBox;
+
+// A limit of the turn per weld as the user reads it: "22,5°" in the user's separator.
+QString autoLimitText(long double degrees);
+
+// A limit as the menus offer it: "Не больше 22,5° на стык", the default one marked.
+QString autoLimitCaption(const AutoSegmentLimit& limit);
+
+// Keeps the limit of "Авто" in the settings file and shows the counts of every section window by it.
+void keepAutoLimit(long double degrees);
 
 // A section window: one calculation sheet for one pipe elbow, with the six inputs, the two schemes with their value
 // labels, the report box and the command buttons. It scrolls when it is smaller than its content.
@@ -32,6 +43,12 @@ public:
 
     // The six input texts as the boxes hold them, in the order of the calculation.
     ElbowTexts inputTexts() const;
+
+    // With "Авто" checked, puts the count that the angle box's angle needs by the kept limit into the count box; an
+    // angle that is no number leaves it as it is.
+    void showAutoCount();
+    // Shows the kept limit in the check box's tooltip and menu.
+    void showAutoLimit();
 
     // Designed size of the content, and of the window when it is not maximized.
     static constexpr QSize kContentSize{1009, 625};
@@ -56,6 +73,7 @@ public:
     QComboBox* ComboBox7;  // number of full segments
     QCheckBox* CheckBox3;  // automatic segment count
     QPushButton* Button7;  // pick a standard pipe
+    QMenu* AutoLimitMenu;  // the limit of the automatic count: the check box's context menu
     QTimer* Timer1;        // delay before the outline is drawn
     PictureBox* Image2;    // development scheme
     QPlainTextEdit* Memo1; // the report box
@@ -98,6 +116,9 @@ protected:
 private:
     QFileDialog* saveDialog();
     bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
+    bool refusedByAutoCount(QObject* watched, QEvent* event) const;
+    void CheckBox3Click();
+    void createAutoLimitMenu();
     void askToLaunchCad();
 
     void showSchemeLabels(std::span<const LabelText> labels) override;

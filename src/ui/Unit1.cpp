@@ -144,9 +144,11 @@ QPushButton* makeButton(QWidget* parent, const layout::Place& place, const QStri
     return button;
 }
 
-int radiusRuleIndex(long double diameters) {
-    for (std::size_t i = 0; i < kRadiusRules.size(); ++i)
-        if (kRadiusRules[i].diameters == diameters)
+// The index of the row whose member holds the value, or 0.
+template <typename Row, std::size_t N>
+int indexOf(const std::array<Row, N>& rows, long double Row::*member, long double value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (rows[i].*member == value)
             return int(i);
     return 0;
 }
@@ -213,6 +215,12 @@ void TForm1::createChoices() {
     for (const RadiusRule& rule : kRadiusRules)
         ComboBox2->addItem(QString::fromUtf8(rule.caption));
     connectHandler(ComboBox2, &QComboBox::activated, this, &TForm1::keepRadiusRule);
+    Label4 = makeUnmeasuredLabel(this, at("Label4"), QStringLiteral("Авто:"), uiFont(11, true), kBlack);
+    ComboBox3 = new QComboBox(this);
+    putAt(ComboBox3, at("ComboBox3"));
+    for (const AutoSegmentLimit& limit : kAutoSegmentLimits)
+        ComboBox3->addItem(autoLimitCaption(limit));
+    connectHandler(ComboBox3, &QComboBox::activated, this, &TForm1::keepAutoLimitChosen);
     Label5 = makeUnmeasuredLabel(
         this, at("Label5"),
         QStringLiteral("Показаны только трубы с наружным диаметром в целых миллиметрах: дробные стандартные размеры "
@@ -234,12 +242,15 @@ void TForm1::openFor(TMDIChild* section) {
     fitToText(Label1, at("Label1"));
     fitToText(Label2, at("Label2"));
     fitToText(Label3, at("Label3"));
+    fitToText(Label4, at("Label4"));
     fitToText(Label5, at("Label5"));
     pipes_ = programPipes();
     std::vector<StandardPipe> users = usersPipes();
     pipes_.insert(pipes_.end(), std::make_move_iterator(users.begin()), std::make_move_iterator(users.end()));
     showPipes();
-    ComboBox2->setCurrentIndex(radiusRuleIndex(readPipeChoices(services().settingsFile()).radiusDiameters));
+    const PipeChoices choices = readPipeChoices(services().settingsFile());
+    ComboBox2->setCurrentIndex(indexOf(kRadiusRules, &RadiusRule::diameters, choices.radiusDiameters));
+    ComboBox3->setCurrentIndex(indexOf(kAutoSegmentLimits, &AutoSegmentLimit::degrees, choices.autoLimitDeg));
     Edit1->clear();
     ComboBox1->setCurrentIndex(0);
     applyFilter();
@@ -316,6 +327,10 @@ void TForm1::keepRadiusRule() {
     PipeChoices choices = readPipeChoices(services().settingsFile());
     choices.radiusDiameters = kRadiusRules[std::size_t(ComboBox2->currentIndex())].diameters;
     writePipeChoices(services().settingsFile(), choices);
+}
+
+void TForm1::keepAutoLimitChosen() {
+    keepAutoLimit(kAutoSegmentLimits[std::size_t(ComboBox3->currentIndex())].degrees);
 }
 
 // Opens the folder of the user's own table, made if there is none yet, so that the user can put a table there.

@@ -43,6 +43,8 @@ public:
     QTableWidget* StringGrid1; // the pipes
     QLabel* Label3;            // caption of the radius rule
     QComboBox* ComboBox2;      // the radius rule
+    QLabel* Label4;            // caption of the limit of "Авто"
+    QComboBox* ComboBox3;      // the limit of "Авто"
     QLabel* Label5;            // the note on the sizes listed and their sources
     QPushButton* Button1;      // choose
     QPushButton* Button2;      // cancel
@@ -56,6 +58,7 @@ private:
     void selectPipeOf(const TMDIChild* section);
     void choose();
     void keepRadiusRule();
+    void keepAutoLimitChosen();
     void openUsersFolder();
 
     std::vector<StandardPipe> pipes_; // the rows of the table, in order

@@ -25,6 +25,7 @@ const QString kOverlapKey = QStringLiteral("templates/overlap");
 const QString kSurfaceKey = QStringLiteral("templates/surface");
 const QString kPrinterKey = QStringLiteral("templates/printer");
 const QString kRadiusKey = QStringLiteral("pipes/radius");
+const QString kAutoLimitKey = QStringLiteral("pipes/autolimit");
 // The corrections: an array of printers, each with its name and its two factors.
 const QString kCorrections = QStringLiteral("corrections");
 const QString kNameKey = QStringLiteral("printer");
@@ -157,12 +158,17 @@ PipeChoices readPipeChoices(const QString& path) {
     choices.radiusDiameters = offeredNumber(
         file.value(kRadiusKey), kRadiusRules, [](const RadiusRule& rule) { return rule.diameters; },
         choices.radiusDiameters);
+    choices.autoLimitDeg = offeredNumber(
+        file.value(kAutoLimitKey), kAutoSegmentLimits, [](const AutoSegmentLimit& limit) { return limit.degrees; },
+        choices.autoLimitDeg);
     return choices;
 }
 
 void writePipeChoices(const QString& path, const PipeChoices& choices) {
     QSettings file(path, QSettings::IniFormat);
     file.setValue(kRadiusKey, storedNumber(choices.radiusDiameters));
+    file.setValue(kAutoLimitKey, storedNumber(choices.autoLimitDeg));
+    file.setValue(kAutoLimitKey, storedNumber(choices.autoLimitDeg));
 }
 
 print::PrinterCorrection correctionOf(const QString& path, const QString& printer) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/autosegments.h"
 #include "calc/surface.h"
 #include "output/layouts.h"
 #include "print/calibration.h"
@@ -37,9 +38,11 @@ inline constexpr std::array<RadiusRule, 6> kRadiusRules{{
     {"3 D", 3},
 }};
 
-// The choices of the standard pipes window.
+// The choices of the standard pipes window: the radius rule, and the limit of the turn per weld by which a section
+// window's "Авто" counts the full segments, which its check box's menu chooses as well.
 struct PipeChoices {
-    long double radiusDiameters = 0; // one of kRadiusRules
+    long double radiusDiameters = 0;                         // one of kRadiusRules
+    long double autoLimitDeg = defaultAutoSegmentLimitDeg(); // one of kAutoSegmentLimits
 };
 
 // The settings file: in the portable folder (reportfiles.h), else in the user's configuration folder.

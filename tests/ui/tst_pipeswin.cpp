@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The standard pipes window: its table, filters and radius rule, the user's own table, and what choosing a pipe
-// puts into the section window's boxes.
+// puts into the section window's boxes; the section window's automatic segment count and its limit.
 
 #include "fixture.h"
 
+#include "ui/records.h"
 #include "ui/templatesettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -52,6 +56,13 @@ int rowOf(const QTableWidget* table, const QString& diameter, const QString& wal
         if (!table->isRowHidden(row) && table->item(row, 0)->text() == diameter && table->item(row, 1)->text() == wall)
             return row;
     return -1;
+}
+
+// Chooses the limit of "Авто" in a section window's check box menu, as the user does.
+void chooseLimitInMenu(TMDIChild* child, int index) {
+    QAction* action = child->AutoLimitMenu->actions().value(index);
+    QVERIFY(action);
+    action->trigger();
 }
 
 QString selectedRow(const QTableWidget* table) {
@@ -391,6 +402,125 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder->path())});
         QCOMPARE(TForm1::usersFilePath(), usersFile());
         Form1->reject();
+    }
+
+    // ---- the automatic segment count
+
+    void theAutoCountFollowsTheAngle_data() {
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<int>("limit"); // index in kAutoSegmentLimits
+        QTest::addColumn<QString>("count");
+        QTest::newRow("90, 22,5°") << u"90"_s << 2 << u"3"_s;
+        QTest::newRow("90, 11,25°") << u"90"_s << 0 << u"7"_s;
+        QTest::newRow("90, 15°") << u"90"_s << 1 << u"5"_s;
+        QTest::newRow("90, 30°") << u"90"_s << 3 << u"2"_s;
+        QTest::newRow("90, 45°") << u"90"_s << 4 << u"1"_s;
+        QTest::newRow("100, 22,5°") << u"100"_s << 2 << u"4"_s;
+        QTest::newRow("67,5, 22,5°") << u"67,5"_s << 2 << u"2"_s;
+        QTest::newRow("22,5, 22,5°: none") << u"22,5"_s << 2 << u"0"_s;
+        QTest::newRow("0") << u"0"_s << 2 << u"0"_s;
+        QTest::newRow("-90 bends the other way") << u"-90"_s << 2 << u"3"_s;
+        QTest::newRow("179,9, 11,25°") << u"179,9"_s << 0 << u"15"_s;
+        // 60° by the limit first, then a text that is no angle: the count stays.
+        QTest::newRow("no number") << u"abc"_s << 2 << u"2"_s;
+        QTest::newRow("empty") << u""_s << 4 << u"1"_s;
+        QTest::newRow("too many") << u"1e30"_s << 0 << u"5"_s;
+    }
+    void theAutoCountFollowsTheAngle() {
+        QFETCH(QString, angle);
+        QFETCH(int, limit);
+        QFETCH(QString, count);
+        TMDIChild* child = program->newSection();
+        QVERIFY(!child->CheckBox3->isChecked());
+        QCOMPARE(child->ComboBox7->currentText(), u"1"_s);
+        chooseLimitInMenu(child, limit);
+        const QString limitText = autoLimitText(segmentor::kAutoSegmentLimits[std::size_t(limit)].degrees);
+        QVERIFY2(child->CheckBox3->toolTip().contains(limitText), qPrintable(child->CheckBox3->toolTip()));
+        QVERIFY(child->AutoLimitMenu->actions().value(limit)->isChecked());
+        QTest::mouseClick(child->CheckBox3, Qt::LeftButton);
+        QVERIFY(child->CheckBox3->isChecked());
+        child->ComboBox4->setEditText(u"60"_s);
+        child->ComboBox4->setEditText(localised(angle));
+        QCOMPARE(child->ComboBox7->currentText(), count);
+        QCOMPARE(program->errors, QStringList());
+    }
+
+    // While "Авто" is checked nothing can be typed or picked in the count box, which stays in the tab order; unchecked,
+    // it keeps the last count and takes typing again.
+    void theCountBoxRefusesInputWhileAuto() {
+        TMDIChild* child = program->newSection();
+        QComboBox* box = child->ComboBox7;
+        child->CheckBox3->setChecked(true);
+        QCOMPARE(box->currentText(), u"3"_s);
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->focusPolicy() & Qt::TabFocus);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, u"7"_s);
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete})
+            QTest::keyClick(box, key);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+        QVERIFY(!box->view()->isVisible());
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->currentText(), u"3"_s);
+
+        child->CheckBox3->setChecked(false);
+        QCOMPARE(box->currentText(), u"3"_s);
+        child->ComboBox4->setEditText(u"180"_s);
+        QCOMPARE(box->currentText(), u"3"_s);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, u"5"_s);
+        QCOMPARE(box->currentText(), u"5"_s);
+    }
+
+    // The count is the limit's before each calculation, also when the limit was kept while no window showed it.
+    void theCalculationTakesTheAutoCount() {
+        TMDIChild* child = program->newSection();
+        child->CheckBox3->setChecked(true);
+        QCOMPARE(child->ComboBox7->currentText(), u"3"_s);
+        PipeChoices choices;
+        choices.autoLimitDeg = 45;
+        writePipeChoices(settings(), choices);
+        child->Button1->click();
+        QCOMPARE(child->ComboBox7->currentText(), u"1"_s);
+        QCOMPARE(records().input.FullSegmentCount, 1);
+        QCOMPARE(program->errors, QStringList());
+    }
+
+    // The limit chosen in one window's menu or in the standard pipes window is kept, and every section window with
+    // "Авто" counts by it.
+    void theLimitIsKeptAndSharedByTheWindows() {
+        TMDIChild* first = program->newSection();
+        first->CheckBox3->setChecked(true);
+        TMDIChild* second = program->newSection();
+        chooseLimitInMenu(second, 3);
+        QCOMPARE(QSettings(settings(), QSettings::IniFormat).value(u"pipes/autolimit"_s).toString(), u"30"_s);
+        QCOMPARE(first->ComboBox7->currentText(), u"2"_s);
+        QVERIFY(first->CheckBox3->toolTip().contains(autoLimitText(30)));
+        QCOMPARE(second->ComboBox7->currentText(), u"1"_s); // "Авто" off there
+
+        second->Button7->click();
+        QCOMPARE(Form1->ComboBox3->currentIndex(), 3);
+        Form1->ComboBox3->setCurrentIndex(0);
+        emit Form1->ComboBox3->activated(0);
+        QCOMPARE(first->ComboBox7->currentText(), u"7"_s);
+        Form1->reject();
+        QCOMPARE(double(readPipeChoices(settings()).autoLimitDeg), 11.25);
+        QVERIFY(second->AutoLimitMenu->actions().value(0)->isChecked());
+    }
+
+    void aLimitNotOfferedReadsAsTheDefault_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("20") << u"20"_s;
+        QTest::newRow("a word") << u"auto"_s;
+        QTest::newRow("empty") << u""_s;
+    }
+    void aLimitNotOfferedReadsAsTheDefault() {
+        QFETCH(QString, stored);
+        QSettings(settings(), QSettings::IniFormat).setValue(u"pipes/autolimit"_s, stored);
+        QCOMPARE(double(readPipeChoices(settings()).autoLimitDeg), 22.5);
     }
 };
 
