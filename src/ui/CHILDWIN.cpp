@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "cadwait.h"
+#include "elbowview.h"
 #include "pictures.h"
 #include "records.h"
 #include "reportfiles.h"
@@ -343,11 +344,51 @@ ElbowTexts TMDIChild::inputTexts() const {
             ComboBox7->currentText().toStdString(), ComboBox9->currentText().toStdString()};
 }
 
+TMDIChild::~TMDIChild() {
+    delete elbowView_;
+}
+
+namespace {
+
+// What the elbow view shows of a calculation that failed.
+QString failedCalculationText(const CalcError& error) {
+    return QStringLiteral("Расчет не выполнен: %1").arg(toQString(errorBoxText(error.what())));
+}
+
+} // namespace
+
 void TMDIChild::Button1Click() {
     showAutoCount();
     Records& shared = records();
-    runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
-                   *this);
+    try {
+        runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input,
+                       shared.result, *this);
+    } catch (const CalcError& error) {
+        if (elbowView_)
+            elbowView_->showFailure(failedCalculationText(error));
+        throw;
+    }
+    if (elbowView_)
+        elbowView_->showElbow(shared.input, shared.result);
+}
+
+void TMDIChild::showElbowView() {
+    if (!elbowView_) {
+        elbowView_ = new ElbowView(window());
+        showAutoCount();
+        ElbowInput input;
+        ElbowResult result;
+        NoDisplay none;
+        try {
+            runCalculation(inputTexts(), decimalSeparator(), {}, input, result, none);
+            elbowView_->showElbow(input, result);
+        } catch (const CalcError& error) {
+            elbowView_->showFailure(failedCalculationText(error));
+        }
+    }
+    elbowView_->show();
+    elbowView_->raise();
+    elbowView_->activateWindow();
 }
 
 // The sketch request: recalculate, open a new drawing in the running CAD program or offer to launch it, then arm

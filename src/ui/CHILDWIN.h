@@ -5,6 +5,7 @@
 #include "calc/command.h"
 #include "calc/elbow.h"
 #include "calc/parse.h"
+#include "ui/elbowview.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -40,6 +41,7 @@ class TMDIChild : public QScrollArea, private CalculationDisplay {
     Q_OBJECT
 public:
     explicit TMDIChild(QWidget* parent = nullptr);
+    ~TMDIChild() override;
 
     // The six input texts as the boxes hold them, in the order of the calculation.
     ElbowTexts inputTexts() const;
@@ -49,6 +51,11 @@ public:
     void showAutoCount();
     // Shows the kept limit in the check box's tooltip and menu.
     void showAutoLimit();
+
+    // Shows this window's elbow view, made at the first showing with the elbow of the boxes' texts; it follows every
+    // calculation of the window from then on, and is closed with it.
+    void showElbowView();
+    ElbowView* elbowView() const { return elbowView_; }
 
     // Designed size of the content, and of the window when it is not maximized.
     static constexpr QSize kContentSize{1009, 625};
@@ -137,6 +144,7 @@ private:
     // The result that the pending drawing step draws: the one of this window's latest sketch request, so that a
     // calculation in another window meanwhile does not change what this window asked for.
     ElbowResult pendingSketch_{};
+    QPointer<ElbowView> elbowView_;
 };
 
 } // namespace segmentor::ui
