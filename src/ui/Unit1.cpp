@@ -49,6 +49,8 @@ const QString kUsersList = QStringLiteral("мой список");
 // A user's table larger than this is not read: a table of sizes is a few kilobytes.
 constexpr std::uint64_t kUsersFileLimit = 1024 * 1024;
 
+constexpr int kRowHeight = 20;
+
 const QByteArray& programTableBytes() {
     static const QByteArray bytes = [] {
         QFile file(QStringLiteral(":/standard_pipes.csv"));
@@ -195,6 +197,7 @@ void TForm1::createTable() {
                                             QStringLiteral("Стандарт"), QStringLiteral("Вид"),
                                             QStringLiteral("Масса 1 м, кг")});
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

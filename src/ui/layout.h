@@ -132,7 +132,7 @@ inline constexpr Place kStandardPipesWindow[] = {
     {"Label3", kClient, 16, 360, 0, 0, Fit::Text},
     {"ComboBox2", kClient, 136, 356, 89, 21},
     {"Label4", kClient, 256, 360, 0, 0, Fit::Text},
-    {"ComboBox3", kClient, 300, 356, 209, 21},
+    {"ComboBox3", kClient, 300, 356, 257, 21},
     // The note on the sizes and their sources, then the buttons.
     {"Label5", kClient, 16, 388, 665, 52, Fit::WrappedText},
     {"Button1", kClient, 520, 447, 75, 25},

@@ -296,16 +296,24 @@ private slots:
         QCOMPARE(Form1->ComboBox2->currentIndex(), index);
         Form1->reject();
     }
-    void aRadiusRuleNotOfferedReadsAsLeavingTheBox_data() {
+    // A radius rule or a limit that is not offered reads as its default: "не менять" and 22,5°.
+    void aValueNotOfferedReadsAsItsDefault_data() {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("1,25 D") << u"1.25"_s;
-        QTest::newRow("a word") << u"abc"_s;
-        QTest::newRow("negative") << u"-1.5"_s;
+        QTest::newRow("radius 1,25 D") << u"pipes/radius"_s << u"1.25"_s;
+        QTest::newRow("radius a word") << u"pipes/radius"_s << u"abc"_s;
+        QTest::newRow("radius negative") << u"pipes/radius"_s << u"-1.5"_s;
+        QTest::newRow("limit 20°") << u"pipes/autolimit"_s << u"20"_s;
+        QTest::newRow("limit a word") << u"pipes/autolimit"_s << u"auto"_s;
+        QTest::newRow("limit empty") << u"pipes/autolimit"_s << u""_s;
     }
-    void aRadiusRuleNotOfferedReadsAsLeavingTheBox() {
+    void aValueNotOfferedReadsAsItsDefault() {
+        QFETCH(QString, key);
         QFETCH(QString, stored);
-        QSettings(settings(), QSettings::IniFormat).setValue(u"pipes/radius"_s, stored);
-        QCOMPARE(double(readPipeChoices(settings()).radiusDiameters), 0.0);
+        QSettings(settings(), QSettings::IniFormat).setValue(key, stored);
+        const PipeChoices choices = readPipeChoices(settings());
+        QCOMPARE(double(choices.radiusDiameters), 0.0);
+        QCOMPARE(double(choices.autoLimitDeg), 22.5);
     }
 
     // The row of the boxes' diameter and wall is selected as the window opens; boxes that hold no such size or no
@@ -509,18 +517,6 @@ private slots:
         Form1->reject();
         QCOMPARE(double(readPipeChoices(settings()).autoLimitDeg), 11.25);
         QVERIFY(second->AutoLimitMenu->actions().value(0)->isChecked());
-    }
-
-    void aLimitNotOfferedReadsAsTheDefault_data() {
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("20") << u"20"_s;
-        QTest::newRow("a word") << u"auto"_s;
-        QTest::newRow("empty") << u""_s;
-    }
-    void aLimitNotOfferedReadsAsTheDefault() {
-        QFETCH(QString, stored);
-        QSettings(settings(), QSettings::IniFormat).setValue(u"pipes/autolimit"_s, stored);
-        QCOMPARE(double(readPipeChoices(settings()).autoLimitDeg), 22.5);
     }
 };
 
