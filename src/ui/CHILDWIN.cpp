@@ -111,6 +111,11 @@ bool replaceChangedLines(QTextDocument* document, const ReportLines& lines) {
     return true;
 }
 
+// What the elbow view shows of a calculation that failed.
+QString failedCalculationText(const CalcError& error) {
+    return QStringLiteral("Расчет не выполнен: %1").arg(toQString(errorBoxText(error.what())));
+}
+
 long double keptAutoLimit() {
     return readPipeChoices(services().settingsFile()).autoLimitDeg;
 }
@@ -347,15 +352,6 @@ ElbowTexts TMDIChild::inputTexts() const {
 TMDIChild::~TMDIChild() {
     delete elbowView_;
 }
-
-namespace {
-
-// What the elbow view shows of a calculation that failed.
-QString failedCalculationText(const CalcError& error) {
-    return QStringLiteral("Расчет не выполнен: %1").arg(toQString(errorBoxText(error.what())));
-}
-
-} // namespace
 
 void TMDIChild::Button1Click() {
     showAutoCount();
