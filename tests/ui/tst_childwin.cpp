@@ -326,7 +326,8 @@ private slots:
         QVERIFY(at(child->Label51) < at(child->Button9));
     }
 
-    void disabledControlsNeverChange() {
+    // The kind of section cannot be changed; "Авто" starts unchecked, and it and the standard pipe button take input.
+    void controlsStartInTheirStates() {
         TMDIChild* child = program->newSection();
         QVERIFY(!child->RadioGroup1->isEnabled());
         QVERIFY(child->CheckBox3->isEnabled());
