@@ -10,6 +10,7 @@
 #include "detail/fpenv.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace segmentor {
@@ -211,6 +212,11 @@ long double metreMassKg(std::int32_t diameterMm, double wallMm) {
     const long double areaMm2 = detail::kCircumferenceFactor * (diameterMm - wall) * wall;
     return detail::settled(areaMm2 * kMillimetresPerMetre * detail::kCubicMetresPerCubicMm *
                            detail::kSteelDensityKgPerM3);
+}
+
+std::int64_t bendRadiusMm(std::int32_t diameterMm, long double diameters) {
+    detail::FloatingPointScope scope;
+    return std::int64_t(std::floor(diameterMm * diameters + 0.5L));
 }
 
 } // namespace segmentor

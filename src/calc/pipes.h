@@ -49,4 +49,8 @@ PipeTable parsePipeTable(std::string_view bytes, bool users);
 // factor and the density of the sheet's mass, in extended precision.
 long double metreMassKg(std::int32_t diameterMm, double wallMm);
 
+// A bend radius of `diameters` outside diameters (1.5 for "1.5 D"), rounded to a whole millimetre, halves up: a
+// radius box takes it as typed. 1.5 x 159 = 238.5 gives 239.
+std::int64_t bendRadiusMm(std::int32_t diameterMm, long double diameters);
+
 } // namespace segmentor

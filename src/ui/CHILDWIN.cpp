@@ -1,25 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CHILDWIN.h"
 
+#include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
 #include "cadwait.h"
+#include "elbowview.h"
 #include "pictures.h"
 #include "records.h"
 #include "reportfiles.h"
 #include "services.h"
+#include "templatesettings.h"
 #include "widgets.h"
 
 #include "cad/sketch.h"
+#include "calc/autosegments.h"
+#include "calc/error.h"
 #include "calc/report.h"
 #include "qtbridge/convert.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,7 +111,37 @@ bool replaceChangedLines(QTextDocument* document, const ReportLines& lines) {
     return true;
 }
 
+// What the elbow view shows of a calculation that failed.
+QString failedCalculationText(const CalcError& error) {
+    return QStringLiteral("Расчет не выполнен: %1").arg(toQString(errorBoxText(error.what())));
+}
+
+long double keptAutoLimit() {
+    return readPipeChoices(services().settingsFile()).autoLimitDeg;
+}
+
 } // namespace
+
+QString autoLimitText(long double degrees) {
+    return QString::number(double(degrees), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(decimalSeparator())) +
+           QStringLiteral("°");
+}
+
+QString autoLimitCaption(const AutoSegmentLimit& limit) {
+    const QString text = QStringLiteral("Не больше %1 на стык").arg(autoLimitText(limit.degrees));
+    return limit.isDefault ? text + QStringLiteral(" (по умолчанию)") : text;
+}
+
+void keepAutoLimit(long double degrees) {
+    PipeChoices choices = readPipeChoices(services().settingsFile());
+    choices.autoLimitDeg = degrees;
+    writePipeChoices(services().settingsFile(), choices);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (TMDIChild* section : window->findChildren<TMDIChild*>()) {
+            section->showAutoLimit();
+            section->showAutoCount();
+        }
+}
 
 TMDIChild::TMDIChild(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("TMDIChild"));
@@ -165,7 +204,7 @@ void TMDIChild::createInputs() {
 
     Button7 = makeButton(new WrappingButton(QStringLiteral("Подобрать стандартную"), GroupBox1), at("Button7"),
                          uiFont(11), Qt::PointingHandCursor);
-    Button7->setEnabled(false);
+    connectHandler(Button7, &QPushButton::clicked, this, &TMDIChild::Button7Click);
     ComboBox1 =
         makeInputBox(GroupBox1, at("ComboBox1"), numbers({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000}),
                      toQString(kDefaultElbowTexts[0]));
@@ -178,10 +217,40 @@ void TMDIChild::createInputs() {
                      toQString(kDefaultElbowTexts[3]));
     CheckBox3 = new QCheckBox(QStringLiteral("Авто"), GroupBox1);
     putAt(CheckBox3, at("CheckBox3"));
-    CheckBox3->setEnabled(false);
+    createAutoLimitMenu();
     ComboBox7 = makeInputBox(GroupBox1, at("ComboBox7"),
                              numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 30, 40, 50, 100}),
                              toQString(kDefaultElbowTexts[4]));
+}
+
+// The check box's context menu offers the limits; the one kept is checked, and the tooltip names it.
+void TMDIChild::createAutoLimitMenu() {
+    AutoLimitMenu = new QMenu(CheckBox3);
+    AutoLimitMenu->setObjectName(QStringLiteral("AutoLimitMenu"));
+    auto* group = new QActionGroup(AutoLimitMenu);
+    for (const AutoSegmentLimit& limit : kAutoSegmentLimits) {
+        QAction* action = AutoLimitMenu->addAction(autoLimitCaption(limit));
+        action->setCheckable(true);
+        action->setData(double(limit.degrees));
+        group->addAction(action);
+        const long double degrees = limit.degrees;
+        connect(action, &QAction::triggered, this,
+                [degrees] { TApplication::runHandler([degrees] { keepAutoLimit(degrees); }); });
+    }
+    connect(AutoLimitMenu, &QMenu::aboutToShow, this, &TMDIChild::showAutoLimit);
+    CheckBox3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CheckBox3, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { AutoLimitMenu->popup(CheckBox3->mapToGlobal(at)); });
+    showAutoLimit();
+}
+
+void TMDIChild::showAutoLimit() {
+    const long double limit = keptAutoLimit();
+    for (QAction* action : AutoLimitMenu->actions())
+        action->setChecked(action->data().toDouble() == double(limit));
+    CheckBox3->setToolTip(
+        QStringLiteral("Число полных сегментов по углу поворота: не больше %1 на стык. Предел – в контекстном меню")
+            .arg(autoLimitText(limit)));
 }
 
 void TMDIChild::createButtonsAndReport() {
@@ -210,6 +279,8 @@ void TMDIChild::createButtonsAndReport() {
     connectHandler(Button3, &QPushButton::clicked, this, &TMDIChild::Button3Click);
     connectHandler(Button9, &QPushButton::clicked, this, &TMDIChild::Button9Click);
     connectHandler(ComboBox9, &QComboBox::editTextChanged, this, &TMDIChild::ComboBox9Change);
+    connectHandler(CheckBox3, &QCheckBox::toggled, this, &TMDIChild::CheckBox3Click);
+    connectHandler(ComboBox4, &QComboBox::editTextChanged, this, &TMDIChild::showAutoCount);
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox7, ComboBox9})
         box->installEventFilter(this);
 }
@@ -258,8 +329,8 @@ void TMDIChild::createMaterial() {
 }
 
 void TMDIChild::setTabOrder() {
-    QWidget* const order[] = {Button1, ComboBox1, ComboBox2, ComboBox3, ComboBox4, Button2,
-                              Button3, ComboBox7, Memo1,     ComboBox9, Button9};
+    QWidget* const order[] = {Button1,   ComboBox1, ComboBox2, ComboBox3, ComboBox4, Button2, Button3,
+                              ComboBox7, CheckBox3, Button7,   Memo1,     ComboBox9, Button9};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -278,10 +349,42 @@ ElbowTexts TMDIChild::inputTexts() const {
             ComboBox7->currentText().toStdString(), ComboBox9->currentText().toStdString()};
 }
 
+TMDIChild::~TMDIChild() {
+    delete elbowView_;
+}
+
 void TMDIChild::Button1Click() {
+    showAutoCount();
     Records& shared = records();
-    runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input, shared.result,
-                   *this);
+    try {
+        runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input,
+                       shared.result, *this);
+    } catch (const CalcError& error) {
+        if (elbowView_)
+            elbowView_->showFailure(failedCalculationText(error));
+        throw;
+    }
+    if (elbowView_)
+        elbowView_->showElbow(shared.input, shared.result);
+}
+
+void TMDIChild::showElbowView() {
+    if (!elbowView_) {
+        elbowView_ = new ElbowView(window());
+        showAutoCount();
+        ElbowInput input;
+        ElbowResult result;
+        NoDisplay none;
+        try {
+            runCalculation(inputTexts(), decimalSeparator(), {}, input, result, none);
+            elbowView_->showElbow(input, result);
+        } catch (const CalcError& error) {
+            elbowView_->showFailure(failedCalculationText(error));
+        }
+    }
+    elbowView_->show();
+    elbowView_->raise();
+    elbowView_->activateWindow();
 }
 
 // The sketch request: recalculate, open a new drawing in the running CAD program or offer to launch it, then arm
@@ -354,6 +457,10 @@ void TMDIChild::Button3Click() {
         writeReportFile(file, reportText(Memo1));
 }
 
+void TMDIChild::Button7Click() {
+    Form1->openFor(this);
+}
+
 void TMDIChild::Button9Click() {
     Form2->show();
     Form2->raise();
@@ -396,7 +503,53 @@ bool TMDIChild::ComboBox2KeyPress(QObject* box, QKeyEvent* event) {
     return true;
 }
 
+void TMDIChild::CheckBox3Click() {
+    ComboBox7->lineEdit()->setReadOnly(CheckBox3->isChecked());
+    showAutoCount();
+}
+
+void TMDIChild::showAutoCount() {
+    if (!CheckBox3->isChecked())
+        return;
+    try {
+        const long double angle = parseReal(ComboBox4->currentText().toStdString(), decimalSeparator());
+        ComboBox7->setEditText(QString::number(autoSegmentCount(angle, keptAutoLimit())));
+    } catch (const CalcError&) {
+        // No angle to count by: the count stays as it was.
+    }
+}
+
+// While "Авто" is checked, the count box takes no choice from its list: neither its button, nor the wheel, nor the
+// keys that step through the list (its text is read-only).
+bool TMDIChild::refusedByAutoCount(QObject* watched, QEvent* event) const {
+    if (watched != ComboBox7 || !CheckBox3->isChecked())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    if (refusedByAutoCount(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress && ComboBox2KeyPress(watched, static_cast<QKeyEvent*>(event)))
         return true;
     return QScrollArea::eventFilter(watched, event);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/autosegments.h"
 #include "calc/command.h"
 #include "calc/elbow.h"
 #include "calc/parse.h"
+#include "ui/elbowview.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -15,6 +17,7 @@ class QComboBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -23,15 +26,36 @@ namespace segmentor::ui {
 
 class PictureBox;
 
+// A limit of the turn per weld as the user reads it: "22,5°" in the user's separator.
+QString autoLimitText(long double degrees);
+
+// A limit as the menus offer it: "Не больше 22,5° на стык", the default one marked.
+QString autoLimitCaption(const AutoSegmentLimit& limit);
+
+// Keeps the limit of "Авто" in the settings file and shows the counts of every section window by it.
+void keepAutoLimit(long double degrees);
+
 // A section window: one calculation sheet for one pipe elbow, with the six inputs, the two schemes with their value
 // labels, the report box and the command buttons. It scrolls when it is smaller than its content.
 class TMDIChild : public QScrollArea, private CalculationDisplay {
     Q_OBJECT
 public:
     explicit TMDIChild(QWidget* parent = nullptr);
+    ~TMDIChild() override;
 
     // The six input texts as the boxes hold them, in the order of the calculation.
     ElbowTexts inputTexts() const;
+
+    // With "Авто" checked, puts the count that the angle box's angle needs by the kept limit into the count box; an
+    // angle that is no number leaves it as it is.
+    void showAutoCount();
+    // Shows the kept limit in the check box's tooltip and menu.
+    void showAutoLimit();
+
+    // Shows this window's elbow view, made at the first showing with the elbow of the boxes' texts; it follows every
+    // calculation of the window from then on, and is closed with it.
+    void showElbowView();
+    ElbowView* elbowView() const { return elbowView_; }
 
     // Designed size of the content, and of the window when it is not maximized.
     static constexpr QSize kContentSize{1009, 625};
@@ -54,8 +78,9 @@ public:
     QLabel* Label7;        // window heading
     QLabel* Label8;        // caption of the segment count
     QComboBox* ComboBox7;  // number of full segments
-    QCheckBox* CheckBox3;  // automatic segment count: disabled
-    QPushButton* Button7;  // pick a standard pipe: disabled
+    QCheckBox* CheckBox3;  // automatic segment count
+    QPushButton* Button7;  // pick a standard pipe
+    QMenu* AutoLimitMenu;  // the limit of the automatic count: the check box's context menu
     QTimer* Timer1;        // delay before the outline is drawn
     PictureBox* Image2;    // development scheme
     QPlainTextEdit* Memo1; // the report box
@@ -86,6 +111,7 @@ public slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button7Click();
     void Button9Click();
     void ComboBox9Change();
     void Timer1Timer();
@@ -97,6 +123,9 @@ protected:
 private:
     QFileDialog* saveDialog();
     bool ComboBox2KeyPress(QObject* box, QKeyEvent* event);
+    bool refusedByAutoCount(QObject* watched, QEvent* event) const;
+    void CheckBox3Click();
+    void createAutoLimitMenu();
     void askToLaunchCad();
 
     void showSchemeLabels(std::span<const LabelText> labels) override;
@@ -115,6 +144,7 @@ private:
     // The result that the pending drawing step draws: the one of this window's latest sketch request, so that a
     // calculation in another window meanwhile does not change what this window asked for.
     ElbowResult pendingSketch_{};
+    QPointer<ElbowView> elbowView_;
 };
 
 } // namespace segmentor::ui

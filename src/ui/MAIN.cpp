@@ -159,6 +159,9 @@ std::span<const ActionSpec> actionTable() {
         {&Main::WindowArrangeAll1,     "WindowArrangeAll1",     "Window", "&Arrange All",       {},
             "Arrange All",
             {},             &Main::arrangeIcons,       AnySection,        {Window},     {}},
+        {&Main::WindowElbowView1,      "WindowElbowView1",      "Window", "Вид колена…",        kCtrl | Qt::Key_B,
+            "Вид колена|Показать колено участка сбоку в масштабе, с размерами",
+            {},             &Main::WindowElbowView1Execute, ActiveSection, {Window},     {}},
         {&Main::N3,                    "N3",                    nullptr,  "Раскрой",            {},
             nullptr,
             {},             &Main::N3Click,            Always,            {Help},       {}},
@@ -490,6 +493,11 @@ void TMainForm::runTemplateCommand(QString (*command)(TMDIChild& section)) {
         return;
     if (const QString done = command(*section); !done.isEmpty())
         statusBar()->showMessage(done);
+}
+
+void TMainForm::WindowElbowView1Execute() {
+    if (TMDIChild* section = activeSectionWindow())
+        section->showElbowView();
 }
 
 void TMainForm::FileExit1Execute() {

@@ -64,6 +64,7 @@ public:
     QAction* WindowTileVertical1;
     QAction* WindowMinimizeAll1;
     QAction* WindowArrangeAll1;
+    QAction* WindowElbowView1; // the active section's elbow from the side
     QAction* HelpAbout1;
     QAction* N2; // "О пользовании": the usage hint
     QAction* N3; // "Раскрой": the cutting-layout window
@@ -78,6 +79,7 @@ public slots:
     void HelpAbout1Execute();
     void N2Click();
     void N3Click();
+    void WindowElbowView1Execute();
     // The commands of the other actions.
     void closeActiveSection();
     void cutFromReport();

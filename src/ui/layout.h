@@ -118,6 +118,27 @@ inline constexpr Place kCuttingLayoutWindow[] = {
     {"Button1", kClient, 760, 488, 75, 25},
 };
 
+// The standard pipes window "Стандартные трубы" (its client area is 696 × 480).
+inline constexpr Place kStandardPipesWindow[] = {
+    // The filters and the user's own table.
+    {"Label1", kClient, 16, 16, 0, 0, Fit::Text},
+    {"Edit1", kClient, 104, 12, 73, 21},
+    {"Label2", kClient, 200, 16, 0, 0, Fit::Text},
+    {"ComboBox1", kClient, 268, 12, 129, 21},
+    {"Button3", kClient, 528, 10, 153, 25},
+    // The pipes.
+    {"StringGrid1", kClient, 16, 44, 665, 300},
+    // The choices applied when a pipe is chosen.
+    {"Label3", kClient, 16, 360, 0, 0, Fit::Text},
+    {"ComboBox2", kClient, 136, 356, 89, 21},
+    {"Label4", kClient, 256, 360, 0, 0, Fit::Text},
+    {"ComboBox3", kClient, 300, 356, 257, 21},
+    // The note on the sizes and their sources, then the buttons.
+    {"Label5", kClient, 16, 388, 665, 52, Fit::WrappedText},
+    {"Button1", kClient, 520, 447, 75, 25},
+    {"Button2", kClient, 606, 447, 75, 25},
+};
+
 // The About box. Everything but the close button stands on the panel "Panel1".
 inline constexpr Place kAboutBox[] = {
     {"Panel1", kClient, 16, 8, 561, 225},

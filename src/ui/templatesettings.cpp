@@ -25,6 +25,8 @@ const QString kOverlapKey = QStringLiteral("templates/overlap");
 const QString kSurfaceKey = QStringLiteral("templates/surface");
 const QString kPrinterKey = QStringLiteral("templates/printer");
 const QString kWithAssemblyKey = QStringLiteral("templates/withAssembly");
+const QString kRadiusKey = QStringLiteral("pipes/radius");
+const QString kAutoLimitKey = QStringLiteral("pipes/autolimit");
 // The corrections: an array of printers, each with its name and its two factors.
 const QString kCorrections = QStringLiteral("corrections");
 const QString kNameKey = QStringLiteral("printer");
@@ -106,6 +108,22 @@ bool switchOf(const QVariant& stored, bool fallback) {
     return text == kOn || (text != kOff && fallback);
 }
 
+// A number as stored: the shortest text that reads back as the same double.
+QString storedNumber(long double value) {
+    return QString::number(double(value), 'g', 17);
+}
+
+// The stored number when it is one of `offered` (as a double, as it was stored), else the fallback.
+template <typename Row, std::size_t N, typename Of>
+long double offeredNumber(const QVariant& stored, const std::array<Row, N>& offered, Of of, long double fallback) {
+    bool ok = false;
+    const double value = stored.toString().toDouble(&ok);
+    for (const Row& row : offered)
+        if (ok && double(of(row)) == value)
+            return of(row);
+    return fallback;
+}
+
 // The settings file in the portable folder, or in the user's configuration folder when there is none.
 QString settingsFileIn(const QString& portable) {
     const QString folder =
@@ -143,6 +161,24 @@ void writeTemplateChoices(const QString& path, const TemplateChoices& choices) {
     file.setValue(kSurfaceKey, stored(surfaceName(choices.surface)));
     file.setValue(kPrinterKey, choices.printer);
     file.setValue(kWithAssemblyKey, choices.withAssembly ? kOn : kOff);
+}
+
+PipeChoices readPipeChoices(const QString& path) {
+    const QSettings file(path, QSettings::IniFormat);
+    PipeChoices choices;
+    choices.radiusDiameters = offeredNumber(
+        file.value(kRadiusKey), kRadiusRules, [](const RadiusRule& rule) { return rule.diameters; },
+        choices.radiusDiameters);
+    choices.autoLimitDeg = offeredNumber(
+        file.value(kAutoLimitKey), kAutoSegmentLimits, [](const AutoSegmentLimit& limit) { return limit.degrees; },
+        choices.autoLimitDeg);
+    return choices;
+}
+
+void writePipeChoices(const QString& path, const PipeChoices& choices) {
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(kRadiusKey, storedNumber(choices.radiusDiameters));
+    file.setValue(kAutoLimitKey, storedNumber(choices.autoLimitDeg));
 }
 
 print::PrinterCorrection correctionOf(const QString& path, const QString& printer) {

@@ -64,6 +64,7 @@ const std::vector<segmentor::test::EntryPointCall>& entryPointCalls() {
         {"metreMassKg", [] { metreMassKg(159, 4.5); }, "<no error>"},
         {"metreMassKg, the largest sizes", [] { metreMassKg(2147483647, 1e308); }, "<no error>"},
         {"metreMassKg, a subnormal wall", [] { metreMassKg(57, 1e-310); }, "<no error>"},
+        {"bendRadiusMm", [] { bendRadiusMm(159, 1.5L); }, "<no error>"},
         {"parsePipeTable",
          [] {
              parsePipeTable("diameter_mm;wall_mm;standard;kind\n57;3,5;;\n57;1e-5000;;\n57;1e5000;;\n"
@@ -251,6 +252,23 @@ private slots:
         QVERIFY2(std::fabs(mass - expected) <= expected * 1e-17L,
                  QByteArray::fromStdString(FormatFixed(mass, 18, '.')).constData());
         QCOMPARE(QByteArray::fromStdString(FormatFixed(mass, 2, '.')), rounded);
+    }
+
+    void roundsABendRadiusOfDiametersHalvesUp_data() {
+        QTest::addColumn<int>("diameter");
+        QTest::addColumn<double>("diameters");
+        QTest::addColumn<qint64>("radius");
+        QTest::newRow("1,5 x 159 = 238,5") << 159 << 1.5 << qint64(239);
+        QTest::newRow("2,5 x 57 = 142,5") << 57 << 2.5 << qint64(143);
+        QTest::newRow("1,5 x 108 = 162") << 108 << 1.5 << qint64(162);
+        QTest::newRow("1 x 219") << 219 << 1.0 << qint64(219);
+        QTest::newRow("3 x 2147483647") << 2147483647 << 3.0 << qint64(6442450941);
+    }
+    void roundsABendRadiusOfDiametersHalvesUp() {
+        QFETCH(int, diameter);
+        QFETCH(double, diameters);
+        QFETCH(qint64, radius);
+        QCOMPARE(qint64(bendRadiusMm(diameter, diameters)), radius);
     }
 
     // Every entry point, whatever it ends with, gives the caller back its floating-point flags and control words.

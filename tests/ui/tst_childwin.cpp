@@ -326,13 +326,13 @@ private slots:
         QVERIFY(at(child->Label51) < at(child->Button9));
     }
 
-    void disabledControlsNeverChange() {
+    // The kind of section cannot be changed; "Авто" starts unchecked, and it and the standard pipe button take input.
+    void controlsStartInTheirStates() {
         TMDIChild* child = program->newSection();
         QVERIFY(!child->RadioGroup1->isEnabled());
-        QVERIFY(!child->CheckBox3->isEnabled());
-        QVERIFY(!child->Button7->isEnabled());
-        QTest::mouseClick(child->CheckBox3, Qt::LeftButton);
+        QVERIFY(child->CheckBox3->isEnabled());
         QVERIFY(!child->CheckBox3->isChecked());
+        QVERIFY(child->Button7->isEnabled());
         QVERIFY(!child->Label46->isVisible());
         QVERIFY(!child->Timer1->isActive());
         QCOMPARE(child->Timer1->interval(), kSketchDelayMs);
@@ -367,8 +367,9 @@ private slots:
         QApplication::setActiveWindow(program->main());
         QTRY_COMPARE(QApplication::focusWidget(), child->Button1);
         const QList<QWidget*> order = {child->ComboBox1, child->ComboBox2, child->ComboBox3, child->ComboBox4,
-                                       child->Button2,   child->Button3,   child->ComboBox7, child->Memo1,
-                                       child->ComboBox9, child->Button9,   child->Button1};
+                                       child->Button2,   child->Button3,   child->ComboBox7, child->CheckBox3,
+                                       child->Button7,   child->Memo1,     child->ComboBox9, child->Button9,
+                                       child->Button1};
         for (QWidget* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);

@@ -107,6 +107,8 @@ private slots:
         row("WindowTileVertical1", "Window", "Tile &Vertically", "Tile Vertically", "Tile Vertically", {}, true);
         row("WindowMinimizeAll1", "Window", "&Minimize All", "Minimize All", "Minimize All", {}, false);
         row("WindowArrangeAll1", "Window", "&Arrange All", "Arrange All", "Arrange All", {}, false);
+        row("WindowElbowView1", "Window", "Вид колена…", "Вид колена",
+            "Показать колено участка сбоку в масштабе, с размерами", QKeySequence(u"Ctrl+B"_s), false);
         row("HelpAbout1", "Help", "&About...", "About", "Displays program information, version number, and copyright",
             {}, false);
     }
@@ -402,7 +404,7 @@ private slots:
                 first = a;
         }
         QCOMPARE(items, (QStringList{u"&Cascade"_s, u"Tile &Horizontally"_s, u"Tile &Vertically"_s, u"&Minimize All"_s,
-                                     u"&Arrange All"_s, u"&1 Участок 1"_s, u"&2 Участок 2*"_s}));
+                                     u"&Arrange All"_s, u"Вид колена…"_s, u"&1 Участок 1"_s, u"&2 Участок 2*"_s}));
         QVERIFY(first);
         first->trigger();
         QCOMPARE(main()->activeSectionWindow()->windowTitle(), QStringLiteral("Участок 1"));
