@@ -173,7 +173,12 @@ Services systemServices() {
     system.askPrinter = askPrinterInDialog;
     system.askSaveFile = askSaveInDialog;
     system.askMeasuredLengths = askMeasuredLengthsInBox;
-    system.settingsFile = [] { return settingsFilePath(); };
+    // Found once a run: whether the program's folder takes files is tried by making one there, which every new section
+    // window's reading of its settings would otherwise repeat.
+    system.settingsFile = [] {
+        static const QString path = settingsFilePath();
+        return path;
+    };
     return system;
 }
 

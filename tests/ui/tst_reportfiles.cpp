@@ -322,9 +322,16 @@ private slots:
     void cancellingTheSaveWritesNothing() {
         TMDIChild* child = program->newSection();
         child->Button1->click();
-        const QStringList before = QDir(proposedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        // Other test programs of the folder, running meanwhile, try whether it takes files by making one there.
+        const auto entries = [this] {
+            QStringList names = QDir(proposedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            names.removeIf(
+                [](const QString& name) { return name.startsWith(u"segmentor-"_s) && name.endsWith(u".tmp"_s); });
+            return names;
+        };
+        const QStringList before = entries();
         save(child, QString());
-        QCOMPARE(QDir(proposedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(entries(), before);
         QVERIFY(program->errors.isEmpty());
     }
 
