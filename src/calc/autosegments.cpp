@@ -86,16 +86,20 @@ ElbowTexts withAutoSegments(ElbowTexts texts, char separator) {
     }
     if (!limit)
         return texts;
-    // Only a text that asks for a count costs the environment's setting up: a batch's other rows pass at no cost.
-    detail::FloatingPointScope scope;
-    double angle = 0;
-    try {
-        angle = detail::store(parseReal(texts[kAngleText], separator));
-    } catch (const CalcError&) {
-        return texts;
-    }
-    texts[kSegmentsText] = std::to_string(autoSegmentCount(angle, *limit));
+    // Only a text that asks for a count costs the reading of the angle: a batch's other rows pass at no cost.
+    const std::optional<double> angle = storedAngleOf(texts[kAngleText], separator);
+    if (angle)
+        texts[kSegmentsText] = std::to_string(autoSegmentCount(*angle, *limit));
     return texts;
+}
+
+std::optional<double> storedAngleOf(std::string_view text, char separator) {
+    detail::FloatingPointScope scope;
+    try {
+        return detail::store(parseReal(text, separator));
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace segmentor

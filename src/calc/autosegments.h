@@ -52,6 +52,10 @@ std::int32_t autoSegmentCount(long double angleDeg, long double limitDeg);
 // valid integer value".
 std::optional<long double> autoLimitOf(std::string_view text, char separator);
 
+// The angle text as the calculation reads and stores it (an 8-byte real), by which the count is chosen so that the
+// count fits the elbow that is calculated; none when the text is no number.
+std::optional<double> storedAngleOf(std::string_view text, char separator);
+
 // The texts with the segment count's text that asks for a limit (autoLimitOf) replaced by the count that the angle
 // needs (autoSegmentCount), as a decimal integer; the angle is its text read as the calculation reads and stores it.
 // Every other text, and the segment count's when the angle or the limit text cannot be read, stays as it is: the

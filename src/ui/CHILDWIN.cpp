@@ -354,9 +354,9 @@ TMDIChild::~TMDIChild() {
 }
 
 void TMDIChild::Button1Click() {
-    showAutoCount();
     Records& shared = records();
     try {
+        placeAutoCount();
         runCalculation(inputTexts(), decimalSeparator(), window()->windowTitle().toStdString(), shared.input,
                        shared.result, *this);
     } catch (const CalcError& error) {
@@ -371,11 +371,11 @@ void TMDIChild::Button1Click() {
 void TMDIChild::showElbowView() {
     if (!elbowView_) {
         elbowView_ = new ElbowView(window());
-        showAutoCount();
         ElbowInput input;
         ElbowResult result;
         NoDisplay none;
         try {
+            placeAutoCount();
             runCalculation(inputTexts(), decimalSeparator(), {}, input, result, none);
             elbowView_->showElbow(input, result);
         } catch (const CalcError& error) {
@@ -508,14 +508,19 @@ void TMDIChild::CheckBox3Click() {
     showAutoCount();
 }
 
-void TMDIChild::showAutoCount() {
+void TMDIChild::placeAutoCount() {
     if (!CheckBox3->isChecked())
         return;
+    // An angle that is no number leaves the count as it is, and the calculation refuses the angle.
+    if (const std::optional<double> angle = storedAngleOf(ComboBox4->currentText().toStdString(), decimalSeparator()))
+        ComboBox7->setEditText(QString::number(autoSegmentCount(*angle, keptAutoLimit())));
+}
+
+void TMDIChild::showAutoCount() {
     try {
-        const long double angle = parseReal(ComboBox4->currentText().toStdString(), decimalSeparator());
-        ComboBox7->setEditText(QString::number(autoSegmentCount(angle, keptAutoLimit())));
+        placeAutoCount();
     } catch (const CalcError&) {
-        // No angle to count by: the count stays as it was.
+        // No count keeps within the limit: the count stays as it was, and the calculation says why.
     }
 }
 

@@ -47,7 +47,9 @@ public:
     ElbowTexts inputTexts() const;
 
     // With "Авто" checked, puts the count that the angle box's angle needs by the kept limit into the count box; an
-    // angle that is no number leaves it as it is.
+    // angle that is no number leaves it as it is. Throws CalcError when no count keeps within the limit.
+    void placeAutoCount();
+    // The same where nothing can be said: such a count leaves the box as it is.
     void showAutoCount();
     // Shows the kept limit in the check box's tooltip and menu.
     void showAutoLimit();

@@ -433,6 +433,8 @@ private slots:
         QTest::newRow("no number") << u"abc"_s << 2 << u"2"_s;
         QTest::newRow("empty") << u""_s << 4 << u"1"_s;
         QTest::newRow("too many") << u"1e30"_s << 0 << u"5"_s;
+        // The angle as the calculation stores it: 90 and a little, which no 8-byte real holds, is 90.
+        QTest::newRow("90 and a little") << u"90,0000000000000001"_s << 2 << u"3"_s;
     }
     void theAutoCountFollowsTheAngle() {
         QFETCH(QString, angle);
@@ -481,6 +483,21 @@ private slots:
         box->lineEdit()->selectAll();
         QTest::keyClicks(box, u"5"_s);
         QCOMPARE(box->currentText(), u"5"_s);
+    }
+
+    // A count that no limit keeps within ends the calculation with the core's message, before anything is calculated,
+    // as on the command line.
+    void noCountEndsTheCalculation() {
+        TMDIChild* child = program->newSection();
+        child->Button1->click();
+        const std::int32_t calculated = records().input.FullSegmentCount;
+        child->CheckBox3->setChecked(true);
+        child->ComboBox4->setEditText(u"1e30"_s);
+        child->Button1->click();
+        QCOMPARE(program->errors,
+                 QStringList{u"Автоматическое число сегментов: нужно больше 1073741822 полных сегментов."_s});
+        QCOMPARE(child->ComboBox7->currentText(), u"3"_s);
+        QCOMPARE(records().input.FullSegmentCount, calculated);
     }
 
     // The count is the limit's before each calculation, also when the limit was kept while no window showed it.
