@@ -522,8 +522,8 @@ bool HostWindow::printActive() {
         return false;
     // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
     printer.setFullPage(true);
-    const bool letter = printer.pageLayout().pageSize().id() == QPageSize::Letter;
-    print::paintDocument(printer, printedDrawing(*drawing), {letter ? print::Paper::Letter : print::Paper::A4});
+    const print::Paper paper = print::paperOfSize(printer.pageLayout().pageSize().id()).value_or(print::Paper::A4);
+    print::paintDocument(printer, printedDrawing(*drawing), {paper});
     return true;
 }
 

@@ -87,7 +87,7 @@ PrinterCorrection correctionFromMeasured(double acrossMm, double downMm) {
 }
 
 void paintCalibrationPage(QPagedPaintDevice& device, Paper paper) {
-    const QPageSize size(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+    const QPageSize size = pageSizeOf(paper);
     setUpPages(device, size, QPageLayout::Portrait);
     QPainter painter(&device);
     paintInMillimetres(painter, device);

@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -17,8 +18,18 @@ namespace {
 
 constexpr double kCountedPages = 1e6;
 
-QPageSize pageSizeOf(Paper paper) {
-    return QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+// Every paper with its name and its size.
+struct PaperRow {
+    Paper paper;
+    std::string_view name;
+    QPageSize::PageSizeId size;
+};
+constexpr std::array kPapers{PaperRow{Paper::A4, "a4", QPageSize::A4},
+                             PaperRow{Paper::Letter, "letter", QPageSize::Letter}};
+
+const PaperRow& rowOf(Paper paper) {
+    return *std::find_if(
+        kPapers.begin(), kPapers.end(), [paper](const PaperRow& row) { return row.paper == paper; });
 }
 
 QSizeF orientedMm(const QPageSize& size, QPageLayout::Orientation orientation) {
@@ -78,6 +89,28 @@ QRectF Tiling::tile(int column, int row) const {
     const double left = covered.left() + column * (area.width() - overlapMm);
     const double top = covered.bottom() - row * (area.height() - overlapMm);
     return QRectF(left, top - area.height(), area.width(), area.height());
+}
+
+std::optional<Paper> paperNamed(std::string_view name) {
+    for (const PaperRow& row : kPapers)
+        if (row.name == name)
+            return row.paper;
+    return std::nullopt;
+}
+
+std::string_view paperName(Paper paper) {
+    return rowOf(paper).name;
+}
+
+QPageSize pageSizeOf(Paper paper) {
+    return QPageSize(rowOf(paper).size);
+}
+
+std::optional<Paper> paperOfSize(QPageSize::PageSizeId size) {
+    for (const PaperRow& row : kPapers)
+        if (row.size == size)
+            return row.paper;
+    return std::nullopt;
 }
 
 double overlapBoundMm(Paper paper) {

@@ -6,8 +6,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // How a drawing at 1:1 is laid out on sheets of paper: the paper, its orientation, and the grid of pages that
 // overlap so that the pieces can be aligned and taped together.
@@ -29,6 +31,15 @@ private:
 };
 
 enum class Paper { A4, Letter };
+
+// The paper of that name, as the template program's option and the settings file write it ("a4" or "letter"), or
+// none; and the name of a paper.
+std::optional<Paper> paperNamed(std::string_view name);
+std::string_view paperName(Paper paper);
+
+// The paper's size as Qt and the printers name it; and the paper of a size, where it is one of them.
+QPageSize pageSizeOf(Paper paper);
+std::optional<Paper> paperOfSize(QPageSize::PageSizeId size);
 
 // What the user chooses: the paper, and how far neighbouring pages show the same strip of the drawing.
 struct PrintOptions {

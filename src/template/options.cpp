@@ -15,10 +15,8 @@ std::string quoted(const std::string& text) {
 }
 
 print::Paper paperOf(const std::string& value) {
-    if (value == "a4")
-        return print::Paper::A4;
-    if (value == "letter")
-        return print::Paper::Letter;
+    if (const std::optional<print::Paper> paper = print::paperNamed(value))
+        return *paper;
     throw UsageError("--paper must be a4 or letter, not " + quoted(value));
 }
 

@@ -51,8 +51,8 @@ std::optional<QString> calibratePrinter(QWidget* parent, const QString& printer)
         return std::nullopt;
     // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
     target.setFullPage(true);
-    const bool letter = target.pageLayout().pageSize().id() == QPageSize::Letter;
-    print::paintCalibrationPage(target, letter ? print::Paper::Letter : print::Paper::A4);
+    print::paintCalibrationPage(target,
+                                print::paperOfSize(target.pageLayout().pageSize().id()).value_or(print::Paper::A4));
     QString across;
     QString down;
     if (!services().askMeasuredLengths(parent, across, down))

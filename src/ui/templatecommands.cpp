@@ -126,24 +126,9 @@ QString exportTemplate(TMDIChild& section, const QString& caption, const std::ve
     return QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(saved.path));
 }
 
-// The template's papers as the printers name them.
-constexpr std::array kPrinterPapers{std::pair{print::Paper::A4, QPageSize::A4},
-                                    std::pair{print::Paper::Letter, QPageSize::Letter}};
-
-QPageSize pageSizeOf(print::Paper paper) {
-    for (const auto& [each, id] : kPrinterPapers)
-        if (each == paper)
-            return QPageSize(id);
-    return {};
-}
-
 // The paper of the printer when it is one of the template's, else the one chosen: the print dialog's paper wins.
 print::Paper paperOf(const QPrinter& printer, print::Paper chosen) {
-    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-    for (const auto& [paper, each] : kPrinterPapers)
-        if (each == id)
-            return paper;
-    return chosen;
+    return print::paperOfSize(printer.pageLayout().pageSize().id()).value_or(chosen);
 }
 
 } // namespace
@@ -161,7 +146,7 @@ QString printTemplate(TMDIChild& section) {
     if (QPrinterInfo::availablePrinterNames().contains(prepared->choices.printer))
         printer.setPrinterName(prepared->choices.printer);
     printer.setDocName(prepared->drawing.title);
-    printer.setPageSize(pageSizeOf(chosen.paper));
+    printer.setPageSize(print::pageSizeOf(chosen.paper));
     // Painted from the paper's corner, at the printer's own resolution: nothing is scaled to fit.
     printer.setFullPage(true);
     int pages = 0;

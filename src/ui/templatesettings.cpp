@@ -62,27 +62,6 @@ std::vector<KeptCorrection> keptCorrections(QSettings& file) {
     return kept;
 }
 
-// The papers by the words of the template program's option.
-struct PaperWord {
-    print::Paper paper;
-    std::string_view word;
-};
-constexpr std::array kPaperWords{PaperWord{print::Paper::A4, "a4"}, PaperWord{print::Paper::Letter, "letter"}};
-
-std::optional<print::Paper> paperNamed(std::string_view word) {
-    for (const PaperWord& row : kPaperWords)
-        if (row.word == word)
-            return row.paper;
-    return std::nullopt;
-}
-
-std::string_view paperName(print::Paper paper) {
-    for (const PaperWord& row : kPaperWords)
-        if (row.paper == paper)
-            return row.word;
-    return {};
-}
-
 QString stored(std::string_view word) {
     return QString::fromLatin1(word.data(), qsizetype(word.size()));
 }
@@ -145,7 +124,7 @@ TemplateChoices readTemplateChoices(const QString& path) {
     const QSettings file(path, QSettings::IniFormat);
     TemplateChoices choices;
     choices.layout = named(file.value(kLayoutKey), output::layoutNamed, choices.layout);
-    choices.paper = named(file.value(kPaperKey), paperNamed, choices.paper);
+    choices.paper = named(file.value(kPaperKey), print::paperNamed, choices.paper);
     choices.overlapMm = overlapOf(file.value(kOverlapKey), choices.paper, choices.overlapMm);
     choices.surface = named(file.value(kSurfaceKey), surfaceNamed, choices.surface);
     choices.printer = file.value(kPrinterKey).toString();
@@ -156,7 +135,7 @@ TemplateChoices readTemplateChoices(const QString& path) {
 void writeTemplateChoices(const QString& path, const TemplateChoices& choices) {
     QSettings file(path, QSettings::IniFormat);
     file.setValue(kLayoutKey, stored(output::layoutName(choices.layout)));
-    file.setValue(kPaperKey, stored(paperName(choices.paper)));
+    file.setValue(kPaperKey, stored(print::paperName(choices.paper)));
     file.setValue(kOverlapKey, QString::number(choices.overlapMm));
     file.setValue(kSurfaceKey, stored(surfaceName(choices.surface)));
     file.setValue(kPrinterKey, choices.printer);
